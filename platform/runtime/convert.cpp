@@ -35,7 +35,16 @@ std::optional<double> parse_number(std::string_view text) {
     }
     const size_t mantissa_start = i;
     size_t digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    bool grouped = false;
+    // The integer part may carry thousands separators after its first digit ("1,000").
+    while (i < s.size() && (is_digit(s[i]) || (s[i] == ',' && digits > 0))) {
+        if (s[i] == ',') {
+            grouped = true;
+        } else {
+            ++digits;
+        }
+        ++i;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
         while (i < s.size() && is_digit(s[i])) ++i, ++digits;
@@ -52,7 +61,14 @@ std::optional<double> parse_number(std::string_view text) {
     if (i != s.size()) return std::nullopt;
 
     // from_chars takes no leading '+' and reads the same grammar as above.
+    std::string ungrouped;
     std::string_view body = s.substr(mantissa_start);
+    if (grouped) {
+        for (char c : body) {
+            if (c != ',') ungrouped.push_back(c);
+        }
+        body = ungrouped;
+    }
     double value = 0;
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {

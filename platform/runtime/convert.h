@@ -14,7 +14,8 @@
 namespace platform::runtime {
 
 // Reads the whole text as a number: blanks (space, tab) around it are ignored; an optional
-// sign, digits with at most one ".", at least one digit, then an optional exponent
+// sign, digits with at most one "." (the integer part may hold "," as thousands separators
+// after its first digit), at least one digit, then an optional exponent
 // ("E" or "e", optional sign, digits). nullopt for anything else, the empty text included.
 // A number beyond the range of a double reads as an infinity of its sign.
 std::optional<double> parse_number(std::string_view text);

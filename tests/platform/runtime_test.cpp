@@ -28,7 +28,7 @@ TEST(NumberTest, AcceptsWholeNumbersWithBlanksAround) {
                  {"+3", true},     {".5", true},     {"5.", true},    {"1e3", true},
                  {"1E-3", true},   {"", false},      {" ", false},    {"-", false},
                  {".", false},     {"1e", false},    {"1 2", false},  {"abc", false},
-                 {"1,000", false}, {"0x10", false},  {"1e400", false}, {"１", false}};
+                 {"1,000", true}, {",1", false}, {"0x10", false},  {"1e400", false}, {"１", false}};
     for (const auto& c : cases) EXPECT_EQ(is_number(c.text), c.number) << '"' << c.text << '"';
 }
 
@@ -37,7 +37,7 @@ TEST(StrictConversion, RoundsHalvesToEven) {
         const char* text;
         int32_t value;
     } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"0.5", 0}, {"1.5", 2},
-                 {" 7 ", 7}, {"2.4999", 2}, {"-0.5", 0}, {"2147483647", 2147483647}};
+                 {" 7 ", 7}, {"1,000", 1000}, {"2.4999", 2}, {"-0.5", 0}, {"2147483647", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(to_long(std::string_view(c.text)), c.value) << c.text;
 }
 
