@@ -1,0 +1,84 @@
+#pragma once
+// The host's end of the request protocol: a dispatch sink that receives the control's
+// request events by dispatch id, records every one, and answers it by writing into the
+// by-reference arguments. Tests override any answer or make the host stay silent; an
+// event nobody answers leaves its arguments untouched.
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/com/dispatch.h"
+
+namespace host {
+
+// One argument as it arrived: its type word and the value it held before the host answered.
+struct EventArg {
+    uint16_t vt = 0;
+    platform::com::Variant value;
+};
+
+struct EventRecord {
+    platform::com::DispId id = 0;
+    std::vector<EventArg> args;  // natural order (first parameter first)
+};
+
+// Answers an event: args in natural order, each the by-reference variant the control sent.
+using EventHandler = std::function<void(std::span<platform::com::Variant> args)>;
+
+class EventSink final : public platform::com::IDispatch {
+  public:
+    // A new sink, held by the returned pointer. The control holds the sink while it is
+    // connected, so the sink lives until both have let go.
+    static platform::com::ComPtr<EventSink> create();
+
+    // Drops every handler and stops recording: the owner is going away while the control
+    // may still hold the sink. Later events are ignored.
+    void detach();
+
+    // Handlers in force, by precedence: a test's override, silence, the default answer.
+    void set_default(platform::com::DispId id, EventHandler h) { defaults_[id] = std::move(h); }
+    void override_answer(platform::com::DispId id, EventHandler h) {
+        overrides_[id] = std::move(h);
+    }
+    void clear_override(platform::com::DispId id) { overrides_.erase(id); }
+    void silence(platform::com::DispId id) { silent_.insert(id); }
+    void unsilence(platform::com::DispId id) { silent_.erase(id); }
+    void silence_all(bool on) { silent_all_ = on; }
+
+    const std::vector<EventRecord>& events() const { return events_; }
+    void clear_events() { events_.clear(); }
+    void set_recording(bool on) { recording_ = on; }
+    // Called for every event after it was recorded, before it is answered (tracing).
+    void set_observer(std::function<void(const EventRecord&)> f) { observer_ = std::move(f); }
+
+    platform::com::HRESULT QueryInterface(const platform::com::Guid& iid, void** out) override;
+    uint32_t AddRef() override { return ++refs_; }
+    uint32_t Release() override;
+    uint32_t references() const { return refs_; }
+    // IDispatch
+    platform::com::HRESULT GetIDOfName(std::string_view, platform::com::DispId*) override {
+        return platform::com::DISP_E_UNKNOWNNAME;
+    }
+    platform::com::HRESULT Invoke(platform::com::DispId id, uint16_t flags,
+                                  std::span<platform::com::Variant> args,
+                                  platform::com::Variant* result,
+                                  platform::com::ExcepInfo* excep) override;
+
+  private:
+    EventSink() = default;
+    ~EventSink() = default;
+
+    std::map<platform::com::DispId, EventHandler> defaults_;
+    std::map<platform::com::DispId, EventHandler> overrides_;
+    std::set<platform::com::DispId> silent_;
+    bool silent_all_ = false;
+    bool recording_ = true;
+    std::vector<EventRecord> events_;
+    std::function<void(const EventRecord&)> observer_;
+    uint32_t refs_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#pragma once
+// The reference host: what a CAD host does with the control, without the CAD. It creates
+// the control (from a loaded library found through the registry store by program
+// identifier, or from an object handed to it), connects its event sink, calls entry methods
+// through the dispatch interface, and answers the control's requests. Tests use it to see
+// exactly what the control sends.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/event_sink.h"
+#include "platform/com/connection.h"
+
+namespace host {
+
+class ReferenceHost {
+  public:
+    ReferenceHost();
+    ~ReferenceHost();
+    ReferenceHost(const ReferenceHost&) = delete;
+    ReferenceHost& operator=(const ReferenceHost&) = delete;
+
+    // Connects to a control object already created (the host holds a reference).
+    void attach(platform::com::IDispatch* control, const platform::com::Guid& source_iid);
+    // Disconnects the sink and releases the control: the control's termination runs when
+    // this was the last reference.
+    void release();
+    platform::com::IDispatch* control() const { return control_.get(); }
+
+    // Calls an entry method by name with arguments in natural order (the host passes its
+    // own variables by reference where it wants the answers). Returns the dispatch result;
+    // on failure `error` holds the error number and text.
+    platform::com::HRESULT call(std::string_view method, std::vector<platform::com::Variant> args,
+                                platform::com::ExcepInfo* error = nullptr);
+    platform::com::Variant get_property(std::string_view name);
+    platform::com::HRESULT put_property(std::string_view name, platform::com::Variant value);
+
+    // The version string the host answers to ZolGetZolVersion.
+    void set_version(std::string v) { version_ = std::move(v); }
+    const std::string& version() const { return version_; }
+
+    EventSink& sink() { return *sink_; }
+    const std::vector<EventRecord>& events() const { return sink_->events(); }
+    void clear_events() { sink_->clear_events(); }
+    // The dispatch ids of the recorded events, in order.
+    std::vector<platform::com::DispId> event_ids() const;
+
+  private:
+    platform::com::ComPtr<EventSink> sink_;
+    platform::com::ComPtr<platform::com::IDispatch> control_;
+    platform::com::ComPtr<platform::com::IConnectionPoint> point_;
+    uint32_t cookie_ = 0;
+    std::string version_ = "2, 0, 3, 4";
+};
+
+}  // namespace host
