@@ -81,6 +81,13 @@ std::string encode(std::string_view utf8, const char* what) {
     return std::move(*bytes);
 }
 
+// The name as a file holds it: through code page 932 and back; nullopt when it cannot be held.
+std::optional<std::string> as_stored(std::string_view name) {
+    std::optional<std::string> bytes = text::utf8_to_cp932_strict(name);
+    if (!bytes) return std::nullopt;
+    return text::cp932_to_utf8(*bytes);
+}
+
 }  // namespace
 
 Profile Profile::parse(std::string_view bytes) {
@@ -116,7 +123,12 @@ Profile::Place Profile::locate(std::string_view section, std::string_view key) c
 }
 
 std::optional<std::string> Profile::get(std::string_view section, std::string_view key) const {
-    const Place place = locate(trim_blanks(section), trim_blanks(key));
+    // A name code page 932 cannot hold is in no file; the others are looked up as the file
+    // holds them ("¥" is stored as "\\", for one).
+    const std::optional<std::string> s = as_stored(trim_blanks(section));
+    const std::optional<std::string> k = as_stored(trim_blanks(key));
+    if (!s || !k) return std::nullopt;
+    const Place place = locate(*s, *k);
     if (place.key == lines_.size()) return std::nullopt;
     return parse_line(raw(lines_[place.key])).value;
 }
@@ -126,17 +138,19 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
     key = trim_blanks(key);
     if (section.empty() || section.find(']') != npos) refuse("セクション名");
     if (key.empty() || key.find('=') != npos || key[0] == ';' || key[0] == '[') refuse("キー名");
-    std::string line = encode(key, "キー名");
+    const std::string section_bytes = encode(section, "セクション名");
+    const std::string key_bytes = encode(key, "キー名");
+    std::string line = key_bytes;
     line.append("=").append(encode(value, "値"));
     std::string header = "[";
-    header.append(encode(section, "セクション名")).append("]");
+    header.append(section_bytes).append("]");
 
     const auto add = [this](size_t at, std::string text) {
         written_.push_back(std::move(text));
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                       Line{0, 0, written_.size()});
     };
-    const Place place = locate(section, key);
+    const Place place = locate(text::cp932_to_utf8(section_bytes), text::cp932_to_utf8(key_bytes));
     if (place.key < lines_.size()) {
         written_.push_back(std::move(line));
         lines_[place.key] = Line{0, 0, written_.size()};

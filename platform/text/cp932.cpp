@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/runtime/error.h"
@@ -43,25 +42,20 @@ iconv_t encoder() {
     return handle.get();
 }
 
-bool is_ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Converts the whole input with `cd`. A sequence iconv refuses (invalid, or cut off at the
-// end) is replaced and skipped: one byte when decoding, so a bad trail byte is read again as
-// a character of its own; one UTF-8 character when encoding.
-Conversion convert(iconv_t cd, std::string_view in, bool encoding) {
-    Conversion out;
+// Converts one segment of the input with `cd`, appending to out.text. A sequence iconv
+// refuses (invalid, or cut off at the end of the segment) is replaced and skipped: one byte
+// when decoding, so a bad trail byte is read again as a character of its own; one UTF-8
+// character when encoding. `base` is the segment's offset in the whole input.
+void convert_segment(iconv_t cd, std::string_view in, size_t base, bool encoding, Conversion& out) {
+    const std::string_view replacement = encoding ? kEncodeReplacement : kDecodeReplacement;
+    size_t used = out.text.size();
     // Code page 932 never grows by more than three times in UTF-8 (a half-width kana byte
     // becomes three bytes); UTF-8 never grows in code page 932.
-    out.text.resize(encoding ? in.size() + 16 : in.size() * 3 + 16);
-    const std::string_view replacement = encoding ? kEncodeReplacement : kDecodeReplacement;
+    out.text.resize(used + (encoding ? in.size() : in.size() * 3) + 16);
 
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in_ptr = const_cast<char*>(in.data());
     size_t in_left = in.size();
-    size_t used = 0;
     while (in_left > 0) {
         char* out_ptr = out.text.data() + used;
         size_t out_left = out.text.size() - used;
@@ -77,7 +71,7 @@ Conversion convert(iconv_t cd, std::string_view in, bool encoding) {
                                         "文字コードの変換に失敗しました");
         }
         const size_t offset = static_cast<size_t>(in_ptr - in.data());
-        if (out.replaced++ == 0) out.first_bad = offset;
+        if (out.replaced++ == 0) out.first_bad = base + offset;
         if (out.text.size() - used < replacement.size()) out.text.resize(out.text.size() * 2);
         out.text.replace(used, replacement.size(), replacement);
         used += replacement.size();
@@ -87,6 +81,34 @@ Conversion convert(iconv_t cd, std::string_view in, bool encoding) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.text.resize(used);
+}
+
+// Converts the whole input. ASCII reads the same in both (code page 932 keeps 0x5C as the
+// backslash), so runs of it are copied and only the rest goes through iconv, which is far
+// slower per byte. When decoding, a segment handed to iconv runs on to the next byte below
+// 0x40, since every byte from 0x40 up may be the second half of a character.
+Conversion convert(iconv_t cd, std::string_view in, bool encoding) {
+    Conversion out;
+    // Enough for two-byte characters growing to three, so a large text is not copied again
+    // as it grows; pages never written cost nothing.
+    out.text.reserve(in.size() + in.size() / 2 + 16);
+    const auto needs_iconv = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const auto continues = [encoding](char c) {
+        return static_cast<unsigned char>(c) >= (encoding ? 0x80 : 0x40);
+    };
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t j = i;
+        while (j < in.size() && !needs_iconv(in[j]))
+            ++j;
+        out.text.append(in.substr(i, j - i));
+        if (j == in.size()) break;
+        size_t k = j + 1;
+        while (k < in.size() && continues(in[k]))
+            ++k;
+        convert_segment(cd, in.substr(j, k - j), j, encoding, out);
+        i = k;
+    }
     return out;
 }
 
@@ -101,13 +123,10 @@ std::optional<std::string> strict(Conversion c, size_t* bad_offset) {
 }  // namespace
 
 Conversion cp932_decode(std::string_view bytes) {
-    // ASCII reads the same in both (code page 932 keeps 0x5C as the backslash).
-    if (is_ascii(bytes)) return Conversion{std::string(bytes)};
     return convert(decoder(), bytes, false);
 }
 
 Conversion cp932_encode(std::string_view text) {
-    if (is_ascii(text)) return Conversion{std::string(text)};
     return convert(encoder(), text, true);
 }
 

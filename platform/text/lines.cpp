@@ -23,6 +23,11 @@ const char* find_break(const char* p, const char* end, LineEnds ends) {
 
 std::vector<std::string_view> split_lines(std::string_view data, LineEnds ends) {
     std::vector<std::string_view> lines;
+    // Every line but the last ends in a CR or an LF: counting them first (a fast scan) saves
+    // growing a large vector step by step.
+    lines.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n') +
+                                      std::count(data.begin(), data.end(), '\r')) +
+                  1);
     const char* p = data.data();
     const char* const end = p + data.size();
     while (p < end) {

@@ -162,6 +162,17 @@ TEST(ProfileWrite, BinaryFilesGiveDefaultsAndKeepTheirBytes) {
     EXPECT_GT(after.size(), garbage.size());
 }
 
+TEST(ProfileWrite, NamesAreLookedUpAsTheFileHoldsThem) {
+    // "¥" has no code page 932 form of its own and is stored as the backslash byte.
+    TempDir dir;
+    const auto path = dir / "V.ini";
+    write_profile_string(path, "C:¥data", "パス¥", "x");
+    EXPECT_EQ(read_bytes(path), "[C:\\data]\r\n\x83\x70\x83\x58\\=x\r\n");
+    EXPECT_EQ(read_profile_string(path, "C:¥data", "パス¥", "d"), "x");
+    EXPECT_EQ(read_profile_string(path, "C:\\data", "パス\\", "d"), "x");
+    EXPECT_EQ(read_profile_string(path, "C:€data", "パス¥", "d"), "d");
+}
+
 TEST(ProfileRead, AValueEndsAtANul) {
     TempDir dir;
     const auto path = dir.write("nul.ini", std::string("[T]\r\nk=1.5\0junk\r\n", 17));
