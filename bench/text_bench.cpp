@@ -90,22 +90,8 @@ void BM_CountNewlines(benchmark::State& state) {
 }
 BENCHMARK(BM_CountNewlines)->Unit(benchmark::kMillisecond);
 
-void BM_LineReader(benchmark::State& state) {
-    const auto& file = coordinate_file();
-    int64_t lines = 0;
-    for (auto _ : state) {
-        platform::text::LineReader reader(file.path());
-        std::string line;
-        lines = 0;
-        while (reader.next(line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    count(state, lines);
-}
-BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
-
-void BM_LineReaderDecode(benchmark::State& state) {
+// The streaming reader, with or without decoding every line.
+void BM_LineReader(benchmark::State& state, bool decode) {
     const auto& file = coordinate_file();
     int64_t lines = 0;
     for (auto _ : state) {
@@ -113,13 +99,15 @@ void BM_LineReaderDecode(benchmark::State& state) {
         std::string line;
         lines = 0;
         while (reader.next(line)) {
-            benchmark::DoNotOptimize(platform::text::cp932_decode(line));
+            if (decode) benchmark::DoNotOptimize(platform::text::cp932_decode(line));
             ++lines;
         }
+        benchmark::DoNotOptimize(lines);
     }
     count(state, lines);
 }
-BENCHMARK(BM_LineReaderDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LineReader, bytes, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LineReader, decoded, true)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeWholeFile(benchmark::State& state) {
     const auto& file = coordinate_file();

@@ -2,7 +2,6 @@
 // input exactly; every line decodes to valid UTF-8; the text functions work on the result
 // and on the raw bytes alike.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -11,13 +10,11 @@
 #include "platform/text/lines.h"
 #include "platform/text/utf8.h"
 
-using namespace platform::text;
+#include "fuzz_check.h"
 
-namespace {
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
+using fuzz::check;
+
+using namespace platform::text;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

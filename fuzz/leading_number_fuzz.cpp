@@ -3,20 +3,17 @@
 // to the pattern's precision.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/convert.h"
 #include "platform/runtime/numtext.h"
 
-using namespace platform::runtime;
+#include "fuzz_check.h"
 
-namespace {
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
+using fuzz::check;
+
+using namespace platform::runtime;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

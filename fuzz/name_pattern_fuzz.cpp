@@ -2,20 +2,17 @@
 // NUL byte. A pattern the check accepts never raises while matching; one it refuses always
 // raises error 93; a name always matches itself once its special characters are bracketed.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/like.h"
 
-using namespace platform::runtime;
+#include "fuzz_check.h"
 
-namespace {
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
+using fuzz::check;
+
+using namespace platform::runtime;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,6 @@
 // succeeds and reads back, or is refused with error 5; writing the file out and parsing it
 // again gives the same file.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -10,13 +9,13 @@
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
 
+#include "fuzz_check.h"
+
+using fuzz::check;
+
 using platform::profile::Profile;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 void set_and_check(Profile& p, std::string_view section, std::string_view key,
                    std::string_view value) {
