@@ -34,7 +34,9 @@ class Profile {
     // Parses code page 932 bytes. Never fails: what cannot be read is ignored.
     static Profile parse(std::string_view bytes);
 
-    // The value of the first key of that name in the first section of that name.
+    // The value of the first key of that name in the first section of that name. Names are
+    // compared in the form code page 932 gives them ("¥" is stored as the backslash); a name
+    // with a character code page 932 cannot hold is in no file.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
 
     // Sets a key, adding it (and its section) when missing. Names are trimmed first; the

@@ -10,6 +10,7 @@
 // Trimming removes the ASCII space (U+0020) only, as the run time does: tabs and the
 // full-width blank U+3000 stay. Case conversion changes A-Z and a-z only; full-width letters
 // stay as they are.
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,13 +43,22 @@ int64_t instr(std::string_view s, std::string_view find, int64_t start = 1);
 std::string ucase(std::string_view s);
 std::string lcase(std::string_view s);
 
-// A view must not outlive its text: no parts of temporaries.
-std::string_view left(std::string&&, int64_t) = delete;
-std::string_view right(std::string&&, int64_t) = delete;
-std::string_view mid(std::string&&, int64_t) = delete;
-std::string_view mid(std::string&&, int64_t, int64_t) = delete;
-std::string_view ltrim(std::string&&) = delete;
-std::string_view rtrim(std::string&&) = delete;
-std::string_view trim(std::string&&) = delete;
+// A view must not outlive its text: no parts of temporary strings.
+template <class T>
+concept TemporaryString = std::same_as<T, std::string>;
+template <TemporaryString T>
+std::string_view left(T&&, int64_t) = delete;
+template <TemporaryString T>
+std::string_view right(T&&, int64_t) = delete;
+template <TemporaryString T>
+std::string_view mid(T&&, int64_t) = delete;
+template <TemporaryString T>
+std::string_view mid(T&&, int64_t, int64_t) = delete;
+template <TemporaryString T>
+std::string_view ltrim(T&&) = delete;
+template <TemporaryString T>
+std::string_view rtrim(T&&) = delete;
+template <TemporaryString T>
+std::string_view trim(T&&) = delete;
 
 }  // namespace platform::text

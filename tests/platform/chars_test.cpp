@@ -74,11 +74,18 @@ TEST(TextFunctions, InstrFindsWholeCharacters) {
         std::string s, find;
         int64_t start, pos;
     } cases[] = {
-        {"abcabc", "c", 1, 3},      {"abcabc", "c", 4, 6},      {"abcabc", "x", 1, 0},
-        {"標高文字高", "高", 1, 2}, {"標高文字高", "高", 3, 5}, {"abc", "", 2, 2},
-        {"abc", "", 4, 4},          {"abc", "", 5, 0},          {"", "", 1, 0},
-        {"abc", "c", 9, 0},         {"あ", "\x81\x82", 1, 0},  // the tail of a character is not a
-                                                               // match
+        {"abcabc", "c", 1, 3},
+        {"abcabc", "c", 4, 6},
+        {"abcabc", "x", 1, 0},
+        {"標高文字高", "高", 1, 2},
+        {"標高文字高", "高", 3, 5},
+        {"abc", "", 2, 2},
+        {"abc", "", 4, 4},
+        {"abc", "", 5, 0},
+        {"", "", 1, 0},
+        {"abc", "c", 9, 0},
+        {"あ", "\x81\x82", 1, 0},    // the tail of a character is not a
+                                     // match
         {"\xe3\x81", "\x81", 1, 2},  // a raw byte is a character of its own
         {"bあ", "b\xe3", 1, 0},      // nor is its head
     };
@@ -89,6 +96,7 @@ TEST(TextFunctions, InstrFindsWholeCharacters) {
 
 TEST(TextFunctions, CaseConversionTouchesAsciiLettersOnly) {
     EXPECT_EQ(ucase("abcＡｂｃ測z"), "ABCＡｂｃ測Z");
+    EXPECT_EQ(trim(" literal "), "literal");
     EXPECT_EQ(lcase("ABCＡｂｃ測Z"), "abcＡｂｃ測z");
 }
 
@@ -98,4 +106,6 @@ concept TakesParts = requires(T&& t) {
     mid(std::forward<T>(t), 1);
 };
 static_assert(TakesParts<const std::string&>);
+static_assert(TakesParts<std::string&>);
+static_assert(TakesParts<const char (&)[4]>);
 static_assert(!TakesParts<std::string>);
