@@ -65,7 +65,7 @@ ModBase& mod_base() {
     return state;
 }
 
-const std::array<const char*, 7> kMarkKindTexts = {"0-点",     "1-円",   "2-点・円", "3-二重丸",
-                                                   "4-二重丸・点", "5-十字", "6-十字・円"};
+const std::array<const char*, 7> kMarkKindTexts = {
+    "0-点", "1-円", "2-点・円", "3-二重丸", "4-二重丸・点", "5-十字", "6-十字・円"};
 
 }  // namespace command

@@ -33,7 +33,7 @@ struct PlotCondition {
 // A one-dimensional table with lower bound 0 that may be unallocated.
 template <class T>
 class Table {
-public:
+  public:
     bool allocated() const { return allocated_; }
     // Allocates the indices 0..upper with fresh elements (any earlier content is dropped).
     void redim(int32_t upper) {
@@ -58,7 +58,7 @@ public:
         return items_[static_cast<size_t>(i)];
     }
 
-private:
+  private:
     void check_allocated() const {
         if (!allocated_) throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
     }
@@ -70,7 +70,7 @@ private:
 // (north), elevation — addressed column first. Rows are kept as a vector of rows that grows
 // by amortised appends, so a million points read in linear time.
 class PointTable {
-public:
+  public:
     static constexpr int32_t kColumns = 4;
     using Row = std::array<std::string, kColumns>;
 
@@ -88,7 +88,7 @@ public:
     std::string& operator()(int32_t column, int32_t row);
     const Row& row(int32_t r) const;
 
-private:
+  private:
     bool allocated_ = false;
     std::vector<Row> rows_;
 };
@@ -101,7 +101,7 @@ struct ModBase {
     std::string gFontName;
     double gNameTextHeight = 0;
     double gNameTextWidth = 0;
-    Table<LayerEntry> gLayerTable;  // 200 entries when allocated
+    Table<LayerEntry> gLayerTable;     // 200 entries when allocated
     Table<PlotCondition> gConditions;  // 5 entries when allocated
     std::string gPaperName;
     double gScale = 0;
