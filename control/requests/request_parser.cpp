@@ -25,6 +25,11 @@ class Parser {
                 a.name = ident("argument name");
                 expect(':');
                 a.kind = value_kind(word("argument kind"));
+                if (accept('[')) {
+                    expect(']');
+                    if (a.kind != Kind::R8) fail("arrays are of R8 only");
+                    a.kind = Kind::R8Array;
+                }
                 if (row_->arg_index(a.name) >= 0) fail("argument " + a.name + " twice");
                 row_->args.push_back(std::move(a));
             } while (accept(','));
@@ -323,6 +328,7 @@ class Parser {
         Kind kind{};
         d.from = resolve(w, &kind);
         if (d.from.type == Ref::Prop) fail("answers come from locals or arguments");
+        if (kind == Kind::R8Array) fail("an array is no answer");
         return d;
     }
 
@@ -430,6 +436,8 @@ const char* kind_name(Kind k) {
             return "BOOL";
         case Kind::Var:
             return "VAR";
+        case Kind::R8Array:
+            return "R8[]";
     }
     return "?";
 }
