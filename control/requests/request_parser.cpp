@@ -340,6 +340,7 @@ class Parser {
             std::string a = ident("argument");
             int ai = row_->arg_index(a);
             if (ai < 0) fail("out to unknown argument " + a);
+            if (row_->args[static_cast<size_t>(ai)].kind == Kind::R8Array) fail("out to an array");
             expect('=');
             PostDef d = answer(PostDef::Out);
             d.arg = static_cast<int16_t>(ai);
