@@ -55,4 +55,19 @@ inline std::vector<FamilyCase> boolean_reads(const std::string& request,
     return cases;
 }
 
+// A gated request as it runs on a silent host: its events once the gate passes, and the
+// result, which a silent host leaves at the empty value that a refused gate returns too.
+struct Gated {
+    std::string request;
+    std::vector<platform::com::Variant> args;
+    std::string gate;
+    std::vector<std::string> events;
+    std::string result = "Empty";
+};
+
+// Every request on every host version given: the events and no message from its gate on,
+// one message and no event below it.
+std::vector<FamilyCase> gate_tiers(const std::vector<Gated>& requests,
+                                   const std::vector<std::string>& versions);
+
 }  // namespace control_test::values

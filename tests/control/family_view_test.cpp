@@ -52,23 +52,40 @@ TEST_F(FamilyTest, ViewRequestsHandTheCallersVariablesThrough) {
             answers.push_back({id, i, real ? R(-7.5) : L(-9)});
         }
         check_all({
-            {.request = r.request, .args = r.args, .events = {r.event}, .args_after = after, .answers = answers},
-            {.request = r.request, .args = r.args, .events = {r.event}, .args_after = before, .silent = true},
+            {.request = r.request,
+             .args = r.args,
+             .events = {r.event},
+             .args_after = after,
+             .answers = answers},
+            {.request = r.request,
+             .args = r.args,
+             .events = {r.event},
+             .args_after = before,
+             .silent = true},
         });
     }
 }
 
 TEST_F(FamilyTest, ViewGettersAnswerFromTheirLocals) {
     check_all({
-        {.request = "HostGetratio", .events = {"170(R8& 0)"}, .result = "R8 2.5", .answers = {{170, 0, R(2.5)}}},
+        {.request = "HostGetratio",
+         .events = {"170(R8& 0)"},
+         .result = "R8 2.5",
+         .answers = {{170, 0, R(2.5)}}},
         {.request = "HostGetratio", .events = {"170(R8& 0)"}, .result = "R8 0", .silent = true},
         // The grid colour keeps its high byte.
         {.request = "HostGetGridColor",
          .events = {"178(I4& 0)"},
          .result = "I4 -16711936",
          .answers = {{178, 0, L(static_cast<int32_t>(0xFF00FF00))}}},
-        {.request = "HostGetDraftAngle", .events = {"186(R8& 0)"}, .result = "R8 45", .answers = {{186, 0, R(45)}}},
-        {.request = "HostGetDraftObject", .events = {"247(I4& 0)"}, .result = "I4 2", .answers = {{247, 0, L(2)}}},
+        {.request = "HostGetDraftAngle",
+         .events = {"186(R8& 0)"},
+         .result = "R8 45",
+         .answers = {{186, 0, R(45)}}},
+        {.request = "HostGetDraftObject",
+         .events = {"247(I4& 0)"},
+         .result = "I4 2",
+         .answers = {{247, 0, L(2)}}},
         {.request = "HostGettrans", .events = {"188(I4& 0)"}, .result = "I4 0", .silent = true},
     });
     check_all(boolean_reads("HostGetGridDisp", {}, "180(I2& 0)", 0, Rule::Eq1));
