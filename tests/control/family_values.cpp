@@ -14,7 +14,7 @@ std::vector<FamilyCase> gate_tiers(const std::vector<Gated>& requests,
             cases.push_back({.request = r.request,
                              .args = r.args,
                              .events = runs ? r.events : std::vector<std::string>{},
-                             .result = r.result,
+                             .result = runs || r.refused.empty() ? r.result : r.refused,
                              .version = v,
                              .silent = true,
                              .messages = runs ? 0 : 1});

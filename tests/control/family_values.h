@@ -56,13 +56,15 @@ inline std::vector<FamilyCase> boolean_reads(const std::string& request,
 }
 
 // A gated request as it runs on a silent host: its events once the gate passes, and the
-// result, which a silent host leaves at the empty value that a refused gate returns too.
+// result, which a silent host mostly leaves at the empty value that a refused gate returns
+// too; `refused` gives the refused gate's result where the two differ.
 struct Gated {
     std::string request;
     std::vector<platform::com::Variant> args;
     std::string gate;
     std::vector<std::string> events;
     std::string result = "Empty";
+    std::string refused = "";
 };
 
 // Every request on every host version given: the events and no message from its gate on,
