@@ -28,17 +28,6 @@ inline std::string_view events_of(const Row& row) {
     return d;
 }
 
-// The signature of a declaration: name, arguments, result and gate, without the ':'.
-inline std::string_view signature_of(const Row& row) {
-    std::string_view d = row.declaration;
-    const size_t close = d.find(')');
-    const size_t colon = d.find(':', close == std::string_view::npos ? 0 : close);
-    d = d.substr(0, colon);
-    while (!d.empty() && d.back() == ' ')
-        d.remove_suffix(1);
-    return d;
-}
-
 // The caller's variable behind an argument reference of a hand-written body.
 template <class T>
 T& var(const ArgRef& a) {
