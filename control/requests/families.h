@@ -12,5 +12,23 @@ void add_plot_requests(RequestTable& t);
 void add_record_requests(RequestTable& t);
 // The host's text style through the shared record.
 void add_text_requests(RequestTable& t);
+// Drawing-data edits and primitive creation.
+void add_edit_requests(RequestTable& t);
+// The work buffer and the drag data.
+void add_work_buffer_requests(RequestTable& t);
+// View, coordinate conversion, grid and snap.
+void add_view_requests(RequestTable& t);
+// Primitive search and plane geometry.
+void add_search_requests(RequestTable& t);
+// View, edit and input requests of newer hosts.
+void add_gated_requests(RequestTable& t);
+// Colour, line-type and line-width table entries.
+void add_table_entry_requests(RequestTable& t);
+// Clip, display, viewport, document handles and print.
+void add_clip_print_requests(RequestTable& t);
+// Selection, attribute search, snap, dimension text and popup.
+void add_selection_requests(RequestTable& t);
+// Work-buffer packing and search, polygon clip.
+void add_wbz_pack_requests(RequestTable& t);
 
 }  // namespace control::requests

@@ -55,6 +55,15 @@ const RequestTable& table() {
         add_plot_requests(t);
         add_record_requests(t);
         add_text_requests(t);
+        add_edit_requests(t);
+        add_work_buffer_requests(t);
+        add_view_requests(t);
+        add_search_requests(t);
+        add_gated_requests(t);
+        add_table_entry_requests(t);
+        add_clip_print_requests(t);
+        add_selection_requests(t);
+        add_wbz_pack_requests(t);
         return t;
     }();
     return t;
