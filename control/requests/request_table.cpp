@@ -52,6 +52,13 @@ const RequestTable& table() {
     static const RequestTable t = [] {
         RequestTable t;
         add_core_requests(t);
+        add_input_requests(t);
+        add_settings_requests(t);
+        add_tables_requests(t);
+        add_documents_requests(t);
+        add_environment_requests(t);
+        add_paper_requests(t);
+        add_layers_requests(t);
         return t;
     }();
     return t;
