@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "control/module.h"
 #include "control/requests/request_table.h"
 #include "control/zol_opt_cmd.h"
 #include "platform/runtime/convert.h"
@@ -108,9 +109,31 @@ class Run {
                     case PropKind::BOOL:
                         return {Kind::Bool, &(ctl_.*p.b)};
                 }
+                break;
+            }
+            case Ref::Rec: {
+                MPZ_Class& rec = record();
+                const FieldInfo& f = MPZ_Class::fields()[static_cast<size_t>(r.index)];
+                switch (f.kind) {
+                    case FieldKind::I2:
+                        return {Kind::I2, &(rec.*f.i2)};
+                    case FieldKind::I4:
+                        return {Kind::I4, &(rec.*f.i4)};
+                    case FieldKind::R8:
+                        return {Kind::R8, &(rec.*f.r8)};
+                    case FieldKind::BSTR:
+                        return {Kind::Bstr, &(rec.*f.str)};
+                }
+                break;
             }
         }
         return {Kind::None, nullptr};
+    }
+
+    // The shared record, created when absent and held while the request uses it.
+    MPZ_Class& record() {
+        if (!record_) record_ = ZolOptModule120::gSharedMPZ.hold();
+        return *record_;
     }
 
     void init_local(size_t i) {
@@ -185,12 +208,10 @@ class Run {
         auto [kind, p] = where(d.from);
         *kind_out = kind;
         switch (d.conv) {
-            case Conv::EQ1:
-                return Variant::boolean(numeric(kind, p) == 1);
+            case Conv::EQ:
+                return Variant::boolean(numeric(kind, p) == d.equals);
             case Conv::NE0:
                 return Variant::boolean(numeric(kind, p) != 0);
-            case Conv::EQ0:
-                return Variant::boolean(numeric(kind, p) == 0);
             case Conv::Mask:
                 return Variant::i4(*static_cast<int32_t*>(p) & kColourMask);
             default:
@@ -237,6 +258,15 @@ class Run {
             case PostDef::DoEvents:
                 platform::screen::current().do_events();
                 break;
+            case PostDef::StoreRec: {
+                Kind k{};
+                Variant v = answer(d, &k);
+                // The record is taken afresh: the host may have ended the command meanwhile.
+                record_.reset();
+                MPZ_Class& rec = record();
+                rec.put(MPZ_Class::fields()[static_cast<size_t>(d.arg)], v);
+                break;
+            }
         }
     }
 
@@ -269,6 +299,7 @@ class Run {
     const Row& row_;
     std::span<const ArgRef> args_;
     Buffer<Slot, 16> slots_;
+    platform::com::ComPtr<MPZ_Class> record_;
 };
 
 [[noreturn]] void wrong_argument_count() {

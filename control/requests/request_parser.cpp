@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "control/dispatch_util.h"
+#include "control/mpz_class.h"
 #include "control/properties.h"
 #include "control/requests/request_table.h"
 
@@ -166,8 +167,30 @@ class Parser {
         return Kind::None;
     }
 
-    // A name in a source: "prop.X", "local.X", an argument, or an earlier local.
+    static Kind field_kind(FieldKind k) {
+        switch (k) {
+            case FieldKind::I2:
+                return Kind::I2;
+            case FieldKind::I4:
+                return Kind::I4;
+            case FieldKind::R8:
+                return Kind::R8;
+            case FieldKind::BSTR:
+                return Kind::Bstr;
+        }
+        return Kind::None;
+    }
+
+    Ref record_field(const std::string& name, Kind* kind) {
+        const FieldInfo* f = MPZ_Class::field(name.substr(4));
+        if (!f || name.substr(4) != f->name) fail("unknown record field " + name);
+        *kind = field_kind(f->kind);
+        return {Ref::Rec, static_cast<int16_t>(f - MPZ_Class::fields().data())};
+    }
+
+    // A name in a source: "prop.X", "rec.X", "local.X", an argument, or an earlier local.
     Ref resolve(const std::string& name, Kind* kind) {
+        if (name.rfind("rec.", 0) == 0) return record_field(name, kind);
         if (name.rfind("prop.", 0) == 0) {
             int p = property_position(name.substr(5));
             if (p < 0) fail("unknown property " + name);
@@ -283,8 +306,20 @@ class Parser {
             return p;
         }
         Kind kind{};
-        p.ref = resolve(w, &kind);
+        Ref ref = resolve(w, &kind);
         check_kind(p, kind);
+        if (ref.type == Ref::Rec) {
+            // The record's field travels as a copy: the answer does not reach the record.
+            LocalDef l;
+            l.name = p.name;
+            l.kind = p.kind;
+            l.from_ref = true;
+            l.ref = ref;
+            l.conv = Conv::Copy;
+            p.ref = {Ref::Local, new_local(std::move(l))};
+            return p;
+        }
+        p.ref = ref;
         return p;
     }
 
@@ -295,10 +330,13 @@ class Parser {
         }
     }
 
-    static Conv result_conv(const std::string& w) {
-        if (w == "eq1") return Conv::EQ1;
+    static Conv result_conv(const std::string& w, int32_t* equals) {
+        if (w.size() > 2 && w.rfind("eq", 0) == 0 &&
+            w.find_first_not_of("0123456789", 2) == std::string::npos) {
+            *equals = std::stoi(w.substr(2));
+            return Conv::EQ;
+        }
         if (w == "ne0") return Conv::NE0;
-        if (w == "eq0") return Conv::EQ0;
         if (w == "mask") return Conv::Mask;
         if (w == "var") return Conv::Var;
         return Conv::None;
@@ -314,15 +352,19 @@ class Parser {
             d.type = PostDef::ReturnTrue;
             return d;
         }
-        Conv c = result_conv(w);
+        int32_t equals = 0;
+        Conv c = result_conv(w, &equals);
         if (c != Conv::None && accept('(')) {
             d.conv = c;
+            d.equals = equals;
             w = word("name");
             expect(')');
         }
         Kind kind{};
         d.from = resolve(w, &kind);
-        if (d.from.type == Ref::Prop) fail("answers come from locals or arguments");
+        if (d.from.type == Ref::Prop || d.from.type == Ref::Rec) {
+            fail("answers come from locals or arguments");
+        }
         return d;
     }
 
@@ -348,6 +390,21 @@ class Parser {
             d.type = PostDef::MaskArg;
             d.arg = static_cast<int16_t>(ai);
             row_->post.push_back(d);
+        } else if (w.rfind("rec.", 0) == 0) {
+            Kind field{};
+            Ref r = record_field(w, &field);
+            expect('=');
+            PostDef d = answer(PostDef::Out);
+            d.type = PostDef::StoreRec;
+            d.arg = r.index;
+            Kind from{};
+            if (d.from.type == Ref::Local) {
+                from = row_->locals[static_cast<size_t>(d.from.index)].kind;
+            } else {
+                from = row_->args[static_cast<size_t>(d.from.index)].kind;
+            }
+            if (d.conv == Conv::None && from != field) fail("record field of another kind: " + w);
+            row_->post.push_back(d);
         } else if (w == "doevents") {
             PostDef d;
             d.type = PostDef::DoEvents;
@@ -364,6 +421,7 @@ class Parser {
             case Ref::Local:
                 return row_->locals[static_cast<size_t>(r.index)].kind;
             case Ref::Prop:
+            case Ref::Rec:
                 break;
         }
         return Kind::None;
@@ -378,9 +436,8 @@ class Parser {
             Kind produced = Kind::Bool;
             if (d.type == PostDef::Return) {
                 switch (d.conv) {
-                    case Conv::EQ1:
+                    case Conv::EQ:
                     case Conv::NE0:
-                    case Conv::EQ0:
                         produced = Kind::Bool;
                         break;
                     case Conv::Mask:

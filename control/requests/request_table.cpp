@@ -52,6 +52,9 @@ const RequestTable& table() {
     static const RequestTable t = [] {
         RequestTable t;
         add_core_requests(t);
+        add_plot_requests(t);
+        add_record_requests(t);
+        add_text_requests(t);
         add_input_requests(t);
         add_settings_requests(t);
         add_tables_requests(t);

@@ -19,6 +19,8 @@
 //   source := ident              the caller's argument of that name, else an earlier local
 //           | local.ident        an earlier local, even where an argument has the same name
 //           | prop.ident         the control's state property, by reference
+//           | rec.ident          a new local holding the shared record's field (the record
+//                                is read when the method starts; answers do not reach it)
 //           | t1(x) | nz(x) | z(x)  a new flag local: 1 when x is true (-1) / non-zero / zero
 //           | widen(x)           a new 32-bit local holding the caller's 16-bit value
 //           | copy(x)            a new local holding a copy of x (answers do not reach x)
@@ -27,9 +29,11 @@
 //   An omitted source is the parameter's own name. Every new local starts when the method
 //   starts: flag, copy and widened locals are computed from their sources before the first
 //   event, so a change the host makes during one event does not reach them.
-//   post := return r | out arg = r | mask arg | doevents
-//   r := true | ident | eq1(ident) | ne0(ident) | eq0(ident) | mask(ident) | var(ident)
-//       (eq1/ne0/eq0: a Boolean true when the value is exactly 1 / non-zero / zero)
+//   post := return r | out arg = r | mask arg | doevents | rec.field = r
+//       (rec.field = r stores the answer into the shared record, created when absent)
+//   r := true | ident | eqN(ident) | ne0(ident) | mask(ident) | var(ident)
+//       (eqN: a Boolean true when the value is exactly N, e.g. eq1, eq0, eq2;
+//        ne0: true when it is not zero)
 //
 // When the gate refuses, nothing is fired, no argument is touched and the result is the
 // empty value of its kind (0, 0.0, "", false, an empty variant).
@@ -80,12 +84,12 @@ inline ArgRef arg(platform::com::Variant& v) {
     return {Kind::Var, &v};
 }
 
-enum class Conv : uint8_t { None, T1, NZ, Z, Widen, Copy, Mask, EQ1, NE0, EQ0, Var };
+enum class Conv : uint8_t { None, T1, NZ, Z, Widen, Copy, Mask, EQ, NE0, Var };
 
 // Where an event parameter or a local's starting value comes from.
 struct Ref {
-    enum Type : uint8_t { Arg, Local, Prop } type = Arg;
-    int16_t index = 0;  // argument index, local index, or property position
+    enum Type : uint8_t { Arg, Local, Prop, Rec } type = Arg;
+    int16_t index = 0;  // argument index, local index, property position or field index
 };
 
 struct LocalDef {
@@ -113,10 +117,11 @@ struct EventDef {
 };
 
 struct PostDef {
-    enum Type : uint8_t { Return, ReturnTrue, Out, MaskArg, DoEvents } type = Return;
+    enum Type : uint8_t { Return, ReturnTrue, Out, MaskArg, DoEvents, StoreRec } type = Return;
     Conv conv = Conv::None;
-    Ref from;  // Local or Arg
-    int16_t arg = 0;
+    Ref from;            // Local or Arg
+    int32_t equals = 0;  // EQ: the value that reads as true
+    int16_t arg = 0;     // Out and MaskArg: the argument; StoreRec: the record field
 };
 
 struct ArgDef {

@@ -1,0 +1,353 @@
+// The registry store: keys, values, names without case, persistence in its one file, and
+// its refusal to work on (and overwrite) a file it cannot read.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/registry/registry.h"
+#include "platform/registry/store_file.h"
+
+namespace fs = std::filesystem;
+using namespace platform::registry;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Replaces the file as an editor or another process would: a new file under the old name,
+// so the change is seen even within the file system's time resolution.
+void write_file(const fs::path& p, const std::string& bytes) {
+    fs::path tmp = p;
+    tmp += ".new";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    fs::rename(tmp, p);
+}
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tessark-registry-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        file_ = dir_ / "registry";
+        point_at(file_);
+    }
+    void TearDown() override {
+        ::unsetenv("TESSARK_REGISTRY");
+        fs::remove_all(dir_);
+    }
+    static void point_at(const fs::path& p) { ::setenv("TESSARK_REGISTRY", p.c_str(), 1); }
+
+    std::string sub_key_name(HKey key, uint32_t index) {
+        char name[300];
+        uint32_t size = sizeof name;
+        if (enum_key(key, index, name, &size) != kSuccess) return "<none>";
+        return std::string(name, size);
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(RegistryTest, CreatesWholePathsAndEnumeratesInNameOrder) {
+    HKey k{};
+    bool created = false;
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Tessark\\Plot", &k, &created), kSuccess);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(close_key(k), kSuccess);
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Tessark\\alpha", &k, nullptr), kSuccess);
+    ASSERT_EQ(set_string(k, "", "default"), kSuccess);
+    ASSERT_EQ(set_dword(k, "Count", 7), kSuccess);
+    close_key(k);
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Tessark\\Plot", &k, &created), kSuccess);
+    EXPECT_FALSE(created);
+    close_key(k);
+
+    HKey t{};
+    ASSERT_EQ(open_key(kCurrentUser, "Software\\Tessark", kKeyRead, &t), kSuccess);
+    KeyInfo info;
+    ASSERT_EQ(query_info(t, &info), kSuccess);
+    EXPECT_EQ(info.sub_keys, 2u);
+    EXPECT_EQ(info.values, 0u);
+    EXPECT_EQ(info.max_sub_key_length, 5u);
+    EXPECT_EQ(sub_key_name(t, 0), "alpha");
+    EXPECT_EQ(sub_key_name(t, 1), "Plot");
+    char name[8];
+    uint32_t size = sizeof name;
+    EXPECT_EQ(enum_key(t, 2, name, &size), kNoMoreItems);
+    size = 5;  // no room for the terminator
+    EXPECT_EQ(enum_key(t, 0, name, &size), kMoreData);
+    EXPECT_EQ(size, 5u);
+
+    HKey a{};
+    ASSERT_EQ(open_key(t, "alpha", kKeyRead, &a), kSuccess);
+    ASSERT_EQ(query_info(a, &info), kSuccess);
+    EXPECT_EQ(info.sub_keys, 0u);
+    EXPECT_EQ(info.values, 2u);
+    EXPECT_EQ(info.max_value_name_length, 5u);
+    close_key(a);
+    close_key(t);
+
+    EXPECT_EQ(open_key(kCurrentUser, "Software\\Missing", kKeyRead, &t), kNotFound);
+    EXPECT_EQ(open_key(kCurrentUser, "Software\\\\Tessark", kKeyRead, &t), kInvalidParameter);
+    EXPECT_EQ(open_key(kCurrentUser, "Software\\Tessark\\", kKeyRead, &t), kSuccess);
+    close_key(t);
+    EXPECT_EQ(create_key(kCurrentUser, std::string(256, 'x'), &t), kInvalidParameter);
+}
+
+TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirCase) {
+    HKey k{};
+    ASSERT_EQ(create_key(kClassesRoot, "Vantrel_Plot.ZolOptCmd120\\CLSID", &k), kSuccess);
+    ASSERT_EQ(set_string(k, "InprocServer", "libtessark.so"), kSuccess);
+    ASSERT_EQ(set_string(k, "INPROCSERVER", "other.so"), kSuccess);
+    close_key(k);
+
+    ASSERT_EQ(open_key(kClassesRoot, "vantrel_plot.zoloptcmd120\\clsid", kKeyAllAccess, &k),
+              kSuccess);
+    Value v;
+    ASSERT_EQ(query_value(k, "inprocserver", &v), kSuccess);
+    EXPECT_EQ(v, Value::string("other.so"));
+    close_key(k);
+    EXPECT_EQ(sub_key_name(kClassesRoot, 0), "Vantrel_Plot.ZolOptCmd120");
+    // The value keeps the name it was created with.
+    EXPECT_NE(read_file(file_).find("value \"InprocServer\" sz \"other.so\""), std::string::npos);
+}
+
+TEST_F(RegistryTest, DeleteIsRefusedWhileTheKeyHasSubKeys) {
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "A\\B\\C", &k), kSuccess);
+    EXPECT_EQ(delete_key(kCurrentUser, "A"), kAccessDenied);
+    EXPECT_EQ(delete_key(kCurrentUser, "a\\b"), kAccessDenied);
+    EXPECT_EQ(delete_key(kCurrentUser, "A\\B\\C"), kSuccess);
+    // The open handle now names a deleted key.
+    EXPECT_EQ(set_dword(k, "x", 1), kKeyDeleted);
+    EXPECT_EQ(close_key(k), kSuccess);
+    EXPECT_EQ(close_key(k), kInvalidHandle);
+    EXPECT_EQ(delete_key(kCurrentUser, "A\\B\\C"), kNotFound);
+    EXPECT_EQ(delete_key(kCurrentUser, "A\\B"), kSuccess);
+    // An empty sub-key deletes the handle's own key; a root is never deleted.
+    ASSERT_EQ(open_key(kCurrentUser, "A", kKeyAllAccess, &k), kSuccess);
+    EXPECT_EQ(delete_key(k, ""), kSuccess);
+    close_key(k);
+    EXPECT_EQ(open_key(kCurrentUser, "A", kKeyRead, &k), kNotFound);
+    EXPECT_EQ(delete_key(kCurrentUser, ""), kAccessDenied);
+}
+
+TEST_F(RegistryTest, ValuesAndAccessRights) {
+    HKey k{};
+    ASSERT_EQ(create_key(kLocalMachine, "Software\\Test", &k), kSuccess);
+    ASSERT_EQ(set_string(k, "", "the default"), kSuccess);
+    ASSERT_EQ(set_dword(k, "Number", 0xFFFFFFFFu), kSuccess);
+    Value v;
+    ASSERT_EQ(query_value(k, "", &v), kSuccess);
+    EXPECT_EQ(v, Value::string("the default"));
+    ASSERT_EQ(query_value(k, "number", &v), kSuccess);
+    EXPECT_EQ(v, Value::dword(0xFFFFFFFFu));
+    EXPECT_EQ(delete_value(k, "Number"), kSuccess);
+    EXPECT_EQ(query_value(k, "Number", &v), kNotFound);
+    EXPECT_EQ(delete_value(k, "Number"), kNotFound);
+    close_key(k);
+
+    HKey r{};
+    ASSERT_EQ(open_key(kLocalMachine, "Software\\Test", kKeyRead, &r), kSuccess);
+    EXPECT_EQ(set_dword(r, "x", 1), kAccessDenied);
+    EXPECT_EQ(delete_value(r, ""), kAccessDenied);
+    HKey c{};
+    EXPECT_EQ(create_key(r, "Sub", &c), kAccessDenied);
+    close_key(r);
+    EXPECT_EQ(query_value(HKey{12345}, "", &v), kInvalidHandle);
+    EXPECT_EQ(query_info(r, nullptr), kInvalidParameter);
+}
+
+TEST_F(RegistryTest, HelpersWriteAndDeleteWholeTrees) {
+    ASSERT_EQ(write_key(kClassesRoot, "CLSID\\{1}\\InprocServer32",
+                        {{"", Value::string("/lib/libtessark.so")},
+                         {"ThreadingModel", Value::string("Apartment")}}),
+              kSuccess);
+    ASSERT_EQ(write_key(kClassesRoot, "CLSID\\{1}\\Control", {}), kSuccess);
+    HKey k{};
+    ASSERT_EQ(open_key(kClassesRoot, "CLSID\\{1}\\InprocServer32", kKeyRead, &k), kSuccess);
+    Value v;
+    ASSERT_EQ(query_value(k, "threadingmodel", &v), kSuccess);
+    EXPECT_EQ(v.text, "Apartment");
+    close_key(k);
+    EXPECT_EQ(delete_tree(kClassesRoot, "CLSID\\{1}"), kSuccess);
+    EXPECT_EQ(open_key(kClassesRoot, "CLSID\\{1}", kKeyRead, &k), kNotFound);
+    EXPECT_EQ(open_key(kClassesRoot, "CLSID", kKeyRead, &k), kSuccess);
+    close_key(k);
+    EXPECT_EQ(delete_tree(kClassesRoot, "CLSID\\{1}"), kNotFound);
+    EXPECT_EQ(delete_tree(kClassesRoot, ""), kInvalidParameter);
+}
+
+TEST_F(RegistryTest, ChangesPersistAndChangesOnDiskAreSeen) {
+    // Names and texts that need escapes, and Japanese text, survive the file.
+    const std::string odd = "quote\" back\\slash\nline \x82\xA0 tab\t 日本語";
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\日本\\" + std::string("x\"y"), &k), kSuccess);
+    ASSERT_EQ(set_string(k, odd, odd), kSuccess);
+    close_key(k);
+    const std::string text = read_file(file_);
+    EXPECT_EQ(text.rfind("tessark-registry 1\n", 0), 0u);
+    EXPECT_NE(text.find("\\x82\\xA0"), std::string::npos);
+    EXPECT_NE(text.find("日本語"), std::string::npos);
+
+    // Another process changes the file; this one reads it again.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        HKey c{};
+        int rc = create_key(kCurrentUser, "Software\\FromChild", &c);
+        rc |= set_dword(c, "n", 42);
+        ::_exit(rc == kSuccess ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Value v;
+    ASSERT_EQ(open_key(kCurrentUser, "software\\fromchild", kKeyRead, &k), kSuccess);
+    ASSERT_EQ(query_value(k, "N", &v), kSuccess);
+    EXPECT_EQ(v.number, 42u);
+    close_key(k);
+    ASSERT_EQ(open_key(kCurrentUser, "Software\\日本\\X\"Y", kKeyRead, &k), kSuccess);
+    ASSERT_EQ(query_value(k, odd, &v), kSuccess);
+    EXPECT_EQ(v.text, odd);
+    close_key(k);
+
+    // A hand-written store file with CRLF line ends and comments reads too.
+    write_file(file_,
+               "tessark-registry 1\r\n# comment\r\n\r\nkey \"HKEY_USERS\" \"S-1\"\r\n"
+               "value \"Name\" sz \"v\"\r\n");
+    ASSERT_EQ(open_key(kUsers, "s-1", kKeyRead, &k), kSuccess);
+    ASSERT_EQ(query_value(k, "name", &v), kSuccess);
+    EXPECT_EQ(v.text, "v");
+    close_key(k);
+    EXPECT_EQ(open_key(kCurrentUser, "Software", kKeyRead, &k), kNotFound);
+}
+
+TEST_F(RegistryTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Kept", &k), kSuccess);
+    ASSERT_EQ(set_string(k, "v", "old"), kSuccess);
+    close_key(k);
+    const std::string before = read_file(file_);
+
+    // A child process whose file size limit lets no larger file be written.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {
+            static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())
+        };
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        HKey c{};
+        if (open_key(kCurrentUser, "Software\\Kept", kKeyAllAccess, &c) != kSuccess) ::_exit(2);
+        if (set_string(c, "v", std::string(4096, 'n')) != kCantWrite) ::_exit(3);
+        if (last_error().empty()) ::_exit(4);
+        // The change is undone in memory too.
+        Value v;
+        if (query_value(c, "v", &v) != kSuccess || v.text != "old") ::_exit(5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(file_), before);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(RegistryTest, UnwritableFolderIsReported) {
+    write_file(dir_ / "plain", "a file, not a folder");
+    point_at(dir_ / "plain" / "registry");
+    HKey k{};
+    EXPECT_EQ(create_key(kCurrentUser, "Software", &k), kCantWrite);
+    EXPECT_NE(last_error().find("plain"), std::string::npos);
+    // Reading an absent store still works: it is empty.
+    EXPECT_EQ(open_key(kCurrentUser, "Software", kKeyRead, &k), kNotFound);
+}
+
+TEST_F(RegistryTest, MalformedStoreIsRefusedAndNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"binary", std::string("tessark-registry 1\n\0\x01\x02", 21)},
+        {"other file", "[settings]\nkey=value\n"},
+        {"wrong version", "tessark-registry 2\n"},
+        {"bad escape", "tessark-registry 1\nkey \"HKEY_USERS\" \"a\\q\"\n"},
+        {"unterminated", "tessark-registry 1\nkey \"HKEY_USERS\" \"a\n"},
+        {"unknown record", "tessark-registry 1\nfoo \"x\"\n"},
+        {"value first", "tessark-registry 1\nvalue \"a\" dword 1\n"},
+        {"unknown root", "tessark-registry 1\nkey \"HKEY_NOWHERE\" \"a\"\n"},
+        {"bad number", "tessark-registry 1\nkey \"HKEY_USERS\"\nvalue \"a\" dword 12x\n"},
+        {"number too big",
+         "tessark-registry 1\nkey \"HKEY_USERS\"\nvalue \"a\" dword 4294967296\n"},
+        {"duplicate value",
+         "tessark-registry 1\nkey \"HKEY_USERS\"\nvalue \"a\" dword 1\nvalue \"A\" dword 2\n"},
+        {"raw invalid UTF-8", "tessark-registry 1\nkey \"HKEY_USERS\" \"\x82\xA0\"\n"},
+        {"backslash in a name", "tessark-registry 1\nkey \"HKEY_USERS\" \"a\\\\b\"\n"},
+        {"trailing text", "tessark-registry 1\nkey \"HKEY_USERS\" \"a\" x\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(file_, c.bytes);
+        HKey k{};
+        EXPECT_EQ(open_key(kUsers, "", kKeyRead, &k), kBadStore);
+        EXPECT_EQ(create_key(kUsers, "new", &k), kBadStore);
+        EXPECT_EQ(set_dword(kUsers, "x", 1), kBadStore);
+        EXPECT_NE(last_error().find(file_.string()), std::string::npos) << last_error();
+        EXPECT_EQ(read_file(file_), c.bytes);
+    }
+    // Once the file is mended the store works again.
+    write_file(file_, "tessark-registry 1\n");
+    HKey k{};
+    EXPECT_EQ(create_key(kUsers, "new", &k), kSuccess);
+    close_key(k);
+}
+
+TEST_F(RegistryTest, DefaultFileIsInTheUserConfigFolder) {
+    ::unsetenv("TESSARK_REGISTRY");
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    EXPECT_EQ(store_path(), dir_ / "config" / "tessark" / "registry");
+    HKey k{};
+    EXPECT_EQ(create_key(kCurrentUser, "Software", &k), kSuccess);
+    close_key(k);
+    EXPECT_TRUE(fs::exists(dir_ / "config" / "tessark" / "registry"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) {
+        EXPECT_EQ(store_path(), fs::path(home) / ".config/tessark/registry");
+    }
+}
+
+TEST(RegistryStoreFile, SerializedTreesReadBackEqual) {
+    const std::string sample = read_file(fs::path(TESSARK_TEST_DATA) / "registry" / "store.txt");
+    store::Tree tree;
+    std::string error;
+    ASSERT_TRUE(store::parse(sample, tree, error)) << error;
+    const std::string text = store::serialize(tree);
+    store::Tree again;
+    ASSERT_TRUE(store::parse(text, again, error)) << error;
+    EXPECT_TRUE(store::equal(tree, again));
+    EXPECT_EQ(store::serialize(again), text);
+    ASSERT_NE(tree.roots[0].child("clsid"), nullptr);
+}
+
+}  // namespace
