@@ -29,6 +29,11 @@ void add_paper_requests(RequestTable& t);
 // Current attributes, layers and new layer, group and segment numbers.
 void add_layers_requests(RequestTable& t);
 
+// Attribute fields of a record and whole-record changes through the shared record.
+void add_change_data_requests(RequestTable& t);
+// Complex entities between the drawing and the record array.
+void add_complex_requests(RequestTable& t);
+
 // A plain pair of host value requests: HostGet<what>() -> kind fires ZolGet<what> with a
 // local preset to 0 (or "") and returns the host's answer; HostSet<what>(param) fires
 // ZolSet<what> with the caller's own variable.

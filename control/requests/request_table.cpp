@@ -62,6 +62,8 @@ const RequestTable& table() {
         add_environment_requests(t);
         add_paper_requests(t);
         add_layers_requests(t);
+        add_change_data_requests(t);
+        add_complex_requests(t);
         return t;
     }();
     return t;
