@@ -218,3 +218,23 @@ TEST_F(ComplexTest, ReadThenWriteRoundTrip) {
     EXPECT_EQ(added[1].id, 4);
     EXPECT_EQ(added[1].flag, 10);
 }
+
+TEST_F(ComplexTest, HostThatEmptiesTheArrayMidwayEndsWithSubscriptError) {
+    // The host ends the command (the array shrinks to one element) while answering.
+    set_array({{2}, {2}, {10}}, 3);
+    host.sink().override_answer(104, [this](std::span<Variant> a) {
+        a[kAddPosition].i4_value() = next_position++;
+        ctl->HostExitCommand();
+    });
+    EXPECT_EQ(error_of("HostAddComplexEntity"), 9);
+    EXPECT_EQ(gMPZArray.ubound(), 0);
+
+    drawing = {{1, {2, 0, 3}}, {2, {2}}, {3, {2}}};
+    host.sink().override_answer(103, [this](std::span<Variant> a) {
+        const int32_t n = a[0].i4_value();
+        a[kGetId].i4_value() = drawing[n].id;
+        a[kGetNdata].i4_value() = drawing[n].ndata;
+        if (++reads[n] == 2) ctl->HostExitCommand();
+    });
+    EXPECT_EQ(error_of("HostGetComplexEntity", 1), 9);
+}
