@@ -1,7 +1,6 @@
 // Numbered host settings: every getter and setter sends the id of its name as a 32-bit
 // integer with the value of its kind, behind its gate.
 #include <map>
-#include <regex>
 #include <set>
 
 #include "control/zol_opt_cmd.h"
@@ -108,15 +107,22 @@ TEST_F(FamilyTest, EveryNumberedSettingRequest) {
                                                                       {"Long", {335, "I4"}},
                                                                       {"Double", {337, "R8"}},
                                                                       {"String", {339, "BSTR"}}};
-    const std::regex name(R"(Host(Get|Set)(Integer|Long|Double|String)(\d+))");
     std::set<std::string> getters, setters;
     for (const auto& row : control::requests::table().rows()) {
-        std::smatch m;
-        if (!std::regex_match(row->name, m, name)) continue;
-        const bool get = m[1] == "Get";
-        const std::string id = m[3];
+        // Host, Get or Set, the kind word, the id: HostGetInteger1005.
+        const std::string& name = row->name;
+        if (name.size() < 8 || name.substr(0, 4) != "Host") continue;
+        const std::string direction = name.substr(4, 3);
+        const size_t digits = name.find_first_of("0123456789");
+        if ((direction != "Get" && direction != "Set") || digits == std::string::npos) continue;
+        const auto kind_it = kinds.find(name.substr(7, digits - 7));
+        const std::string id = name.substr(digits);
+        if (kind_it == kinds.end() || id.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const bool get = direction == "Get";
         (get ? getters : setters).insert(id);
-        const auto& [get_event, kind] = kinds.at(m[2]);
+        const auto& [get_event, kind] = kind_it->second;
         const bool late = id == "1501" || id == "3001";
         const std::string gate = late ? "2, 0, 3, 3" : "2, 0, 2, 9";
         const std::string below = late ? "2, 0, 3, 2" : "2, 0, 2, 8";
