@@ -19,11 +19,14 @@ constexpr int kBadFileName = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kFileAlreadyOpen = 55;
 constexpr int kDeviceIO = 57;
+constexpr int kDiskFull = 61;
 constexpr int kInputPastEnd = 62;
+constexpr int kTooManyFiles = 67;
 constexpr int kPermissionDenied = 70;
 constexpr int kPathFileAccess = 75;
 constexpr int kPathNotFound = 76;
 constexpr int kObjectNotSet = 91;
+constexpr int kInvalidPattern = 93;   // invalid pattern string
 }  // namespace err
 
 // The project's own description of an error number; a generic text for unknown numbers.
