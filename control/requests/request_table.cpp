@@ -64,6 +64,15 @@ const RequestTable& table() {
         add_clip_print_requests(t);
         add_selection_requests(t);
         add_wbz_pack_requests(t);
+        add_input_requests(t);
+        add_settings_requests(t);
+        add_tables_requests(t);
+        add_documents_requests(t);
+        add_environment_requests(t);
+        add_paper_requests(t);
+        add_layers_requests(t);
+        add_change_data_requests(t);
+        add_complex_requests(t);
         return t;
     }();
     return t;
