@@ -1,5 +1,6 @@
 // Number and text conversion: number lists, number texts, the four-byte Microsoft Binary
 // Format float, line-type lengths and full-width text.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,49 +27,57 @@ bool is_digit(char c) {
 double leading_number(const char* s, const char* end) {
     while (s < end && is_space(*s))
         ++s;
-    std::string text;
-    if (s < end && (*s == '+' || *s == '-')) text += *s++;
+    bool negative = false;
+    if (s < end && (*s == '+' || *s == '-')) negative = *s++ == '-';
+    const char* start = s;
     size_t digits = 0;
     while (s < end && is_digit(*s))
-        text += *s++, ++digits;
+        ++s, ++digits;
     if (s < end && *s == '.') {
-        text += *s++;
+        ++s;
         while (s < end && is_digit(*s))
-            text += *s++, ++digits;
+            ++s, ++digits;
     }
     if (digits == 0) return 0;
+    const char* mantissa_end = s;
+    bool tiny = false;
     if (s < end && (*s == 'e' || *s == 'E' || *s == 'd' || *s == 'D')) {
         const char* e = s + 1;
-        std::string exp = "e";
-        if (e < end && (*e == '+' || *e == '-')) exp += *e++;
+        if (e < end && (*e == '+' || *e == '-')) tiny = *e++ == '-';
         if (e < end && is_digit(*e)) {
             while (e < end && is_digit(*e))
-                exp += *e++;
-            text += exp;
+                ++e;
+            s = e;
         }
     }
-    const char* b = text.data();
-    const bool negative = *b == '-';
-    if (*b == '+' || *b == '-') ++b;
     double v = 0;
-    auto [p, ec] = std::from_chars(b, text.data() + text.size(), v);
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars leaves v alone: tell overflow from underflow by the magnitude.
-        const size_t e = text.find('e');
-        const bool tiny = e != std::string::npos && text[e + 1] == '-';
-        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    std::from_chars_result r{};
+    if (s != mantissa_end && *mantissa_end != 'e' && *mantissa_end != 'E') {
+        // from_chars knows the exponent only after "e".
+        std::string text(start, s);
+        text[static_cast<size_t>(mantissa_end - start)] = 'e';
+        r = std::from_chars(text.data(), text.data() + text.size(), v);
+    } else {
+        r = std::from_chars(start, s, v);
     }
+    // On a range error from_chars leaves v alone: overflow or underflow by the exponent.
+    if (r.ec == std::errc::result_out_of_range)
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -v : v;
 }
 
 // The 14 significant digits of a non-zero finite value, rounded, and the position of the
 // decimal point relative to them (the classic ecvt conversion).
-void significant_digits(double v, std::string& digits, int& point) {
+void significant_digits(double v, char (&digits)[14], int& point) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.13e", std::fabs(v));
-    digits.assign(1, buf[0]);
-    digits.append(buf + 2, 13);
-    point = std::atoi(buf + 16) + 1;
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 13);
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 13);
+    // buf: "d.ddddddddddddde+XX"
+    int exp = 0;
+    std::from_chars(buf + 17, r.ptr, exp);
+    point = (buf[16] == '-' ? -exp : exp) + 1;
 }
 
 // The full-width forms, code page 932, of the single-byte characters 0x20..0x7E and
@@ -136,8 +145,7 @@ void MURVEL_CALL GetVal(const char* text, double* values, int32_t count) {
 }
 
 int32_t MURVEL_CALL DoubleToString(double value, char* out, int32_t decimals) {
-    out[0] = '\0';
-    return guarded(0, [&] { return double_to_string(value, out, decimals); });
+    return double_to_string(value, out, decimals);
 }
 
 }  // extern "C"
@@ -145,51 +153,72 @@ int32_t MURVEL_CALL DoubleToString(double value, char* out, int32_t decimals) {
 namespace {
 
 int32_t double_to_string(double value, char* out, int32_t decimals) {
-    constexpr size_t kOut = 128;
     if (std::isnan(value)) {
-        std::memcpy(out, "NaN", 4);
+        std::strcpy(out, "NaN");
         return 0;
     }
     if (std::isinf(value)) {
         std::strcpy(out, value < 0 ? "-Infinity" : "Infinity");
         return 0;
     }
-    std::string digits(14, '0');
+    char digits[14];
+    std::memset(digits, '0', sizeof digits);
     int point = 0;
     if (value != 0) significant_digits(value, digits, point);
-    const std::string sign = value < 0 ? "-" : "";
 
-    // The number with all 14 digits; where that does not fit, the digits with an exponent.
-    std::string text, exponent;
-    const size_t fixed_length = sign.size() + (point > 14  ? static_cast<size_t>(point) + 1
-                                               : point > 0 ? 15
-                                                           : 16 + static_cast<size_t>(-point));
-    if (fixed_length >= kOut) {
-        text = sign + digits.substr(0, 1) + "." + digits.substr(1);
-        char e[16];
-        std::snprintf(e, sizeof e, "E%+d", point - 1);
-        exponent = e;
+    // The number with all 14 digits; where that would not fit in the 128 bytes, the digits
+    // with an exponent.
+    char text[160];
+    size_t n = 0;
+    const auto put = [&](const char* p, size_t k) {
+        std::memcpy(text + n, p, k);
+        n += k;
+    };
+    const auto zeros = [&](size_t k) {
+        std::memset(text + n, '0', k);
+        n += k;
+    };
+    if (value < 0) text[n++] = '-';
+    const size_t fixed_length = n + (point > 14  ? static_cast<size_t>(point) + 1
+                                     : point > 0 ? 15
+                                                 : 16 + static_cast<size_t>(-point));
+    const bool scientific = fixed_length >= 128;
+    if (scientific) {
+        put(digits, 1);
+        put(".", 1);
+        put(digits + 1, 13);
     } else if (point > 14) {
-        text = sign + digits + std::string(static_cast<size_t>(point - 14), '0') + ".";
+        put(digits, 14);
+        zeros(static_cast<size_t>(point - 14));
+        put(".", 1);
     } else if (point > 0) {
-        text = sign + digits.substr(0, static_cast<size_t>(point)) + "." +
-               digits.substr(static_cast<size_t>(point));
+        put(digits, static_cast<size_t>(point));
+        put(".", 1);
+        put(digits + point, static_cast<size_t>(14 - point));
     } else {
-        text = sign + "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+        put("0.", 2);
+        zeros(static_cast<size_t>(-point));
+        put(digits, 14);
     }
 
-    const size_t dot = text.find('.');
+    const size_t dot = static_cast<size_t>(std::find(text, text + n, '.') - text);
     if (decimals >= 0) {
-        if (text.size() - dot - 1 > static_cast<size_t>(decimals)) text.resize(dot + 1 + decimals);
+        n = std::min(n, dot + 1 + static_cast<size_t>(decimals));
     } else if (decimals == -1) {
-        text.resize(dot);
+        n = dot;
     } else {
-        while (text.back() == '0')
-            text.pop_back();
-        if (decimals == -3 && text.back() == '.') text.pop_back();
+        while (text[n - 1] == '0')
+            --n;
+        if (decimals == -3 && text[n - 1] == '.') --n;
     }
-    text += exponent;
-    std::memcpy(out, text.c_str(), text.size() + 1);
+    if (scientific) {
+        const auto r = std::to_chars(text + n + 2, text + sizeof text, std::abs(point - 1));
+        text[n] = 'E';
+        text[n + 1] = point - 1 < 0 ? '-' : '+';
+        n = static_cast<size_t>(r.ptr - text);
+    }
+    text[n] = '\0';
+    std::memcpy(out, text, n + 1);
     return 0;
 }
 
