@@ -185,12 +185,17 @@ TEST(MicrosoftBinaryFormat, DenseRoundTripOfEveryExponent) {
     for (int e = 3; e <= 255; ++e) {
         for (uint32_t m = 0; m < (1u << 23); m += 4099) {
             for (unsigned sign : {0u, 0x80u}) {
-                const Bytes mbf{static_cast<unsigned char>(m), static_cast<unsigned char>(m >> 8),
-                                static_cast<unsigned char>(sign | (m >> 16)),
-                                static_cast<unsigned char>(e)};
-                const Bytes ieee = mbf_to_ieee(mbf);
-                ASSERT_EQ(static_cast<double>(float_of(ieee)), mbf_value(mbf));
-                ASSERT_EQ(ieee_to_mbf(ieee), mbf);
+                const unsigned char mbf[4] = {
+                    static_cast<unsigned char>(m), static_cast<unsigned char>(m >> 8),
+                    static_cast<unsigned char>(sign | (m >> 16)), static_cast<unsigned char>(e)};
+                unsigned char ieee[4], back[4];
+                MSBinToIEEE(mbf, ieee);
+                IEEEToMSBin(ieee, back);
+                float f;
+                std::memcpy(&f, ieee, 4);
+                const double want = std::ldexp((sign ? -1 : 1) * (1 + m / 8388608.0), e - 129);
+                ASSERT_EQ(static_cast<double>(f), want) << e << " " << m;
+                ASSERT_EQ(std::memcmp(back, mbf, 4), 0) << e << " " << m;
             }
         }
     }

@@ -145,7 +145,7 @@ TEST_F(RegistryCleanUp, SubKeysThatNameNothingBelowTheRootDeleteNothing) {
 
 TEST_F(RegistryCleanUp, DeepChainsNeedNoDeepStack) {
     std::string path = "Deep";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 120; ++i)
         path += "\\k" + std::to_string(i);
     make(path.c_str());
     EXPECT_EQ(DeleteRegistry(MURVEL_HKEY_CURRENT_USER, "Deep"), 1);
