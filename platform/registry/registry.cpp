@@ -256,7 +256,7 @@ class Session {
         if (int32_t r = resolve(s_, key, t_); r != kSuccess) return r;
         return (t_.access & need) == need ? kSuccess : kAccessDenied;
     }
-    State& state_() { return s_; }
+    State& store() { return s_; }
     Target& target() { return t_; }
 
   private:
@@ -308,7 +308,7 @@ int32_t open_key(HKey parent, std::string_view sub_key, uint32_t access, HKey* o
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
     if (walk(ss.target().node, names, false, nullptr) == nullptr) return kNotFound;
-    *out = new_handle(ss.state_(), ss.target(), names, access);
+    *out = new_handle(ss.store(), ss.target(), names, access);
     return kSuccess;
 }
 
@@ -322,9 +322,9 @@ int32_t create_key(HKey parent, std::string_view sub_key, HKey* out, bool* creat
     bool made = false;
     walk(ss.target().node, names, true, &made);
     if (made)
-        if (int32_t r = commit(ss.state_()); r != kSuccess) return r;
+        if (int32_t r = commit(ss.store()); r != kSuccess) return r;
     if (created) *created = made;
-    *out = new_handle(ss.state_(), ss.target(), names, kKeyAllAccess);
+    *out = new_handle(ss.store(), ss.target(), names, kKeyAllAccess);
     return kSuccess;
 }
 
@@ -344,7 +344,7 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
     if (t.path.empty() && names.empty()) return kAccessDenied;  // a root
     store::Node* holder = t.node;
     if (names.empty()) {
-        holder = &ss.state_().tree.roots[t.root];
+        holder = &ss.store().tree.roots[t.root];
         for (size_t i = 0; i + 1 < t.path.size(); ++i)
             holder = holder->child(t.path[i]);
         names.push_back(t.path.back());
@@ -357,7 +357,7 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
     if (it == holder->children.end()) return kNotFound;
     if (!it->second->children.empty()) return kAccessDenied;
     holder->children.erase(it);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t enum_key(HKey key, uint32_t index, char* name, uint32_t* size) {
@@ -399,7 +399,7 @@ int32_t set_value(HKey key, std::string_view name, const Value& value) {
     Session ss;
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     put_value(*ss.target().node, name, value);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t set_string(HKey key, std::string_view name, std::string_view text) {
@@ -425,7 +425,7 @@ int32_t delete_value(HKey key, std::string_view name) {
     Session ss;
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     if (ss.target().node->values.erase(store::fold(name)) == 0) return kNotFound;
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t write_key(HKey root, std::string_view path,
@@ -440,7 +440,7 @@ int32_t write_key(HKey root, std::string_view path,
     store::Node* n = walk(ss.target().node, names, true, nullptr);
     for (const auto& [name, v] : values)
         put_value(*n, name, v);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t delete_tree(HKey root, std::string_view path) {
@@ -453,7 +453,7 @@ int32_t delete_tree(HKey root, std::string_view path) {
     store::Node* holder = walk(ss.target().node, up, false, nullptr);
     if (holder == nullptr || holder->children.erase(store::fold(names.back())) == 0)
         return kNotFound;
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 fs::path store_path() {

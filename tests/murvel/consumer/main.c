@@ -5,14 +5,95 @@
 #include <stdio.h>
 #include <string.h>
 
-static int failures = 0;
+static int checks = 0, failures = 0;
 
 static void check(int ok, const char* what) {
+    ++checks;
     if (!ok) {
         printf("FAILED: %s\n", what);
         ++failures;
     }
 }
+
+/* Every function of the header, taken by address: each name links from C. */
+typedef void (*AnyFunction)(void);
+static const AnyFunction kAll[] = {
+    (AnyFunction)ParseString,
+    (AnyFunction)CalcCenterArc,
+    (AnyFunction)CalcSpline3Frame,
+    (AnyFunction)ClearMinmax,
+    (AnyFunction)ClipCode,
+    (AnyFunction)DeleteRegistry,
+    (AnyFunction)DeleteRegistrySub,
+    (AnyFunction)DoubleToString,
+    (AnyFunction)ZolBeep,
+    (AnyFunction)GetAngle2Planes,
+    (AnyFunction)GetAngle2Vectors,
+    (AnyFunction)GetAngleLineToPlane,
+    (AnyFunction)GetAnglePosition,
+    (AnyFunction)GetArcPoint,
+    (AnyFunction)GetArcVal2,
+    (AnyFunction)GetArcVal,
+    (AnyFunction)GetBezierPoint,
+    (AnyFunction)GetDistance2Lines,
+    (AnyFunction)GetDistancePointToLine,
+    (AnyFunction)GetDistancePointToPlane,
+    (AnyFunction)GetInterArcArc,
+    (AnyFunction)GetInterArcLine,
+    (AnyFunction)GetInterArcSegment,
+    (AnyFunction)GetInterCircleArc,
+    (AnyFunction)GetInterCircleCircle,
+    (AnyFunction)GetInterCircleLine,
+    (AnyFunction)GetInterCircleSegment,
+    (AnyFunction)GetIntersection3,
+    (AnyFunction)GetIntersection,
+    (AnyFunction)GetIntersectionLine2Planes,
+    (AnyFunction)GetIntersectionPoint3Planes,
+    (AnyFunction)GetIntersectionPointLineToPlane,
+    (AnyFunction)GetLTypeDefLength,
+    (AnyFunction)GetMinmax3DLine,
+    (AnyFunction)GetMinmaxArc,
+    (AnyFunction)GetMinmaxCircle,
+    (AnyFunction)GetMinmaxLine,
+    (AnyFunction)GetMinmaxPoint,
+    (AnyFunction)GetMinmaxRectItem,
+    (AnyFunction)GetMinmaxText,
+    (AnyFunction)GetNormalVector3,
+    (AnyFunction)GetNormalVector,
+    (AnyFunction)GetPerpend3,
+    (AnyFunction)GetPerpend,
+    (AnyFunction)GetProductVersion,
+    (AnyFunction)GetSpline2Point,
+    (AnyFunction)GetSpline3Point,
+    (AnyFunction)GetTextCorner,
+    (AnyFunction)GetVal,
+    (AnyFunction)GetVectorLength2,
+    (AnyFunction)GetVectorLength3,
+    (AnyFunction)GrayScaleRGB,
+    (AnyFunction)HanToZen,
+    (AnyFunction)IEEEToMSBin,
+    (AnyFunction)InnerProduct2,
+    (AnyFunction)InnerProduct3,
+    (AnyFunction)Inside,
+    (AnyFunction)MSBinToIEEE,
+    (AnyFunction)MakePALETTERGB,
+    (AnyFunction)NormalizeDegree,
+    (AnyFunction)NormalizeVector,
+    (AnyFunction)OnArcCheck,
+    (AnyFunction)OuterProduct2,
+    (AnyFunction)OuterProduct3,
+    (AnyFunction)Parallel3,
+    (AnyFunction)Parallel,
+    (AnyFunction)ProjectXYZtoPlane,
+    (AnyFunction)RevRotateXYZtoPlane,
+    (AnyFunction)ReversePolyline,
+    (AnyFunction)RotateXYZ,
+    (AnyFunction)RotateXYZtoPlane,
+    (AnyFunction)SetMinmaxXYZ,
+    (AnyFunction)SubKakudo,
+    (AnyFunction)SubKakudoD,
+    (AnyFunction)XorPALETTERGB,
+};
 
 int main(int argc, char** argv) {
     double minx, miny, minz, maxx, maxy, maxz, x, y, z, v;
@@ -45,6 +126,9 @@ int main(int argc, char** argv) {
     check(DeleteRegistry(key, "") == 0, "DeleteRegistry");
     check(argc > 1 && GetProductVersion(argv[1], text) == 1 && strcmp(text, "3, 1, 0, 3") == 0,
           "GetProductVersion");
-    printf("%d passed, %d failed\n", 15 - failures, failures);
+    check(sizeof kAll / sizeof kAll[0] == 75, "all 75 functions");
+    for (size_t i = 0; i < sizeof kAll / sizeof kAll[0]; ++i)
+        check(kAll[i] != NULL, "address");
+    printf("%d passed, %d failed\n", checks - failures, failures);
     return failures == 0 ? 0 : 1;
 }
