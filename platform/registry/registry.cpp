@@ -183,7 +183,14 @@ int32_t refresh(State& s) {
 // again at the next call.
 int32_t commit(State& s) {
     std::string error;
-    if (!write_atomically(s.path, store::serialize(s.tree), error)) {
+    const std::string text = store::serialize(s.tree);
+    // A store the reader would refuse is never written.
+    if (text.size() > static_cast<size_t>(kMaxFileSize)) {
+        s.fresh = false;
+        s.error = "registry store " + s.path.string() + ": the change would make it too large";
+        return kCantWrite;
+    }
+    if (!write_atomically(s.path, text, error)) {
         s.fresh = false;
         s.error = "registry store " + s.path.string() + ": " + error;
         return kCantWrite;
