@@ -224,10 +224,12 @@ int32_t split(std::string_view sub_key, std::vector<std::string_view>& names) {
     return names.size() > kMaxDepth ? kInvalidParameter : kSuccess;
 }
 
+const std::vector<std::string> kNoPath;
+
 // A handle resolved to its key.
 struct Target {
     int root = -1;
-    std::vector<std::string> path;
+    const std::vector<std::string>* path = &kNoPath;  // names below the root
     uint32_t access = 0;
     store::Node* node = nullptr;
 };
@@ -243,10 +245,10 @@ int32_t resolve(State& s, HKey key, Target& t) {
     auto it = s.handles.find(static_cast<std::uintptr_t>(key));
     if (it == s.handles.end()) return kInvalidHandle;
     t.root = it->second.root;
-    t.path = it->second.path;
+    t.path = &it->second.path;
     t.access = it->second.access;
     store::Node* n = &s.tree.roots[t.root];
-    for (const auto& name : t.path) {
+    for (const auto& name : *t.path) {
         n = n->child(name);
         if (n == nullptr) return kKeyDeleted;
     }
@@ -274,7 +276,7 @@ class Session {
 
 HKey new_handle(State& s, const Target& parent, const std::vector<std::string_view>& names,
                 uint32_t access) {
-    OpenKey k{parent.root, parent.path, access};
+    OpenKey k{parent.root, *parent.path, access};
     for (auto n : names)
         k.path.emplace_back(n);
     std::uintptr_t h = s.next_handle;
@@ -325,7 +327,7 @@ int32_t create_key(HKey parent, std::string_view sub_key, HKey* out, bool* creat
     if (int32_t r = ss.begin(parent, kCreateSubKey); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
-    if (ss.target().path.size() + names.size() > kMaxDepth) return kInvalidParameter;
+    if (ss.target().path->size() + names.size() > kMaxDepth) return kInvalidParameter;
     bool made = false;
     walk(ss.target().node, names, true, &made);
     if (made)
@@ -348,13 +350,14 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
     Target& t = ss.target();
-    if (t.path.empty() && names.empty()) return kAccessDenied;  // a root
+    const std::vector<std::string>& path = *t.path;
+    if (path.empty() && names.empty()) return kAccessDenied;  // a root
     store::Node* holder = t.node;
     if (names.empty()) {
         holder = &ss.store().tree.roots[t.root];
-        for (size_t i = 0; i + 1 < t.path.size(); ++i)
-            holder = holder->child(t.path[i]);
-        names.push_back(t.path.back());
+        for (size_t i = 0; i + 1 < path.size(); ++i)
+            holder = holder->child(path[i]);
+        names.push_back(path.back());
     } else {
         std::vector<std::string_view> up(names.begin(), names.end() - 1);
         holder = walk(t.node, up, false, nullptr);
@@ -443,7 +446,7 @@ int32_t write_key(HKey root, std::string_view path,
     if (int32_t r = ss.begin(root, kCreateSubKey | kSetValue); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(path, names); r != kSuccess) return r;
-    if (ss.target().path.size() + names.size() > kMaxDepth) return kInvalidParameter;
+    if (ss.target().path->size() + names.size() > kMaxDepth) return kInvalidParameter;
     store::Node* n = walk(ss.target().node, names, true, nullptr);
     for (const auto& [name, v] : values)
         put_value(*n, name, v);
