@@ -27,7 +27,8 @@ std::string join_path(std::string_view folder, std::string_view name);
 
 class DriveListBox : public Control {
   public:
-    using Control::Control;
+    DriveListBox(Form& form, std::string name) : Control(form, std::move(name)) {}
+    explicit DriveListBox(std::string name = "Drv") : Control(std::move(name)) {}
     const char* kind_name() const override { return "drive list"; }
     bool focusable() const override { return true; }
     // The drive: always the root "/" here. Setting another one is error 68.

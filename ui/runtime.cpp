@@ -144,8 +144,11 @@ void Runtime::show_modal(const std::shared_ptr<Form>& form) {
     form->state_ = Form::State::kLoading;
     try {
         form->Form_Load();
+        check_abort();
         if (form->state_ == Form::State::kLoading) show_loaded(*form);
         run_loop(*form);
+        // An urgent exit unloads the form under its loop; it must not return normally.
+        check_abort();
     } catch (...) {
         // A failure in Form_Load reaches the caller; an aborted run unwinds. Either way the
         // form goes without running another handler.

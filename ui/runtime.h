@@ -127,6 +127,8 @@ class Runtime final : public platform::screen::Screen {
     // How many times code yielded to pending messages (DoEvents).
     int yields() const { return yields_; }
 
+    // How many ShowModal calls are running, nested in each other.
+    size_t modal_depth() const { return frames_.size(); }
     // The loaded forms with a running or starting loop, outermost first.
     std::vector<Form*> open_forms() const;
     // The form the user acts on now (the innermost shown form), or null.
