@@ -31,11 +31,13 @@ void raise_error(int number, std::string_view detail) {
     throw platform::runtime::RuntimeError(number, text);
 }
 
-Control::Control(Form& form, std::string name) : form_(&form), name_(std::move(name)) {
-    form.add_control(this);
+Control::Control(Form* form, std::string name) : form_(form), name_(std::move(name)) {
+    if (form_) form_->add_control(this);
 }
 
-Control::Control(std::string name) : name_(std::move(name)) {}
+Control::Control(Form& form, std::string name) : Control(&form, std::move(name)) {}
+
+Control::Control(std::string name) : Control(nullptr, std::move(name)) {}
 
 Control::~Control() {
     if (form_) form_->remove_control(this);

@@ -72,6 +72,8 @@ class Control {
     Control(Form& form, std::string name);
     // A control on no form (benchmarks, tests of a control alone): no events fire.
     explicit Control(std::string name);
+    // Either of the above: `form` may be null.
+    Control(Form* form, std::string name);
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;

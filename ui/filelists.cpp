@@ -140,20 +140,12 @@ void DriveListBox::SetDrive(std::string_view drive) {
 
 // --- DirListBox ----------------------------------------------------------------------------
 
-DirListBox::DirListBox(Form& form, std::string name) : Control(form, std::move(name)) {
+DirListBox::DirListBox(Form* form, std::string name) : Control(form, std::move(name)) {
     path_ = current_folder();
     try {
         SetPath(path_);
     } catch (const platform::runtime::RuntimeError&) {
         // An unreadable current folder shows as an empty list.
-    }
-}
-
-DirListBox::DirListBox(std::string name) : Control(std::move(name)) {
-    path_ = current_folder();
-    try {
-        SetPath(path_);
-    } catch (const platform::runtime::RuntimeError&) {
     }
 }
 
@@ -172,15 +164,7 @@ std::string DirListBox::describe() const {
 
 // --- FileListBox ---------------------------------------------------------------------------
 
-FileListBox::FileListBox(Form& form, std::string name) : ListControl(form, std::move(name)) {
-    path_ = current_folder();
-    try {
-        Refresh();
-    } catch (const platform::runtime::RuntimeError&) {
-    }
-}
-
-FileListBox::FileListBox(std::string name) : ListControl(std::move(name)) {
+FileListBox::FileListBox(Form* form, std::string name) : ListControl(form, std::move(name)) {
     path_ = current_folder();
     try {
         Refresh();

@@ -27,8 +27,8 @@ std::string join_path(std::string_view folder, std::string_view name);
 
 class DriveListBox : public Control {
   public:
-    DriveListBox(Form& form, std::string name) : Control(form, std::move(name)) {}
-    explicit DriveListBox(std::string name = "Drv") : Control(std::move(name)) {}
+    DriveListBox(Form& form, std::string name) : Control(&form, std::move(name)) {}
+    explicit DriveListBox(std::string name = "Drv") : Control(nullptr, std::move(name)) {}
     const char* kind_name() const override { return "drive list"; }
     bool focusable() const override { return true; }
     // The drive: always the root "/" here. Setting another one is error 68.
@@ -45,8 +45,9 @@ class DriveListBox : public Control {
 
 class DirListBox : public Control {
   public:
-    DirListBox(Form& form, std::string name);
-    explicit DirListBox(std::string name = "Dir");
+    DirListBox(Form& form, std::string name) : DirListBox(&form, std::move(name)) {}
+    explicit DirListBox(std::string name = "Dir") : DirListBox(nullptr, std::move(name)) {}
+    DirListBox(Form* form, std::string name);
     const char* kind_name() const override { return "folder list"; }
     bool focusable() const override { return true; }
     // The folder shown: an absolute path without a trailing "/" (except the root). Setting
@@ -68,8 +69,9 @@ class DirListBox : public Control {
 
 class FileListBox : public ListControl {
   public:
-    FileListBox(Form& form, std::string name);
-    explicit FileListBox(std::string name = "File");
+    FileListBox(Form& form, std::string name) : FileListBox(&form, std::move(name)) {}
+    explicit FileListBox(std::string name = "File") : FileListBox(nullptr, std::move(name)) {}
+    FileListBox(Form* form, std::string name);
     const char* kind_name() const override { return "file list"; }
     // The folder listed (as DirListBox::Path); setting it reads the folder anew and
     // clears the choice.

@@ -14,14 +14,7 @@ std::string cell_name(int row, int col) {
 }
 }  // namespace
 
-Grid::Grid(Form& form, std::string name) : Control(form, std::move(name)) {
-    Move(0, 0, 4800, 3000);
-    rows_.resize(2);
-    col_widths_.assign(2, kDefaultColWidth);
-    col_align_.assign(2, grid_align::kGeneral);
-}
-
-Grid::Grid(std::string name) : Control(std::move(name)) {
+Grid::Grid(Form* form, std::string name) : Control(form, std::move(name)) {
     Move(0, 0, 4800, 3000);
     rows_.resize(2);
     col_widths_.assign(2, kDefaultColWidth);
@@ -168,7 +161,7 @@ void Grid::AddItem(const std::string& text, int index) {
         size_t tab = text.find('\t', start);
         size_t end = tab == std::string::npos ? text.size() : tab;
         if (end > start)
-            writable(row, col).cells[static_cast<size_t>(col)] = text.substr(start, end - start);
+            writable(row, col).cells[static_cast<size_t>(col)].assign(text, start, end - start);
         if (tab == std::string::npos) break;
         start = tab + 1;
     }

@@ -43,8 +43,9 @@ class Grid : public Control {
     static constexpr double kDefaultColWidth = 960;
     static constexpr double kDefaultRowHeight = 240;
 
-    Grid(Form& form, std::string name);
-    explicit Grid(std::string name = "Grid");
+    Grid(Form& form, std::string name) : Grid(&form, std::move(name)) {}
+    explicit Grid(std::string name = "Grid") : Grid(nullptr, std::move(name)) {}
+    Grid(Form* form, std::string name);
     const char* kind_name() const override { return "grid"; }
     bool focusable() const override { return true; }
 

@@ -78,12 +78,7 @@ double text_cells(const std::string& s) {
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, std::string name) : Control(form, std::move(name)) {
-    Move(0, 0, 1215, 1215);
-    SetTabStop(false);
-}
-
-PictureBox::PictureBox(std::string name) : Control(std::move(name)) {
+PictureBox::PictureBox(Form* form, std::string name) : Control(form, std::move(name)) {
     Move(0, 0, 1215, 1215);
     SetTabStop(false);
 }
@@ -159,15 +154,7 @@ void PictureBox::Circle(double x, double y, double r) {
 }
 
 void PictureBox::Circle(double x, double y, double r, long color) {
-    Item it;
-    it.kind = Item::Kind::kCircle;
-    it.x = x;
-    it.y = y;
-    it.radius = r;
-    it.color = color;
-    add(std::move(it));
-    current_x_ = x;
-    current_y_ = y;
+    draw(Item::Kind::kCircle, x, y, x, y, r, color);
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) {
@@ -175,27 +162,26 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) {
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, long color) {
+    draw(Item::Kind::kLine, x1, y1, x2, y2, 0, color);
+}
+
+void PictureBox::PSet(double x, double y) {
+    draw(Item::Kind::kPoint, x, y, x, y, 0, fore_color_);
+}
+
+void PictureBox::draw(Item::Kind kind, double x, double y, double x2, double y2, double r,
+                      long color) {
     Item it;
-    it.kind = Item::Kind::kLine;
-    it.x = x1;
-    it.y = y1;
+    it.kind = kind;
+    it.x = x;
+    it.y = y;
     it.x2 = x2;
     it.y2 = y2;
+    it.radius = r;
     it.color = color;
     add(std::move(it));
     current_x_ = x2;
     current_y_ = y2;
-}
-
-void PictureBox::PSet(double x, double y) {
-    Item it;
-    it.kind = Item::Kind::kPoint;
-    it.x = x;
-    it.y = y;
-    it.color = fore_color_;
-    add(std::move(it));
-    current_x_ = x;
-    current_y_ = y;
 }
 
 void PictureBox::Cls() {

@@ -38,8 +38,9 @@ class PictureBox : public Control {
         bool persistent = true;
     };
 
-    PictureBox(Form& form, std::string name);
-    explicit PictureBox(std::string name = "Picture");
+    PictureBox(Form& form, std::string name) : PictureBox(&form, std::move(name)) {}
+    explicit PictureBox(std::string name = "Picture") : PictureBox(nullptr, std::move(name)) {}
+    PictureBox(Form* form, std::string name);
     const char* kind_name() const override { return "picture box"; }
 
     long BackColor() const { return back_color_; }
@@ -99,6 +100,8 @@ class PictureBox : public Control {
 
   private:
     void add(Item item);
+    // Records a circle, line or point and moves the current position to (x2, y2).
+    void draw(Item::Kind kind, double x, double y, double x2, double y2, double r, long color);
     ScaleRect effective_scale() const;
 
     long back_color_ = 0xFFFFFF;

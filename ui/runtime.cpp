@@ -290,6 +290,18 @@ void Runtime::do_events() {
     check_abort();
 }
 
+Action Runtime::next_box_action(const std::string& waiting) {
+    while (true) {
+        std::optional<Action> a = take_action();
+        if (!a) fail("the script ended while " + waiting);
+        if (observer_) observer_->action(*a);
+        if (a->kind != Kind::kCursor && a->kind != Kind::kCall) return *a;
+        // The mouse moves and host calls arrive while a box is up, too.
+        execute_global(*a);
+        check_abort();
+    }
+}
+
 int Runtime::message_box(const platform::screen::MessageBoxRecord& box) {
     check_abort();
     ShownBox shown;
@@ -298,26 +310,17 @@ int Runtime::message_box(const platform::screen::MessageBoxRecord& box) {
     shown.style = box.style;
     boxes_.push_back(shown);
     size_t index = boxes_.size() - 1;
-    while (true) {
-        std::optional<Action> a = take_action();
-        if (!a) fail("the script ended while a message box waits: " + quote(box.text));
-        if (observer_) observer_->action(*a);
-        if (a->kind == Kind::kCursor || a->kind == Kind::kCall) {
-            execute_global(*a);
-            check_abort();
-            continue;
-        }
-        if (a->kind != Kind::kAnswerMsgBox && a->kind != Kind::kExpectMsgBox)
-            fail(*a, "a message box is waiting, " + quote(box.text) +
-                         "; the script must answer it first");
-        if (a->kind == Kind::kExpectMsgBox && a->text != box.text)
-            fail(*a, "the message box says " + quote(box.text));
-        if (!has_button(box.style, a->a))
-            fail(*a, "the message box has no " + answer_name(a->a) + " button");
-        boxes_[index].answer = a->a;
-        if (observer_) observer_->box(boxes_[index]);
-        return a->a;
-    }
+    Action a = next_box_action("a message box waits: " + quote(box.text));
+    if (a.kind != Kind::kAnswerMsgBox && a.kind != Kind::kExpectMsgBox)
+        fail(a,
+             "a message box is waiting, " + quote(box.text) + "; the script must answer it first");
+    if (a.kind == Kind::kExpectMsgBox && a.text != box.text)
+        fail(a, "the message box says " + quote(box.text));
+    if (!has_button(box.style, a.a))
+        fail(a, "the message box has no " + answer_name(a.a) + " button");
+    boxes_[index].answer = a.a;
+    if (observer_) observer_->box(boxes_[index]);
+    return a.a;
 }
 
 std::optional<std::string> Runtime::input_box(const std::string& prompt, const std::string& title,
@@ -330,25 +333,15 @@ std::optional<std::string> Runtime::input_box(const std::string& prompt, const s
     shown.initial = initial;
     boxes_.push_back(shown);
     size_t index = boxes_.size() - 1;
-    while (true) {
-        std::optional<Action> a = take_action();
-        if (!a) fail("the script ended while an input box waits: " + quote(prompt));
-        if (observer_) observer_->action(*a);
-        if (a->kind == Kind::kCursor || a->kind == Kind::kCall) {
-            execute_global(*a);
-            check_abort();
-            continue;
-        }
-        if (a->kind == Kind::kExpectInput && a->text != prompt)
-            fail(*a, "the input box asks " + quote(prompt));
-        if (a->kind == Kind::kAnswerInput || a->kind == Kind::kExpectInput)
-            boxes_[index].input = a->kind == Kind::kAnswerInput ? a->text : a->text2;
-        else if (a->kind != Kind::kCancelInput)
-            fail(*a,
-                 "an input box is waiting, " + quote(prompt) + "; the script must answer it first");
-        if (observer_) observer_->box(boxes_[index]);
-        return boxes_[index].input;
-    }
+    Action a = next_box_action("an input box waits: " + quote(prompt));
+    if (a.kind == Kind::kExpectInput && a.text != prompt)
+        fail(a, "the input box asks " + quote(prompt));
+    if (a.kind == Kind::kAnswerInput || a.kind == Kind::kExpectInput)
+        boxes_[index].input = a.kind == Kind::kAnswerInput ? a.text : a.text2;
+    else if (a.kind != Kind::kCancelInput)
+        fail(a, "an input box is waiting, " + quote(prompt) + "; the script must answer it first");
+    if (observer_) observer_->box(boxes_[index]);
+    return boxes_[index].input;
 }
 
 // --- Keys ----------------------------------------------------------------------------------

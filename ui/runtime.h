@@ -185,6 +185,9 @@ class Runtime final : public platform::screen::Screen {
     [[noreturn]] void fail(const std::string& message);
     [[noreturn]] void fail(const Action& action, const std::string& message);
     std::optional<Action> take_action();
+    // The next action while a box waits, after carrying out the mouse moves and hook calls
+    // that come first.
+    Action next_box_action(const std::string& waiting);
     void execute(const Action& action, Form& top);
     void execute_global(const Action& action);
     void execute_on_control(const Action& action, Form& form, Control& control);

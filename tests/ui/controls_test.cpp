@@ -10,20 +10,14 @@
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "ui/ui.h"
+#include "ui_test_util.h"
 
 using platform::runtime::RuntimeError;
 using ui::Script;
 
 namespace {
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using ui_test::error_of;
 
 // Runs a script on a new form of class F and returns the form; a script error fails the
 // test with its message.

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/error.h"
 #include "ui/ui.h"
+#include "ui_test_util.h"
 
 namespace fs = std::filesystem;
 using platform::runtime::RuntimeError;
@@ -18,14 +19,7 @@ using ui::Script;
 
 namespace {
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using ui_test::error_of;
 
 TEST(FilePattern, MatchesListsOfPatternsWithoutRegardToCase) {
     struct Case {

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/error.h"
 #include "ui/ui.h"
+#include "ui_test_util.h"
 
 using platform::runtime::RuntimeError;
 using ui::Grid;
@@ -16,14 +17,7 @@ using ui::Script;
 
 namespace {
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using ui_test::error_of;
 
 // The grid as a plain table resized eagerly on every change.
 struct Model {
