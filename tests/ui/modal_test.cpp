@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 #include "platform/screen/screen.h"
 #include "ui/ui.h"
@@ -512,6 +513,84 @@ TEST_F(ModalTest, SendKeysIsTypedAfterTheHandlerReturns) {
     EXPECT_EQ(f->seen_in_handler, "");
     EXPECT_EQ(f->txtB.Text(), "xy");
     EXPECT_EQ(f->txtA.Text(), "");
+}
+
+// A resizable window laying out a text box and a button 80 twips from its edges.
+class Resizable : public ui::Form {
+  public:
+    ui::TextBox Comment{*this, "Comment"};
+    ui::CommandButton HClose{*this, "HClose"};
+    int resizes = 0;
+    Resizable() : Form("Resizable") {
+        SetSizable(true);
+        SetClientSize(7095, 7110);
+        Comment.SetMultiLine(true);
+        HClose.Move(0, 0, 1215, 315);
+        HClose.SetDefault(true);
+        HClose.SetCancel(true);
+        HClose.Click = [this] { Unload(); };
+    }
+    void Form_Load() override { Move((ui::ScreenWidth() - Width()) / 2, 0); }
+    void Form_Resize() override {
+        ++resizes;
+        HClose.Move(ScaleWidth() - HClose.Width() - 80, ScaleHeight() - HClose.Height() - 80);
+        if (ScaleWidth() - 160 > 0) Comment.SetWidth(ScaleWidth() - 160);
+    }
+};
+
+TEST_F(ModalTest, ResizeRunsOnShowAndWhenTheUserResizes) {
+    Script s = Script().resize("Resizable", 100, 2000).keys("Resizable", "{ESC}");
+    ui::Runtime rt(s);
+    auto f = ui::ShowModalNew<Resizable>();
+    EXPECT_EQ(f->resizes, 2);
+    EXPECT_DOUBLE_EQ(f->ScaleWidth(), 100);
+    EXPECT_DOUBLE_EQ(f->HClose.Left(), 100 - 1215 - 80) << "moved even to a negative place";
+    EXPECT_DOUBLE_EQ(f->HClose.Top(), 2000 - 315 - 80);
+    EXPECT_DOUBLE_EQ(f->Comment.Width(), 7095 - 160) << "a width of 0 or less is not set";
+    EXPECT_DOUBLE_EQ(f->Left(), (1920 * 15 - (7095 + ui::Form::kBorderWidth)) / 2);
+}
+
+// The form of the runtime's README, as written there.
+class frmScale : public ui::Form {
+  public:
+    ui::Label Label3{*this, "Label3"};
+    ui::TextBox txtScale{*this, "txtScale"};
+    ui::CommandButton cmdOK{*this, "cmdOK"};
+    double scale = 0;  // read by the caller after the dialog closed
+
+    frmScale() : Form("frmScale") {
+        SetCaption("縮尺");
+        cmdOK.SetCaption("OK");
+        cmdOK.SetDefault(true);
+        cmdOK.Click = [this] { cmdOK_Click(); };
+        txtScale.KeyPress = [this](int& KeyAscii) { txtScale_KeyPress(KeyAscii); };
+    }
+    void Form_Load() override {
+        Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+        txtScale.SetText("500");
+    }
+    void txtScale_KeyPress(int& KeyAscii) {
+        if (KeyAscii != 8 && (KeyAscii < '0' || KeyAscii > '9')) KeyAscii = 0;  // digits only
+    }
+    void cmdOK_Click() {
+        scale = platform::runtime::to_double(txtScale.Text());
+        Unload();
+    }
+};
+
+TEST_F(ModalTest, ReadmeExampleForm) {
+    // Enter goes to the default button, not to the text box.
+    Script s = Script()
+                   .set("frmScale", "txtScale", "x")
+                   .click("frmScale", "cmdOK")
+                   .answer_msgbox(ui::answer::kOk)
+                   .type("frmScale", "txtScale", "{END}{BS}1a2{ENTER}");
+    ui::Runtime rt(s);
+    auto f = ui::ShowModalNew<frmScale>();
+    EXPECT_EQ(rt.boxes().at(0).text.substr(0, 4), "13\r\n");
+    EXPECT_EQ(f->txtScale.Text(), "12");
+    EXPECT_DOUBLE_EQ(f->scale, 12);
+    EXPECT_FALSE(f->Loaded());
 }
 
 }  // namespace
