@@ -78,6 +78,8 @@ class Reader {
 
     std::vector<KeyStroke> run() {
         if (!utf8_valid(s_)) fail("the key text is not valid UTF-8", 0);
+        if (size_t nul = s_.find('\0'); nul != std::string_view::npos)
+            fail("a NUL character in the key text", nul);
         while (pos_ < s_.size()) {
             if (s_[pos_] == ')') fail("\")\" without an open group", pos_);
             read_item(false, false, false, out_);

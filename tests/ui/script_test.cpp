@@ -142,6 +142,7 @@ TEST(KeyText, ReadsKeysModifiersGroupsAndRepeats) {
     EXPECT_EQ(keys[11].ch, U'測');
     for (const char* bad : {"{", "}", "(a", "a)", "^", "{PGDN 0}", "{PGDN 1001}", "{F13}", "()"})
         EXPECT_THROW(ui::parse_keys(bad), ui::KeyTextError) << bad;
+    EXPECT_THROW(ui::parse_keys(std::string("a\0b", 3)), ui::KeyTextError);
     // Every stroke's text reads back as the same stroke.
     for (const KeyStroke& k : keys)
         EXPECT_EQ(ui::parse_keys(ui::key_text(k)).at(0), k);
