@@ -10,7 +10,8 @@
 //
 // Persistence: with AutoRedraw false (the default) the box does not keep its image: what
 // was drawn is lost when the form is painted anew, that is when it is shown after Form_Load
-// and when a dialog opened over it closes. With AutoRedraw true the image persists.
+// and when a form opened over it closes (message boxes do not count). With AutoRedraw true the
+// image persists.
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -167,6 +167,7 @@ class First : public ui::Form {
     ui::CommandButton cmdAsk{*this, "cmdAsk"};
     ui::TextBox txtName{*this, "txtName"};
     ui::CommandButton cmdOver{*this, "cmdOver"};
+    ui::CommandButton cmdInput{*this, "cmdInput"};
     First() : Form("First") {
         SetCaption("最初");
         cmdOK.SetCaption("次へ  >");
@@ -176,6 +177,7 @@ class First : public ui::Form {
             ui::ShowModalNew<Second>();
         };
         cmdOver.Click = [] { ui::ShowModalNew<Second>(); };
+        cmdInput.Click = [] { ui::InputBox("規定値を入力してください。"); };
         cmdAsk.SetCaption("質問");
         cmdAsk.Click = [] { ui::MsgBox("よろしいですか", ui::mb::kYesNo | ui::mb::kQuestion); };
     }
@@ -226,6 +228,13 @@ TEST(Driver, ErrorsNameTheActionAndTheForm) {
         {Script().cancel_input(), "no message or input box is waiting"},
         {Script().click("First", "cmdAsk").cancel_input(), "a message box is waiting"},
         {Script().call("nobody"), "no hook of that name (hooks: none)"},
+        {Script().click("First", "cmdInput").expect_input("値", "1"),
+         "the input box asks \"規定値を入力してください。\""},
+        {Script().click("First", "cmdInput").click("First", "cmdOK"),
+         "an input box is waiting, \"規定値を入力してください。\""},
+        {Script().click("First", "cmdInput").answer_msgbox(ui::answer::kOk),
+         "an input box is waiting"},
+        {Script().click("First", "cmdInput"), "the script ended while an input box waits"},
         {Script().click("First", "cmdOK").set("Second", "Check1", "x"),
          "Check1 is a check box; this action needs a text box"},
         {Script().choose("First", "txtName", "x"), "txtName is a text box"},
@@ -263,6 +272,7 @@ TEST(Observer, PrintsFormsActionsAndBoxes) {
     cmdAsk: [質問]
     txtName: "P1"
     cmdOver: []
+    cmdInput: []
 > type First.txtName "2"
 > click First.cmdAsk
 ! msgbox "よろしいですか" [title "Tessark", question, Yes/No] -> Yes
