@@ -9,6 +9,9 @@ namespace ui {
 void raise_error(int number, std::string_view detail) {
     std::string text = platform::runtime::error_description(number);
     switch (number) {
+        case err::kOutOfStack:
+            text = "スタック領域が不足しています";
+            break;
         case err::kDeviceUnavailable:
             text = "デバイスが準備されていません";
             break;

@@ -23,6 +23,7 @@ class Control;
 
 // Run-time error numbers the controls raise besides those of platform/runtime/error.h.
 namespace err {
+constexpr int kOutOfStack = 28;         // modal dialogs nested too deep
 constexpr int kDeviceUnavailable = 68;  // a drive that is not there
 constexpr int kInvalidProperty = 380;   // invalid property value
 constexpr int kInvalidIndex = 381;      // invalid property array index

@@ -126,6 +126,9 @@ void Runtime::show_modal(const std::shared_ptr<Form>& form) {
     if (!form) throw std::invalid_argument("ShowModal needs a form");
     check_abort();
     if (form->Loaded()) raise_error(err::kAlreadyShown, form->Name());
+    if (frames_.size() >= kMaxModalDepth)
+        raise_error(err::kOutOfStack,
+                    form->Name() + ": " + std::to_string(frames_.size()) + " nested dialogs");
     if (form->WasShown())
         throw std::logic_error("form " + form->Name() +
                                " was shown before; each show needs a new form object");
@@ -206,6 +209,7 @@ void Runtime::form_unloaded(Form& form) {
 void Runtime::unwind_all() {
     if (frames_.empty()) return;
     unwinding_ = true;
+    ++unwinds_;
     pending_keys_.clear();
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
         it->form->drop_unloaded();

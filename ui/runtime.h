@@ -91,6 +91,10 @@ struct ShownBox {
 
 class Runtime final : public platform::screen::Screen {
   public:
+    // Modal loops nest on the one stack: beyond this depth ShowModal refuses with error 28
+    // (out of stack space) instead of letting a long back-and-forth run the stack out.
+    static constexpr size_t kMaxModalDepth = 400;
+
     // Installs itself as the screen service and as the active runtime until destroyed
     // (the previous ones come back then). Driver and observer are not owned; either may be
     // null (no driver: every wait is a script error).
@@ -146,6 +150,8 @@ class Runtime final : public platform::screen::Screen {
     // box, yields or shows a form). Does nothing when no loop is open.
     void unwind_all();
     bool unwinding() const { return unwinding_; }
+    // How many urgent exits unwound open loops so far.
+    int unwinds() const { return unwinds_; }
     // The script error that stopped the run, if any.
     bool failed() const { return failure_.has_value(); }
     const std::string& failure() const;
@@ -207,6 +213,7 @@ class Runtime final : public platform::screen::Screen {
     std::string last_origin_;
     bool unwinding_ = false;
     int yields_ = 0;
+    int unwinds_ = 0;
     platform::screen::Point cursor_{};
     bool cursor_readable_ = true;
     int screen_w_ = 1920, screen_h_ = 1080, work_w_ = 1920, work_h_ = 1040;

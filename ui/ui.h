@@ -11,3 +11,4 @@
 #include "ui/picture.h"
 #include "ui/runtime.h"
 #include "ui/script.h"
+#include "ui/session.h"

@@ -22,9 +22,8 @@ using ui_test::error_of;
 // Runs a script on a new form of class F and returns the form; a script error fails the
 // test with its message.
 template <class F>
-std::shared_ptr<F> run(Script& s, ui::Runtime* keep = nullptr) {
-    std::unique_ptr<ui::Runtime> own;
-    if (!keep) own = std::make_unique<ui::Runtime>(s);
+std::shared_ptr<F> run(Script& s) {
+    ui::Runtime rt(s);
     auto f = std::make_shared<F>();
     try {
         ui::ShowModal(f);

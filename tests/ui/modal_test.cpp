@@ -593,4 +593,29 @@ TEST_F(ModalTest, ReadmeExampleForm) {
     EXPECT_FALSE(f->Loaded());
 }
 
+// Each click unloads the form and shows the next one nested: the wizard's back-and-forth.
+class Nest : public ui::Form {
+  public:
+    ui::CommandButton cmdNext{*this, "cmdNext"};
+    Nest() : Form("Nest") {
+        cmdNext.Click = [this] {
+            Unload();
+            ui::ShowModalNew<Nest>();
+        };
+    }
+};
+
+TEST_F(ModalTest, NestingTooDeepIsAnErrorNotAStackOverflow) {
+    Script s;
+    for (size_t i = 0; i < ui::Runtime::kMaxModalDepth; ++i)
+        s.click("Nest", "cmdNext");
+    s.answer_msgbox(ui::answer::kOk);
+    ui::Runtime rt(s);
+    ui::ShowModalNew<Nest>();
+    EXPECT_TRUE(s.done());
+    ASSERT_EQ(rt.boxes().size(), 1u);
+    EXPECT_EQ(rt.boxes()[0].text.substr(0, 4), "28\r\n") << rt.boxes()[0].text;
+    EXPECT_EQ(rt.modal_depth(), 0u);
+}
+
 }  // namespace

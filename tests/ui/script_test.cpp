@@ -289,3 +289,64 @@ TEST(Observer, PrintsFormsActionsAndBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Session, ReportsHowTheRunEndedEvenWhenTheCodeSwallowedIt) {
+    // Finished, with actions left over.
+    Script extra = Script().click("First", "cmdOK").close("Second").close("First");
+    ui::ScriptRun run =
+        ui::run_scripted(extra, nullptr, [](ui::Runtime&) { ui::ShowModalNew<First>(); });
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished);
+    EXPECT_EQ(run.unused_actions, 1u);
+    EXPECT_EQ(run.summary(), "finished (1 actions of the script not used)");
+
+    // A script error caught by a catch-all on the way out is still reported.
+    Script bad = Script().click("First", "cmdNope");
+    run = ui::run_scripted(bad, nullptr, [](ui::Runtime&) {
+        try {
+            ui::ShowModalNew<First>();
+        } catch (...) {
+        }
+    });
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kScriptError);
+    EXPECT_NE(run.message.find("First has no control cmdNope"), std::string::npos);
+
+    // An urgent exit from a hook.
+    Script urgent = Script().call("urgent-exit");
+    run = ui::run_scripted(urgent, nullptr, [](ui::Runtime& rt) {
+        rt.on_call("urgent-exit", [] { ui::UnwindAll(); });
+        ui::ShowModalNew<First>();
+    });
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kUrgentExit);
+    EXPECT_EQ(run.unused_actions, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Observer, PrintsFailuresScriptErrorsAndUrgentExits) {
+    std::ostringstream out;
+    ui::TextPrinter printer(out);
+    Script s = Script().call("urgent-exit");
+    ui::run_scripted(s, &printer, [](ui::Runtime& rt) {
+        rt.on_call("urgent-exit", [] { ui::UnwindAll(); });
+        ui::ShowModalNew<Second>();
+    });
+    EXPECT_NE(out.str().find("> call urgent-exit\n--- Second unloaded\n*** every dialog closed "
+                             "(urgent exit)\n"),
+              std::string::npos)
+        << out.str();
+
+    out.str("");
+    Script bad = Script().click("Second", "nothing");
+    ui::run_scripted(bad, &printer, [](ui::Runtime&) { ui::ShowModalNew<Second>(); });
+    EXPECT_NE(out.str().find("> click Second.nothing\n*** script error: action 1: click "
+                             "Second.nothing: Second has no control nothing\n--- Second "
+                             "unloaded\n"),
+              std::string::npos)
+        << out.str();
+}
+
+}  // namespace
