@@ -464,7 +464,16 @@ Script Script::parse(std::string_view text, const std::string& source) {
 Script Script::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptParseError(path + ": cannot read the script", 0);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            throw ScriptParseError(path + ": the script is larger than " +
+                                       std::to_string(kMaxScriptBytes >> 20) + " MiB",
+                                   0);
+    }
+    if (in.bad()) throw ScriptParseError(path + ": cannot read the script", 0);
     return parse(text, path);
 }
 

@@ -109,8 +109,10 @@ class Script : public Driver {
     Script() = default;
     // Reads a script; `source` names it in errors and origins.
     static Script parse(std::string_view text, const std::string& source = "script");
-    // Reads a script file; a file that cannot be read is a ScriptParseError (line 0).
+    // Reads a script file; a file that cannot be read, or one larger than kMaxScriptBytes,
+    // is a ScriptParseError (line 0).
     static Script load(const std::string& path);
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
     Script& set(std::string form, std::string control, std::string text);
     Script& type(std::string form, std::string control, std::string keys);

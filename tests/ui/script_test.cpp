@@ -125,6 +125,13 @@ TEST(ScriptFormat, MalformedLinesNameTheirLine) {
     EXPECT_THROW(Script().type("f", "t", "{"), ScriptParseError);
     EXPECT_THROW(Script().check("f", "c", 5), ScriptParseError);
     EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptParseError);
+    EXPECT_THROW(Script::load("/"), ScriptParseError) << "a folder is no script";
+
+    Script file = Script::load(TESSARK_TEST_DATA "/ui/settings.txt");
+    ASSERT_EQ(file.actions().size(), 4u);
+    EXPECT_EQ(file.actions()[1].text, "1.5{ENTER}");
+    EXPECT_EQ(file.actions()[2].text, "数値を入力してください");
+    EXPECT_EQ(file.actions()[3].origin, TESSARK_TEST_DATA "/ui/settings.txt:6");
 }
 
 TEST(KeyText, ReadsKeysModifiersGroupsAndRepeats) {
