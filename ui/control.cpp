@@ -64,6 +64,15 @@ void Control::Move(double left, double top, double width, double height) {
     SetHeight(height);
 }
 
+int Control::TabIndex() const {
+    return form_ ? form_->tab_index_of(this) : 0;
+}
+
+void Control::SetTabIndex(int v) {
+    if (v < 0) raise_error(err::kInvalidProperty, name_ + ".TabIndex = " + std::to_string(v));
+    if (form_) form_->set_tab_index(this, v);
+}
+
 void Control::SetEnabled(bool v) {
     if (enabled_ == v) return;
     enabled_ = v;

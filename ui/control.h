@@ -100,8 +100,10 @@ class Control {
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
 
-    int TabIndex() const { return tab_index_; }
-    void SetTabIndex(int v) { tab_index_ = v; }
+    // The control's place in its form's tab order, 0 first. Setting it moves the control to
+    // that place and the others after it one place on (a value past the end means last).
+    int TabIndex() const;
+    void SetTabIndex(int v);
     bool TabStop() const { return tab_stop_; }
     void SetTabStop(bool v) { tab_stop_ = v; }
 
@@ -172,7 +174,6 @@ class Control {
     double left_ = 0, top_ = 0, width_ = 1215, height_ = 315;
     bool enabled_ = true;
     bool visible_ = true;
-    int tab_index_ = 0;
     bool tab_stop_ = true;
     std::string font_name_ = "ＭＳ Ｐゴシック";
     double font_size_ = 9;

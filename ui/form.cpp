@@ -16,12 +16,13 @@ Form::~Form() = default;
 void Form::add_control(Control* c) {
     if (control(c->Name()))
         throw std::logic_error("form " + name_ + " has two controls named " + c->Name());
-    c->SetTabIndex(static_cast<int>(controls_.size()));
     controls_.push_back(c);
+    tab_list_.push_back(c);
 }
 
 void Form::remove_control(Control* c) {
     std::erase(controls_, c);
+    std::erase(tab_list_, c);
     if (active_ == c) active_ = nullptr;
     if (default_button_ == c) default_button_ = nullptr;
     if (cancel_button_ == c) cancel_button_ = nullptr;
@@ -35,11 +36,20 @@ Control* Form::control(std::string_view name) const {
 
 std::vector<Control*> Form::tab_order() const {
     std::vector<Control*> order;
-    for (Control* c : controls_)
+    for (Control* c : tab_list_)
         if (c->focusable() && c->TabStop()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     return order;
+}
+
+int Form::tab_index_of(const Control* c) const {
+    auto it = std::find(tab_list_.begin(), tab_list_.end(), c);
+    return static_cast<int>(it - tab_list_.begin());
+}
+
+void Form::set_tab_index(Control* c, int index) {
+    std::erase(tab_list_, c);
+    size_t at = std::min(static_cast<size_t>(index), tab_list_.size());
+    tab_list_.insert(tab_list_.begin() + static_cast<std::ptrdiff_t>(at), c);
 }
 
 void Form::set_active(Control* c) {

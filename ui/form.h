@@ -96,7 +96,7 @@ class Form : public std::enable_shared_from_this<Form> {
     // The controls in the order they were declared, and one by name (null if none).
     const std::vector<Control*>& controls() const { return controls_; }
     Control* control(std::string_view name) const;
-    // The controls that take part in tabbing, in tab order.
+    // The controls that take part in tabbing (focusable, TabStop), in tab order.
     std::vector<Control*> tab_order() const;
 
     // Lifecycle events, in the order they run on a show: Load, Resize, Activate (then the
@@ -116,6 +116,8 @@ class Form : public std::enable_shared_from_this<Form> {
     enum class State { kCreated, kLoading, kShown, kUnloaded };
 
     void add_control(Control* c);
+    int tab_index_of(const Control* c) const;
+    void set_tab_index(Control* c, int index);
     void remove_control(Control* c);
     void set_active(Control* c);
     void move_focus(int direction);
@@ -131,6 +133,7 @@ class Form : public std::enable_shared_from_this<Form> {
     State state_ = State::kCreated;
     bool unloading_ = false;
     std::vector<Control*> controls_;
+    std::vector<Control*> tab_list_;  // every control, in tab order
     Control* active_ = nullptr;
     CommandButton* default_button_ = nullptr;
     CommandButton* cancel_button_ = nullptr;

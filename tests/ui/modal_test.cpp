@@ -377,6 +377,21 @@ TEST_F(ModalTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_EQ(f->result, "Cancel");
 }
 
+TEST_F(ModalTest, SettingTabIndexMovesTheControlInTheOrder) {
+    Keyed f;
+    EXPECT_EQ(f.cmdOK.TabIndex(), 4);
+    f.cmdCancel.SetTabIndex(0);
+    f.cmdOK.SetTabIndex(1);
+    f.txtMemo.SetTabIndex(99);
+    std::vector<std::string> names;
+    for (ui::Control* c : f.tab_order())
+        names.push_back(c->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"cmdCancel", "cmdOK", "txtA", "cmdHidden",
+                                               "cmdDisabled", "txtMemo"}));
+    EXPECT_EQ(f.txtA.TabIndex(), 2);
+    EXPECT_EQ(f.txtMemo.TabIndex(), 5);
+}
+
 TEST_F(ModalTest, FocusFollowsTabOrderSkippingHiddenAndDisabledControls) {
     Script s = Script().keys("Keyed", "{TAB}{TAB}{TAB}+{TAB}").click("Keyed", "cmdOK");
     ui::Runtime rt(s);
