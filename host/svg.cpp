@@ -18,11 +18,11 @@ constexpr double kEntityLine = 0.18;
 constexpr double kDotRadius = 0.3;
 constexpr int32_t kColourMask = 0xFFFFFF;
 
-// Shortest text that reads back as the same double; "." as decimal point whatever the
-// locale.
+// A number with 12 significant digits (far below a micrometre for any drawing), "." as
+// decimal point whatever the locale.
 std::string num(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
 }
