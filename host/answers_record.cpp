@@ -64,7 +64,9 @@ bool is_block(const EventArgs& a, size_t first) {
     if (first + kRecordBlockSize > a.size()) return false;
     const auto& kinds = block_kinds();
     for (size_t i = 0; i < kRecordBlockSize; ++i) {
-        if (a[first + i].type() != kinds[i]) return false;
+        // The control sends references of the kind; anything else is looked at closely.
+        const platform::com::Variant& v = a[first + i];
+        if (v.vt() != (platform::com::VT_BYREF | kinds[i]) && v.type() != kinds[i]) return false;
     }
     return true;
 }
@@ -82,26 +84,48 @@ std::string& value_ref(platform::com::Variant& v, std::string*) {
     return v.str_value();
 }
 
+// Reads the block's values into a record, checking each one's kind on the way (one pass:
+// this runs for every entity of a plot). False at the first value of another kind; the
+// record is then partly written.
+bool read_values(const EventArgs& args, size_t first, Record& out) {
+    if (first + kRecordBlockSize > args.size()) return false;
+    size_t i = first;
+    bool ok = true;
+    for_each_value(out, [&](auto& v) {
+        if (!ok) return;
+        platform::com::Variant& arg = args[i++];
+        const VarType kind = kind_of(v);
+        // The control sends references of the kind; anything else is looked at closely.
+        if (arg.vt() != (platform::com::VT_BYREF | kind) && arg.type() != kind) {
+            ok = false;
+            return;
+        }
+        v = value_ref(arg, &v);
+    });
+    return ok;
+}
+
 // A record store: the drawing's entities or the work buffer.
 using Store = std::vector<Entity> Drawing::*;
 
 // ZolAddData / ZolAddDataWBZ: the block, then position.
 void add_record(Drawing& d, Store store, EventArgs a) {
     if (a.size() != kRecordBlockSize + 1 || a[kRecordBlockSize].type() != VT_I4) return;
-    Record rec;
-    if (!read_block(a, 0, rec)) return;
     int32_t& position = a.i4(kRecordBlockSize);
-    if (store == &Drawing::entities) {
-        position = d.add(std::move(rec));
-        return;
+    // Read straight into the new entity: the record is stored once, never copied.
+    Entity* e = store == &Drawing::entities ? d.append() : nullptr;
+    if (store != &Drawing::entities && d.work.size() < static_cast<size_t>(INT32_MAX)) {
+        e = &d.work.emplace_back();
     }
-    auto& work = d.*store;
-    if (work.size() >= static_cast<size_t>(INT32_MAX)) {
+    if (!e) {
         position = -1;
         return;
     }
-    work.push_back({std::move(rec)});
-    position = static_cast<int32_t>(work.size() - 1);
+    if (!read_values(a, 0, e->rec)) {
+        (d.*store).pop_back();
+        return;
+    }
+    position = static_cast<int32_t>(e - (d.*store).data());
 }
 
 // ZolGetData / ZolGetDataWBZ: n, then the block. A deleted entity has no record to give.
@@ -121,9 +145,9 @@ bool active_shaped(const EventArgs& a) {
 }  // namespace
 
 bool read_block(const EventArgs& args, size_t first, Record& out) {
-    if (!is_block(args, first)) return false;
-    size_t i = first;
-    for_each_value(out, [&](auto& v) { v = value_ref(args[i++], &v); });
+    Record rec;
+    if (!read_values(args, first, rec)) return false;
+    out = std::move(rec);
     return true;
 }
 

@@ -72,11 +72,20 @@ void Drawing::new_document(bool view) {
 }
 
 int32_t Drawing::add(Record rec) {
-    if (entities.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return -1;
-    Entity& e = entities.emplace_back();
-    e.rec = std::move(rec);
-    e.undo_step = undo_step;
+    Entity* e = append();
+    if (!e) return -1;
+    e->rec = std::move(rec);
     return static_cast<int32_t>(entities.size() - 1);
+}
+
+Entity* Drawing::append() {
+    // Positions are 32-bit: the drawing is full before they run out.
+    if (entities.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        return nullptr;
+    }
+    Entity& e = entities.emplace_back();
+    e.undo_step = undo_step;
+    return &e;
 }
 
 Entity* Drawing::at(int32_t position) {

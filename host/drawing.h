@@ -102,8 +102,10 @@ struct Drawing {
     // dialog answers, which are the user's, stay.
     void new_document(bool view);
 
-    // Appends an entity and returns its position.
+    // Appends an entity and returns its position (-1 when the drawing is full).
     int32_t add(Record rec);
+    // Appends an empty entity to fill in place; null when the drawing is full.
+    Entity* append();
     // The entity at a position; null when there is none.
     Entity* at(int32_t position);
     const Entity* at(int32_t position) const;
