@@ -1,10 +1,10 @@
 // The drawing as SVG, read back with a small XML reader: the paper frame where the plot
 // put the paper, each kind of entity at its drawing coordinates, texts with their size,
 // anchor and content, and nothing of what is deleted or unusable.
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "host/svg.h"
@@ -115,12 +115,25 @@ std::vector<Element> of_class(const std::vector<Element>& all, const std::string
     return out;
 }
 
+// The numbers in a text such as "translate(1 -2.5) rotate(90)", in order.
 std::vector<double> numbers(const std::string& s) {
-    static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?(e[-+]?[0-9]+)?)");
     std::vector<double> out;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator();
-         ++it)
-        out.push_back(std::stod(it->str()));
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end) {
+        const bool starts =
+            std::isdigit(static_cast<unsigned char>(*p)) ||
+            (*p == '-' && p + 1 < end && std::isdigit(static_cast<unsigned char>(p[1])));
+        if (!starts) {
+            ++p;
+            continue;
+        }
+        double v = 0;
+        auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) break;
+        out.push_back(v);
+        p = next;
+    }
     return out;
 }
 
