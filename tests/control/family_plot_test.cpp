@@ -2,7 +2,7 @@
 // host: what goes out (event, kinds, order, presets, flag rules), what comes back (results,
 // masking, the caller's own variables) and what a silent or too old host leaves behind.
 #include "family_harness.h"
-#include "family_values.h"
+#include "record_values.h"
 #include "test_screen.h"
 
 using control_test::FamilyCase;

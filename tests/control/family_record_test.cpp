@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "family_harness.h"
-#include "family_values.h"
+#include "record_values.h"
 
 using control::MPZ_Class;
 using control_test::FamilyCase;

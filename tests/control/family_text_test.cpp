@@ -1,7 +1,7 @@
 // The text-style requests, as family tables against the recording host: the 28-parameter
 // style block in both directions, the style number the dialog always receives as 0, and the
 // record made an empty text that keeps its attributes and position.
-#include "family_values.h"
+#include "record_values.h"
 
 using namespace control_test;
 

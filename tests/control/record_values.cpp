@@ -1,4 +1,4 @@
-#include "family_values.h"
+#include "record_values.h"
 
 #include "platform/runtime/convert.h"
 
