@@ -1,5 +1,7 @@
 #include "host/reference_host.h"
 
+#include "host/library_loader.h"
+
 #include <stdexcept>
 
 #include "host/answers.h"
@@ -43,6 +45,11 @@ void ReferenceHost::attach(IDispatch* control, const Guid& source_iid) {
     if (failed(point_->Advise(sink_.get(), &cookie_))) {
         throw std::runtime_error("the control refused the host's sink");
     }
+}
+
+void ReferenceHost::load(std::string_view progid, const Guid& source_iid) {
+    auto control = create_control(progid);
+    attach(control.get(), source_iid);
 }
 
 void ReferenceHost::release() {

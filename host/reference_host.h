@@ -30,6 +30,9 @@ class ReferenceHost {
 
     // Connects to a control object already created (the host holds a reference).
     void attach(platform::com::IDispatch* control, const platform::com::Guid& source_iid);
+    // Creates the control registered under progid (through the registry store) and
+    // connects to its events of source_iid. Throws std::runtime_error with a clear message.
+    void load(std::string_view progid, const platform::com::Guid& source_iid);
     // Disconnects the sink and releases the control: the control's termination runs when
     // this was the last reference.
     void release();

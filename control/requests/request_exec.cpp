@@ -291,6 +291,7 @@ class Run {
                 *static_cast<Variant*>(a.ptr) = v;
                 break;
             case Kind::None:
+            case Kind::R8Array:
                 break;
         }
     }
@@ -304,6 +305,21 @@ class Run {
 
 [[noreturn]] void wrong_argument_count() {
     throw rt::RuntimeError(450);
+}
+
+// "0, 10.5, 10": the numbers of an array argument given as text; error 13 on anything that
+// is not a number, an empty text is no element.
+std::vector<double> number_list(const std::string& text) {
+    std::vector<double> out;
+    if (text.find_first_not_of(' ') == std::string::npos) return out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        out.push_back(rt::to_double(std::string_view(text).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -378,6 +394,10 @@ ResolvedArgs::ResolvedArgs(std::span<const Kind> kinds, std::span<Variant> args)
                 break;
             case Kind::Var:
                 refs_[i] = {k, &v.target()};
+                break;
+            case Kind::R8Array:
+                if (t != platform::com::VT_EMPTY) tmp.array = number_list(rt::variant_to_str(v));
+                refs_[i] = {k, &tmp.array};
                 break;
             case Kind::None:
                 refs_[i] = {k, nullptr};

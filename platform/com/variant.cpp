@@ -7,7 +7,9 @@
 
 namespace platform::com {
 
-Variant::Variant(const Variant& o) { copy_from(o); }
+Variant::Variant(const Variant& o) {
+    copy_from(o);
+}
 
 Variant::Variant(Variant&& o) noexcept : vt_(o.vt_), raw_(o.raw_), str_(std::move(o.str_)) {
     o.vt_ = VT_EMPTY;
@@ -34,7 +36,9 @@ Variant& Variant::operator=(Variant&& o) noexcept {
     return *this;
 }
 
-Variant::~Variant() { clear(); }
+Variant::~Variant() {
+    clear();
+}
 
 void Variant::clear() {
     if (vt_ == VT_DISPATCH && disp_) disp_->Release();
@@ -116,7 +120,9 @@ const Variant& Variant::target() const {
     return *v;
 }
 
-Variant& Variant::target() { return const_cast<Variant&>(std::as_const(*this).target()); }
+Variant& Variant::target() {
+    return const_cast<Variant&>(std::as_const(*this).target());
+}
 
 VarType Variant::type() const {
     const Variant& t = target();

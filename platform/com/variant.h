@@ -30,7 +30,7 @@ constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 
 class Variant {
-public:
+  public:
     Variant() = default;
     Variant(const Variant& o);
     Variant(Variant&& o) noexcept;
@@ -43,9 +43,9 @@ public:
     static Variant i4(int32_t v);
     static Variant r8(double v);
     static Variant bstr(std::string v);
-    static Variant boolean(bool v);  // VT_BOOL, -1 or 0
+    static Variant boolean(bool v);         // VT_BOOL, -1 or 0
     static Variant dispatch(IDispatch* p);  // holds a reference
-    static Variant error(int32_t scode);  // VT_ERROR: an omitted optional argument
+    static Variant error(int32_t scode);    // VT_ERROR: an omitted optional argument
 
     // By reference: the variant points at the caller's variable.
     static Variant ref(int16_t& v) { return make_ref(VT_I2, &v); }
@@ -85,7 +85,7 @@ public:
     // For diagnostics and the runner: "I4 5", "BSTR \"abc\"", "R8& 1.5" ...
     std::string describe() const;
 
-private:
+  private:
     static Variant make_ref(uint16_t base, void* p);
     void clear();
     void copy_from(const Variant& o);

@@ -24,8 +24,12 @@ std::string error_description(int number) {
             return "ファイルは既に開かれています";
         case err::kDeviceIO:
             return "ファイルの読み書きに失敗しました";
+        case err::kDiskFull:
+            return "ディスクの空きが足りません";
         case err::kInputPastEnd:
             return "ファイルの終わりを越えて読もうとしました";
+        case err::kTooManyFiles:
+            return "開いているファイルが多すぎます";
         case err::kPermissionDenied:
             return "ファイルへのアクセスが許可されていません";
         case err::kPathFileAccess:
@@ -34,6 +38,8 @@ std::string error_description(int number) {
             return "パスがありません";
         case err::kObjectNotSet:
             return "オブジェクトが設定されていません";
+        case err::kInvalidPattern:
+            return "パターン文字列が正しくありません";
         default:
             return "実行時エラーが発生しました";
     }

@@ -14,6 +14,7 @@ using control_test::FamilyTest;
 using control_test::HostAnswer;
 using platform::com::Variant;
 using namespace control_test;
+using namespace control_test::values;
 
 namespace {
 
@@ -89,19 +90,19 @@ std::vector<HostAnswer> block_answers(platform::com::DispId event, size_t lead,
 // A record with values in every slot the kinds share: geometry, the four further
 // attributes and the whole text style.
 control_test::FieldValues full_record(int32_t id) {
-    return {{"id", i4(id)},          {"Layer", i4(12)},
-            {"color", i4(4)},        {"x1", r8(10)},
-            {"y1", r8(-20)},         {"r", r8(5)},
-            {"text", str("No.1")},   {"style", i2(3)},
-            {"genten", i2(8)},       {"Kaiten", r8(90)},
-            {"atrid", i2(7)},        {"atrflag", i2(8)},
-            {"ndivide", i2(9)},      {"refno", i2(10)},
-            {"ts_takasa", r8(1)},    {"ts_haba", r8(2)},
-            {"ts_kankaku", r8(3)},   {"ts_katamuki", r8(4)},
-            {"ts_pitch", r8(5)},     {"ts_fonttype", i2(1)},
-            {"ts_rectflag", i2(2)},  {"ts_pitchflag", i2(3)},
-            {"ts_pointflag", i2(4)}, {"ts_scaleflag", i2(5)},
-            {"ts_nodec", i2(21)},    {"ts_Fontname", str("明朝")}};
+    return {{"id", L(id)},          {"Layer", L(12)},
+            {"color", L(4)},        {"x1", R(10)},
+            {"y1", R(-20)},         {"r", R(5)},
+            {"text", S("No.1")},    {"style", I(3)},
+            {"genten", I(8)},       {"Kaiten", R(90)},
+            {"atrid", I(7)},        {"atrflag", I(8)},
+            {"ndivide", I(9)},      {"refno", I(10)},
+            {"ts_takasa", R(1)},    {"ts_haba", R(2)},
+            {"ts_kankaku", R(3)},   {"ts_katamuki", R(4)},
+            {"ts_pitch", R(5)},     {"ts_fonttype", I(1)},
+            {"ts_rectflag", I(2)},  {"ts_pitchflag", I(3)},
+            {"ts_pointflag", I(4)}, {"ts_scaleflag", I(5)},
+            {"ts_nodec", I(21)},    {"ts_Fontname", S("明朝")}};
 }
 
 // The block those records send: the named slots, then what the kind puts in the shared
@@ -167,7 +168,7 @@ TEST_F(RecordFamilyTest, AddDataSendsTheBlockByKind) {
                      {.request = "HostAddData",
                       .events = {add_event(k.sent), "127(I4& 4, I4& 1)"},
                       .result = "I4 4",
-                      .answers = {{104, 58, i4(4)}}},
+                      .answers = {{104, 58, L(4)}}},
                      texts_of(rec));
     }
 }
@@ -180,13 +181,13 @@ TEST_F(RecordFamilyTest, AddDataStampsEveryPositionFromZeroAndKeepsTheRecord) {
                  {.request = "HostAddData",
                   .events = {sent, "127(I4& 0, I4& 1)"},
                   .result = "I4 0",
-                  .answers = {{104, 58, i4(0)}}},
+                  .answers = {{104, 58, L(0)}}},
                  texts_of(rec));
     check_record(rec,
                  {.request = "HostAddData",
                   .events = {sent},
                   .result = "I4 -1",
-                  .answers = {{104, 58, i4(-1)}}},
+                  .answers = {{104, 58, L(-1)}}},
                  texts_of(rec));
     // A silent host leaves position at its preset 0: stamped at 0 and returned.
     check_record(rec,
@@ -197,13 +198,13 @@ TEST_F(RecordFamilyTest, AddDataStampsEveryPositionFromZeroAndKeepsTheRecord) {
                  texts_of(rec));
     // Whatever the host writes into the block stays out of the record.
     auto rewrite = block_answers(104, 0,
-                                 {{"id", i4(99)},
-                                  {"x1", r8(99)},
-                                  {"text", str("host")},
-                                  {"int01", i2(99)},
-                                  {"dbl01", r8(99)},
-                                  {"atr01", str("host")}});
-    rewrite.push_back({104, 58, i4(6)});
+                                 {{"id", L(99)},
+                                  {"x1", R(99)},
+                                  {"text", S("host")},
+                                  {"int01", I(99)},
+                                  {"dbl01", R(99)},
+                                  {"atr01", S("host")}});
+    rewrite.push_back({104, 58, L(6)});
     check_record(rec,
                  {.request = "HostAddData",
                   .events = {sent, "127(I4& 6, I4& 1)"},
@@ -218,7 +219,7 @@ TEST_F(RecordFamilyTest, AddDataWBZSendsZerosForOtherKindsAndNoStamp) {
                  {.request = "HostAddDataWBZ",
                   .events = {"142(" + block(sent_as_other(2, false)) + ", I4& 0)"},
                   .result = "I4 3",
-                  .answers = {{142, 58, i4(3)}}},
+                  .answers = {{142, 58, L(3)}}},
                  texts_of(line));
     const auto text = full_record(5);
     check_record(text,
@@ -232,10 +233,10 @@ TEST_F(RecordFamilyTest, AddDataWBZSendsZerosForOtherKindsAndNoStamp) {
 TEST_F(RecordFamilyTest, GetDataReceivesTheBlockByKind) {
     // The host answers every shared slot; what the record keeps depends on the kind.
     const control_test::FieldValues answered = {
-        {"x1", r8(1.5)},        {"text", str("A")}, {"style", i2(2)},  {"genten", i2(4)},
-        {"dbl01", r8(2.5)},     {"dbl05", r8(0.5)}, {"int01", i2(7)},  {"int02", i2(8)},
-        {"int03", i2(9)},       {"int04", i2(10)},  {"int05", i2(11)}, {"int21", i2(31)},
-        {"atr01", str("明朝")}, {"fillrgb", i4(-1)}};
+        {"x1", R(1.5)},       {"text", S("A")},  {"style", I(2)},  {"genten", I(4)},
+        {"dbl01", R(2.5)},    {"dbl05", R(0.5)}, {"int01", I(7)},  {"int02", I(8)},
+        {"int03", I(9)},      {"int04", I(10)},  {"int05", I(11)}, {"int21", I(31)},
+        {"atr01", S("明朝")}, {"fillrgb", L(-1)}};
     const Values common = {
         {"x1", "1.5"}, {"text", "A"}, {"style", "2"}, {"genten", "4"}, {"fillrgb", "-1"}};
     Values text_style = common;
@@ -270,13 +271,13 @@ TEST_F(RecordFamilyTest, GetDataReceivesTheBlockByKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         auto answers = block_answers(c.event, 1, answered);
-        answers.push_back({c.event, 1, i4(c.id)});
+        answers.push_back({c.event, 1, L(c.id)});
         Values after = c.after;
         after["id"] = std::to_string(c.id);
         // Every field is written: what the record held before does not survive.
         check_record(full_record(3),
                      {.request = c.request,
-                      .args = {i4(6)},
+                      .args = {L(6)},
                       .events = {std::to_string(c.event) + "(I4& 6, " + block({}) + ")"},
                       .args_after = {"I4 6"},
                       .answers = answers},
@@ -289,7 +290,7 @@ TEST_F(RecordFamilyTest, GetDataFromASilentHostClearsTheRecord) {
         check_record(
             full_record(5),
             {.request = request,
-             .args = {i4(2)},
+             .args = {L(2)},
              .events = {std::to_string(std::string(request) == "HostGetDataWBZ" ? 141 : 103) +
                         "(I4& 2, " + block({}) + ")"},
              .silent = true},
@@ -300,18 +301,18 @@ TEST_F(RecordFamilyTest, GetDataFromASilentHostClearsTheRecord) {
 TEST_F(RecordFamilyTest, DeleteDataIsTrueForAnyNonZeroResult) {
     for (int16_t answer : {1, -1, 2}) {
         check({.request = "HostDeleteData",
-               .args = {i4(4)},
+               .args = {L(4)},
                .events = {"219(I4& 4, I2& 0)"},
                .result = "Bool -1",
-               .answers = {{219, 1, i2(answer)}}});
+               .answers = {{219, 1, I(answer)}}});
     }
     check({.request = "HostDeleteData",
-           .args = {i4(4)},
+           .args = {L(4)},
            .events = {"219(I4& 4, I2& 0)"},
            .result = "Bool 0",
-           .answers = {{219, 1, i2(0)}}});
+           .answers = {{219, 1, I(0)}}});
     check({.request = "HostDeleteData",
-           .args = {i4(4)},
+           .args = {L(4)},
            .events = {"219(I4& 4, I2& 0)"},
            .result = "Bool 0",
            .silent = true});
@@ -319,11 +320,8 @@ TEST_F(RecordFamilyTest, DeleteDataIsTrueForAnyNonZeroResult) {
 
 TEST_F(RecordFamilyTest, ActiveAttributesTouchOnlyTheirSevenFields) {
     auto rec = full_record(5);
-    rec.insert({{"segment", i4(2)},
-                {"ltype", i4(3)},
-                {"width", i4(4)},
-                {"page", i4(5)},
-                {"group", i4(6)}});
+    rec.insert(
+        {{"segment", L(2)}, {"ltype", L(3)}, {"width", L(4)}, {"page", L(5)}, {"group", L(6)}});
     Values after = texts_of(rec);
     for (const auto& [name, value] : std::map<std::string, std::string>{{"Layer", "21"},
                                                                         {"segment", "22"},
@@ -335,7 +333,7 @@ TEST_F(RecordFamilyTest, ActiveAttributesTouchOnlyTheirSevenFields) {
         after[name] = value;
     std::vector<HostAnswer> answers;
     for (size_t i = 0; i < 7; ++i)
-        answers.push_back({105, i, i4(static_cast<int32_t>(21 + i))});
+        answers.push_back({105, i, L(static_cast<int32_t>(21 + i))});
     check_record(rec,
                  {.request = "HostGetActiveAtr",
                   .events = {"105(I4& 0, I4& 0, I4& 0, I4& 0, I4& 0, I4& 0, I4& 0)"},

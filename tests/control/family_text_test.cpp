@@ -4,6 +4,7 @@
 #include "record_values.h"
 
 using namespace control_test;
+using namespace control_test::values;
 
 namespace {
 
@@ -23,22 +24,18 @@ const std::vector<std::string> kZeros = {"0", "0", "0", "0", "0"};
 
 // A circle with attributes, further coordinates and a style of its own.
 FieldValues circle() {
-    return {{"id", i4(3)},        {"r", r8(5)},
-            {"Layer", i4(12)},    {"color", i4(4)},
-            {"group", i4(9)},     {"x1", r8(100)},
-            {"y1", r8(200)},      {"text", str("x")},
-            {"genten", i2(8)},    {"cx1", r8(1)},
-            {"cy1", r8(2)},       {"cx2", r8(3)},
-            {"cy2", r8(4)},       {"Kaiten", r8(30)},
-            {"style", i2(3)},     {"atrid", i2(7)},
-            {"ts_takasa", r8(9)}, {"ts_fonttype", i2(1)},
-            {"ts_nodec", i2(6)},  {"ts_Fontname", str("旧")}};
+    return {
+        {"id", L(3)},        {"r", R(5)},           {"Layer", L(12)},   {"color", L(4)},
+        {"group", L(9)},     {"x1", R(100)},        {"y1", R(200)},     {"text", S("x")},
+        {"genten", I(8)},    {"cx1", R(1)},         {"cy1", R(2)},      {"cx2", R(3)},
+        {"cy2", R(4)},       {"Kaiten", R(30)},     {"style", I(3)},    {"atrid", I(7)},
+        {"ts_takasa", R(9)}, {"ts_fonttype", I(1)}, {"ts_nodec", I(6)}, {"ts_Fontname", S("旧")}};
 }
 
 // The style the host answers: style 4, height 2.5, width 2, font kind 1, ts_nodec 9.
 std::vector<HostAnswer> answered_style(platform::com::DispId event) {
-    return {{event, 0, i2(4)}, {event, 1, r8(2.5)}, {event, 2, r8(2)},
-            {event, 6, i2(1)}, {event, 26, i2(9)},  {event, 27, str("明朝")}};
+    return {{event, 0, I(4)}, {event, 1, R(2.5)}, {event, 2, R(2)},
+            {event, 6, I(1)}, {event, 26, I(9)},  {event, 27, S("明朝")}};
 }
 
 // The circle made a text of the answered style: attributes, position, radius and the
@@ -90,7 +87,7 @@ TEST_F(RecordFamilyTest, TextStyleDialogSendsStyleZeroAndReadsTheAnswer) {
     for (int32_t result : {1, 0, -1, 2}) {
         SCOPED_TRACE(result);
         auto answers = answered_style(236);
-        answers.push_back({236, 28, i4(result)});
+        answers.push_back({236, 28, L(result)});
         check_record(circle(),
                      {.request = "HostTextAtrFromDialog",
                       .events = {sent},

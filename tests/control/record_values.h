@@ -1,28 +1,16 @@
 #pragma once
-// Short spellings of the values the family tables use, and the shared record compared as
-// a whole: set its fields by name, list the fields that differ from what a case expects.
+// The shared record in family tables, compared as a whole: set its fields by name, list
+// the fields that differ from what a case expects.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "control/module.h"
 #include "family_harness.h"
+#include "family_values.h"
 #include "platform/com/variant.h"
 
 namespace control_test {
-
-inline platform::com::Variant i2(int16_t v) {
-    return platform::com::Variant::i2(v);
-}
-inline platform::com::Variant i4(int32_t v) {
-    return platform::com::Variant::i4(v);
-}
-inline platform::com::Variant r8(double v) {
-    return platform::com::Variant::r8(v);
-}
-inline platform::com::Variant str(const char* v) {
-    return platform::com::Variant::bstr(v);
-}
 
 // Field values by name, as values to set and as texts to expect ("1.5", "明朝").
 using FieldValues = std::map<std::string, platform::com::Variant>;

@@ -1,0 +1,136 @@
+#pragma once
+// ModBase: the coordinate plot command's shared state. One instance for the whole command;
+// the wizard's steps hand their results on through it to each other and to the plot. The
+// tables start unallocated and are erased (unallocated again) at fixed points of the
+// wizard; using an unallocated table, or an index outside it, is run-time error 9.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/error.h"
+
+namespace command {
+
+// Layer number and name; entry i of the layer table stands for layer i + 1.
+struct LayerEntry {
+    int32_t Number = 0;
+    std::string Name;
+};
+
+// One drawing condition: the points whose names match the pattern get their own layer
+// (mark and both labels), mark kind, font and name-text size.
+struct PlotCondition {
+    int16_t Enabled = 0;  // -1: takes part in the plot
+    std::string NamePattern;
+    int32_t Layer = 0;
+    int16_t MarkKind = 0;  // 0..6
+    std::string FontName;  // "ZOL-CAD": the host's own font
+    double TextWidth = 0;  // percent of the height
+    double TextHeight = 0;
+};
+
+// A one-dimensional table with lower bound 0 that may be unallocated.
+template <class T>
+class Table {
+  public:
+    bool allocated() const { return allocated_; }
+    // Allocates the indices 0..upper with fresh elements (any earlier content is dropped).
+    void redim(int32_t upper) {
+        if (upper < 0) throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+        items_.assign(static_cast<size_t>(upper) + 1, T{});
+        allocated_ = true;
+    }
+    void erase() {
+        items_.clear();
+        items_.shrink_to_fit();
+        allocated_ = false;
+    }
+    int32_t ubound() const {
+        check_allocated();
+        return static_cast<int32_t>(items_.size()) - 1;
+    }
+    T& operator()(int32_t i) {
+        check_allocated();
+        if (i < 0 || static_cast<size_t>(i) >= items_.size()) {
+            throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+        }
+        return items_[static_cast<size_t>(i)];
+    }
+
+  private:
+    void check_allocated() const {
+        if (!allocated_) throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+    }
+    bool allocated_ = false;
+    std::vector<T> items_;
+};
+
+// The point table: four text columns per point — point name, survey Y (east), survey X
+// (north), elevation — addressed column first. Rows are kept as a vector of rows that grows
+// by amortised appends, so a million points read in linear time.
+class PointTable {
+  public:
+    static constexpr int32_t kColumns = 4;
+    using Row = std::array<std::string, kColumns>;
+
+    bool allocated() const { return allocated_; }
+    // Allocates rows 0..last_row, every cell empty.
+    void redim(int32_t last_row);
+    // Appends a row (allocating the table when it is not).
+    void push_row(Row row);
+    void reserve(size_t rows) { rows_.reserve(rows); }
+    void erase();
+    // Index of the last row: error 9 when the table is unallocated.
+    int32_t last_row() const;
+    size_t row_count() const { return allocated_ ? rows_.size() : 0; }
+    // Cell (column, row): error 9 outside the table.
+    std::string& operator()(int32_t column, int32_t row);
+    const Row& row(int32_t r) const;
+
+  private:
+    bool allocated_ = false;
+    std::vector<Row> rows_;
+};
+
+struct ModBase {
+    int32_t gMarkLayer = 0;
+    int32_t gNameLayer = 0;
+    int32_t gElevationLayer = 0;
+    int16_t gMarkKind = 0;
+    std::string gFontName;
+    double gNameTextHeight = 0;
+    double gNameTextWidth = 0;
+    Table<LayerEntry> gLayerTable;     // 200 entries when allocated
+    Table<PlotCondition> gConditions;  // 5 entries when allocated
+    std::string gPaperName;
+    double gScale = 0;
+    double gRotationAngle = 0;
+    double gOriginY = 0;
+    double gOriginX = 0;
+    std::string gCoordFilePath;
+    int32_t gColor = 0;
+    int32_t gConditionColor1 = 0;
+    int32_t gConditionColor2 = 0;
+    int32_t gConditionColor3 = 0;
+    int32_t gConditionColor4 = 0;
+    int32_t gConditionColor5 = 0;
+    PointTable gPointTable;
+    int16_t gSimaFile = 0;
+    // Plot-mark size in paper millimetres by mark kind; kind 0 (the point) stays 0.
+    std::array<double, 7> gMarkSize{};
+    double gElevationTextHeight = 0;
+    double gElevationTextWidth = 0;
+    int16_t gPointTableLoaded = 0;
+
+    // The colour number of condition k (0..4).
+    int32_t& condition_color(int k);
+};
+
+// The command's one shared state.
+ModBase& mod_base();
+
+// The mark kinds as the conditions step lists them ("0-点" .. "6-十字・円").
+extern const std::array<const char*, 7> kMarkKindTexts;
+
+}  // namespace command

@@ -1,0 +1,61 @@
+#include "command/user_command.h"
+
+#include "control/command_seam.h"
+#include "control/module.h"
+#include "platform/runtime/error.h"
+
+namespace command::UserCommand {
+
+platform::com::ComPtr<control::ZolOptCmd120> gCommandControl;
+
+control::ZolOptCmd120& control() {
+    if (!gCommandControl)
+        throw platform::runtime::RuntimeError(platform::runtime::err::kObjectNotSet);
+    return *gCommandControl;
+}
+
+void StartCommand(control::ZolOptCmd120& ctl) {
+    gCommandControl = platform::com::ComPtr<control::ZolOptCmd120>(&ctl);
+    try {
+        RunStartDialog();
+    } catch (...) {
+        // A failure no dialog trapped ends the command, silently.
+        EndCommand();
+    }
+}
+
+void EndCommand() {
+    // A second end (the host's urgent exit after the loop ended, say) finds no control.
+    if (!gCommandControl) return;
+    // Hold the control while it tells the host; then let go of it and the shared record.
+    auto ctl = gCommandControl;
+    ctl->HostExitCommand();
+    gCommandControl = nullptr;
+    control::ZolOptModule120::gSharedMPZ.reset();
+}
+
+void HandleSelectEnd(int16_t, int32_t) {}
+void HandleGCINEnd() {}
+void HandleTransDrag() {}
+void HandleFromDrawingEnd(int16_t) {}
+
+namespace {
+
+// The control's seam, answered by this module.
+class Handlers final : public control::CommandHandlers {
+  public:
+    void StartCommand(control::ZolOptCmd120& ctl) override { UserCommand::StartCommand(ctl); }
+    void HandleSelectEnd(int16_t sw, int32_t n) override { UserCommand::HandleSelectEnd(sw, n); }
+    void HandleGCINEnd() override { UserCommand::HandleGCINEnd(); }
+    void HandleTransDrag() override { UserCommand::HandleTransDrag(); }
+    void HandleFromDrawingEnd(int16_t sw) override { UserCommand::HandleFromDrawingEnd(sw); }
+    void EndCommand() override { UserCommand::EndCommand(); }
+};
+
+Handlers g_handlers;
+// Registers the command with the control when the library is loaded.
+const bool g_registered = (control::set_command_handlers(&g_handlers), true);
+
+}  // namespace
+
+}  // namespace command::UserCommand

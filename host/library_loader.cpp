@@ -1,0 +1,84 @@
+#include "host/library_loader.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/com/connection.h"
+#include "platform/registry/registry.h"
+
+namespace host {
+
+using namespace platform::com;
+namespace reg = platform::registry;
+
+namespace {
+
+void* load(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, void*> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw std::runtime_error("cannot load " + path + ": " + dlerror());
+    loaded.emplace(path, handle);
+    return handle;
+}
+
+template <class F>
+F symbol(void* handle, const char* name, const std::string& path) {
+    void* p = dlsym(handle, name);
+    if (!p) throw std::runtime_error(path + " does not export " + name);
+    return reinterpret_cast<F>(p);
+}
+
+// The default value of HKCR\path.
+std::string read_default(const std::string& path) {
+    reg::HKey key{};
+    if (reg::open_key(reg::kClassesRoot, path, reg::kKeyRead, &key) != reg::kSuccess) {
+        throw std::runtime_error("not registered: " + path + " (registry store " +
+                                 reg::store_path().string() + ")");
+    }
+    reg::Value value;
+    const int32_t r = reg::query_value(key, "", &value);
+    reg::close_key(key);
+    if (r != reg::kSuccess || value.type != reg::ValueType::kString || value.text.empty()) {
+        throw std::runtime_error("no value in " + path);
+    }
+    return value.text;
+}
+
+}  // namespace
+
+ComPtr<IDispatch> create_control(std::string_view progid) {
+    const std::string clsid_text = read_default(std::string(progid) + "\\Clsid");
+    auto clsid = Guid::parse(clsid_text);
+    if (!clsid) throw std::runtime_error("malformed class identifier: " + clsid_text);
+    const std::string path = read_default("CLSID\\" + clsid->str() + "\\InprocServer32");
+    void* handle = load(path);
+    using GetClassObject = HRESULT (*)(const Guid*, const Guid*, void**);
+    auto get = symbol<GetClassObject>(handle, "DllGetClassObject", path);
+    void* out = nullptr;
+    HRESULT hr = get(&*clsid, &IID_IClassFactory, &out);
+    if (failed(hr) || !out) throw std::runtime_error("no class factory for " + clsid->str());
+    auto factory = ComPtr<IClassFactory>::adopt(static_cast<IClassFactory*>(out));
+    out = nullptr;
+    hr = factory->CreateInstance(nullptr, IID_IDispatch, &out);
+    if (failed(hr) || !out) throw std::runtime_error("the factory did not create the control");
+    return ComPtr<IDispatch>::adopt(static_cast<IDispatch*>(out));
+}
+
+HRESULT call_registration(const std::string& library, const char* function) {
+    using Fn = HRESULT (*)();
+    return symbol<Fn>(load(library), function, library)();
+}
+
+std::string request_table(const std::string& library) {
+    using Fn = const char* (*)();
+    const char* text = symbol<Fn>(load(library), "TessarkRequestTable", library)();
+    return text ? text : "";
+}
+
+}  // namespace host

@@ -1,0 +1,24 @@
+#pragma once
+// Finding and loading a control the way a host does: the program identifier leads through
+// the registry store to the class identifier and the library's path; the library is
+// loaded and asked for the class's factory, which creates the control.
+#include <string>
+#include <string_view>
+
+#include "platform/com/dispatch.h"
+
+namespace host {
+
+// Creates the control registered under `progid`. Throws std::runtime_error with a clear
+// message when the identifier is not registered, the library cannot be loaded or the
+// factory refuses. Libraries stay loaded for the life of the process.
+platform::com::ComPtr<platform::com::IDispatch> create_control(std::string_view progid);
+
+// Loads a library by path and calls one of its registration functions
+// ("DllRegisterServer" or "DllUnregisterServer"); returns its result.
+platform::com::HRESULT call_registration(const std::string& library, const char* function);
+
+// The library's listing of its request table (its "TessarkRequestTable" export).
+std::string request_table(const std::string& library);
+
+}  // namespace host
