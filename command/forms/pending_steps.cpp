@@ -7,9 +7,6 @@ namespace command::wizard {
 void ShowStartDialog() {}
 void ShowSettings() {}
 void ShowHelp() {}
-void ShowLayerStep() {}
-void ShowFileStep() {}
-void ShowTableStep() {}
 void ShowScaleStep() {}
 void ShowConditionsStep() {}
 
