@@ -54,24 +54,26 @@ frmLayerList::frmLayerList() : Form("frmLayerList") {
 
 void frmLayerList::Form_Load() {
     centre_on_screen(*this);
-    trap_step_failure([this] {
-        const std::filesystem::path path = layer_file_path();
-        if (!is_file(path)) {
+    const std::filesystem::path path = layer_file_path();
+    if (!is_file(path)) {
+        trap_step_failure([] {
             show_warning(kMissingLayerFile, kMissingLayerFileTitle);
             wizard::ShowStartDialog();
-            // Nothing was read, so there is nothing to show or send: this step closes
-            // without ever being shown. A second layer step that the start dialog opened
-            // meanwhile is a form of its own and has run its course by now.
-            Unload();
-            return;
-        }
-
+        });
+        // Nothing was read, so there is nothing to show or send: this step closes without
+        // ever being shown. A layer step that the start dialog opened meanwhile is a form of
+        // its own and has run its course by now.
+        Unload();
+        return;
+    }
+    trap_step_failure([this, &path] {
         Table<LayerEntry>& layers = mod_base().gLayerTable;
         const readers::LayerFileRead read = readers::read_layer_file(path, layers);
         flgLayer.SetTextMatrix(0, 0, "番号");
         flgLayer.SetTextMatrix(0, 1, "レイヤ名");
         flgLayer.SetColWidth(0, 600);
         flgLayer.SetColWidth(1, 3500);
+        // The lines read before a failure are shown, and only they can be sent.
         for (int32_t i = 0; i < read.entries_read; ++i) {
             flgLayer.SetTextMatrix(i + 1, 0, std::to_string(layers(i).Number));
             flgLayer.SetTextMatrix(i + 1, 1, layers(i).Name);

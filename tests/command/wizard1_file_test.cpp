@@ -110,6 +110,8 @@ TEST_F(FileStep, ListsMatchingFilesAndKeepsTheChoiceAcrossFolders) {
         .call("listed")
         .file("frmFile", "File", "a.csv")
         .call("chosen")
+        .drive("frmFile", "Drv", "/")
+        .call("chosen")
         .folder("frmFile", "Dir", "sub")
         .call("moved")
         .file("frmFile", "File", "内側.csv")
