@@ -45,35 +45,24 @@ frmEditFile::frmEditFile() : Form("frmEditFile") {
     Label1.Move(120, 120, 7560, 255);
 
     Frame1.Move(120, 4920, 2640, 615);
+    Frame2.Move(2880, 4920, 4800, 615);
     for (ui::CommandButton* b : {&cmdFirst, &cmdLast, &cmdPrev, &cmdNext})
         b->SetContainer(Frame1);
-    cmdFirst.SetCaption("<<");
-    cmdFirst.Move(240, 5130, 540, 315);
-    cmdPrev.SetCaption("<");
-    cmdPrev.Move(840, 5130, 540, 315);
-    cmdNext.SetCaption(">");
-    cmdNext.Move(1440, 5130, 540, 315);
-    cmdLast.SetCaption(">>");
-    cmdLast.Move(2040, 5130, 540, 315);
-
-    Frame2.Move(2880, 4920, 4800, 615);
     for (ui::CommandButton* b : {&cmdRowAdd, &cmdRowDelete, &cmdColsAdd, &cmdColDelete})
         b->SetContainer(Frame2);
-    cmdRowAdd.SetCaption("行追加");
-    cmdRowAdd.Move(3000, 5130, 1080, 315);
-    cmdRowDelete.SetCaption("行削除");
-    cmdRowDelete.Move(4140, 5130, 1080, 315);
-    cmdColsAdd.SetCaption("列追加");
-    cmdColsAdd.Move(5280, 5130, 1080, 315);
-    cmdColDelete.SetCaption("列削除");
-    cmdColDelete.Move(6420, 5130, 1080, 315);
-
-    cmdBack.SetCaption("<  戻る");
-    cmdBack.Move(3240, 5640, 1335, 375);
-    cmdCancel.SetCaption("中止");
-    cmdCancel.Move(4785, 5640, 1335, 375);
-    cmdOK.SetCaption("次へ  >");
-    cmdOK.Move(6345, 5640, 1335, 375);
+    place_buttons({
+        {&cmdFirst, "<<", 240, 5130, 540, 315},
+        {&cmdPrev, "<", 840, 5130, 540, 315},
+        {&cmdNext, ">", 1440, 5130, 540, 315},
+        {&cmdLast, ">>", 2040, 5130, 540, 315},
+        {&cmdRowAdd, "行追加", 3000, 5130, 1080, 315},
+        {&cmdRowDelete, "行削除", 4140, 5130, 1080, 315},
+        {&cmdColsAdd, "列追加", 5280, 5130, 1080, 315},
+        {&cmdColDelete, "列削除", 6420, 5130, 1080, 315},
+        {&cmdBack, "<  戻る", 3240, 5640, 1335, 375},
+        {&cmdCancel, "中止", 4785, 5640, 1335, 375},
+        {&cmdOK, "次へ  >", 6345, 5640, 1335, 375},
+    });
 
     cmdFirst.Click = [this] { cmdFirst_Click(); };
     cmdLast.Click = [this] { cmdLast_Click(); };
@@ -100,8 +89,7 @@ void frmEditFile::Form_Load() {
         Label1.SetCaption(state.gCoordFilePath);
         if (!is_file(state.gCoordFilePath)) {
             show_warning("指定されたファイルがありません");
-            Unload();
-            wizard::ShowFileStep();
+            leave_for(*this, wizard::ShowFileStep);
             return;
         }
         if (state.gSimaFile == 0) {
@@ -240,13 +228,11 @@ void frmEditFile::EditCell() {
 }
 
 void frmEditFile::cmdBack_Click() {
-    Unload();
-    wizard::ShowFileStep();
+    leave_for(*this, wizard::ShowFileStep);
 }
 
 void frmEditFile::cmdCancel_Click() {
-    Unload();
-    wizard::ShowStartDialog();
+    leave_for(*this, wizard::ShowStartDialog);
 }
 
 void frmEditFile::cmdOK_Click() {

@@ -22,10 +22,10 @@ frmFile::frmFile() : Form("frmFile") {
         // An unreadable current folder shows as an empty list until another one is chosen.
     }
     Label1.Move(120, 3300, 5640, 255);
-    cmdCancel.SetCaption("中止");
-    cmdCancel.Move(2880, 3720, 1335, 375);
-    cmdOK.SetCaption("次へ  >");
-    cmdOK.Move(4425, 3720, 1335, 375);
+    place_buttons({
+        {&cmdCancel, "中止", 2880, 3720, 1335, 375},
+        {&cmdOK, "次へ  >", 4425, 3720, 1335, 375},
+    });
 
     Drv.Change = [this] { Drv_Change(); };
     Dir.Change = [this] { Dir_Change(); };
@@ -68,13 +68,11 @@ void frmFile::cmdOK_Click() {
     // Only the two plain spellings of the extension mark a SIMA file.
     const std::string_view ext = platform::text::right(state.gCoordFilePath, 3);
     state.gSimaFile = ext == "SIM" || ext == "sim" ? -1 : 0;
-    Unload();
-    wizard::ShowTableStep();
+    leave_for(*this, wizard::ShowTableStep);
 }
 
 void frmFile::cmdCancel_Click() {
-    Unload();
-    wizard::ShowStartDialog();
+    leave_for(*this, wizard::ShowStartDialog);
 }
 
 }  // namespace command::forms

@@ -38,12 +38,11 @@ frmLayerList::frmLayerList() : Form("frmLayerList") {
     flgLayer.SetCols(2);
     flgLayer.SetFixedRows(1);
     flgLayer.SetFixedCols(1);
-    cmdBack.SetCaption("<  戻る");
-    cmdBack.Move(120, 4800, 1335, 375);
-    cmdSkip.SetCaption("ｽｷｯﾌﾟ  >>");
-    cmdSkip.Move(1612, 4800, 1335, 375);
-    cmdOK.SetCaption("次へ  >");
-    cmdOK.Move(3105, 4800, 1335, 375);
+    place_buttons({
+        {&cmdBack, "<  戻る", 120, 4800, 1335, 375},
+        {&cmdSkip, "ｽｷｯﾌﾟ  >>", 1612, 4800, 1335, 375},
+        {&cmdOK, "次へ  >", 3105, 4800, 1335, 375},
+    });
     cmdOK.SetDefault(true);
 
     cmdOK.Click = [this] { cmdOK_Click(); };
@@ -101,20 +100,17 @@ void frmLayerList::cmdOK_Click() {
             ctl.HostSetLayerName(number, name);
         }
         mod_base().gLayerTable.erase();
-        Unload();
-        wizard::ShowFileStep();
+        leave_for(*this, wizard::ShowFileStep);
     });
 }
 
 void frmLayerList::cmdSkip_Click() {
-    Unload();
-    wizard::ShowFileStep();
+    leave_for(*this, wizard::ShowFileStep);
 }
 
 void frmLayerList::cmdBack_Click() {
     mod_base().gLayerTable.erase();
-    Unload();
-    wizard::ShowStartDialog();
+    leave_for(*this, wizard::ShowStartDialog);
 }
 
 void frmLayerList::flgLayer_DblClick() {

@@ -136,8 +136,7 @@ TEST_F(FileStep, NextWithoutAFileAsksForOneAndStays) {
     StepRun r = run_step(script);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 2u);
-    EXPECT_EQ(r.boxes[0].title, "Tessark");
-    EXPECT_EQ(r.boxes[0].icon(), ui::mb::kExclamation);
+    expect_warning_box(r.boxes[0], kChooseFile);
     EXPECT_FALSE(r.was_shown("frmEditFile"));
 }
 

@@ -187,11 +187,8 @@ TEST_F(LayerStep, TheEditorChangesTheGridAndOnlyNextSendsTheChange) {
 TEST_F(LayerStep, SkipSendsNothingAndKeepsTheTable) {
     write_layer_file(sample_layer_file());
     ui::Script script;
-    script.dblclick("frmLayerList", "flgLayer", 2, 1)
-        .set("frmEditLname", "Text1", "失われる名前")
-        .click("frmEditLname", "cmdOK")
-        .click("frmLayerList", "cmdSkip")
-        .close("frmFile");
+    edit_cell(script, "frmLayerList", "flgLayer", "frmEditLname", 2, 1, "失われる名前");
+    script.click("frmLayerList", "cmdSkip").close("frmFile");
     StepRun r = run_step(script);
     expect_clean(r);
     EXPECT_TRUE(r.was_shown("frmFile"));
@@ -247,9 +244,7 @@ TEST_F(LayerStep, AFailureWhileSendingKeepsTheStepOpenWithItsTable) {
     StepRun r = run_step(script);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].title, "Tessark");
-    EXPECT_EQ(r.boxes[0].icon(), ui::mb::kExclamation);
-    EXPECT_EQ(r.boxes[0].text.substr(0, 3), "5\r\n");
+    expect_failure_box(r.boxes[0], 5);
     EXPECT_EQ(events(), set_events(200));
 }
 
@@ -287,19 +282,13 @@ TEST_F(LayerStep, AFileReadInPartSendsOnlyTheRowsReadOrEdited) {
             EXPECT_EQ(g.TextMatrix(c.read + 1, 1), "");
         });
         ui::Script script;
-        script.answer_msgbox(ui::answer::kOk)
-            .call("look")
-            .dblclick("frmLayerList", "flgLayer", 200, 1)
-            .set("frmEditLname", "Text1", "追加した名前")
-            .click("frmEditLname", "cmdOK")
-            .click("frmLayerList", "cmdOK")
-            .close("frmFile");
+        script.answer_msgbox(ui::answer::kOk).call("look");
+        edit_cell(script, "frmLayerList", "flgLayer", "frmEditLname", 200, 1, "追加した名前");
+        script.click("frmLayerList", "cmdOK").close("frmFile");
         StepRun r = run_step(script);
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 1u);
-        EXPECT_EQ(r.boxes[0].title, "Tessark");
-        EXPECT_EQ(r.boxes[0].text.substr(0, r.boxes[0].text.find('\n') + 1),
-                  std::to_string(c.error) + "\r\n");
+        expect_failure_box(r.boxes[0], c.error);
         EXPECT_EQ(events(), set_events(c.read + 1));
         for (int i = 1; i <= c.read; ++i)
             ASSERT_EQ(drawing().layer(i)->Name, "レイヤ" + std::to_string(i));
@@ -315,8 +304,7 @@ TEST_F(LayerStep, AMissingLayerFileSaysSoAndTheStepNeverShows) {
     StepRun r = run_step(script);
     expect_clean(r);
     ASSERT_FALSE(r.boxes.empty());
-    EXPECT_EQ(r.boxes[0].title, "Tessarkコマンド");
-    EXPECT_EQ(r.boxes[0].icon(), ui::mb::kExclamation);
+    expect_warning_box(r.boxes[0], "レイヤ設定ファイルがありません。", "Tessarkコマンド");
     EXPECT_FALSE(r.was_shown("frmLayerList"));
     EXPECT_FALSE(mod_base().gLayerTable.allocated());
     EXPECT_TRUE(events().empty());

@@ -1,7 +1,5 @@
 #include "wizard1_support.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <optional>
 
@@ -12,17 +10,6 @@
 #include "platform/text/cp932.h"
 
 namespace wizard1_test {
-
-TempDir::TempDir() {
-    std::string templ = (fs::temp_directory_path() / "tessark_wizard1_XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = templ;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 void write_bytes(const fs::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -61,6 +48,28 @@ std::vector<std::vector<std::string>> grid_texts(const ui::Grid& grid) {
         for (int c = 0; c < grid.Cols(); ++c)
             rows[static_cast<size_t>(r)].push_back(grid.TextMatrix(r, c));
     return rows;
+}
+
+void expect_failure_box(const ui::ShownBox& box, int number, const std::string& title) {
+    EXPECT_EQ(box.kind, ui::ShownBox::Kind::kMessage);
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n') + 1), std::to_string(number) + "\r\n")
+        << box.text;
+    EXPECT_EQ(box.icon(), ui::mb::kExclamation);
+    EXPECT_EQ(box.buttons(), ui::mb::kOkOnly);
+    EXPECT_EQ(box.title, title);
+}
+
+void expect_warning_box(const ui::ShownBox& box, const std::string& text,
+                        const std::string& title) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon(), ui::mb::kExclamation);
+    EXPECT_EQ(box.buttons(), ui::mb::kOkOnly);
+    EXPECT_EQ(box.title, title);
+}
+
+void edit_cell(ui::Script& script, const std::string& form, const std::string& grid,
+               const std::string& editor, int row, int col, const std::string& text) {
+    script.dblclick(form, grid, row, col).set(editor, "Text1", text).click(editor, "cmdOK");
 }
 
 std::string version_message(const std::string& required) {

@@ -19,6 +19,7 @@
 
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
+#include "tests/host/host_fixture.h"
 #include "ui/ui.h"
 
 namespace wizard1_test {
@@ -26,17 +27,9 @@ namespace wizard1_test {
 namespace fs = std::filesystem;
 
 // A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
+class TempDir : public host_test::TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
+    fs::path operator/(std::string_view name) const { return path() / name; }
 };
 
 // Writes UTF-8 text to a file as code page 932 bytes; bytes as they are.
@@ -62,6 +55,16 @@ bool own_dialog(std::string_view form);
 
 // The texts of a grid, row by row.
 std::vector<std::vector<std::string>> grid_texts(const ui::Grid& grid);
+
+// A failure box: the error number and a line break first, the warning icon, the title.
+void expect_failure_box(const ui::ShownBox& box, int number, const std::string& title = "Tessark");
+// A message box of the command's own: its text, the warning icon, the title.
+void expect_warning_box(const ui::ShownBox& box, const std::string& text,
+                        const std::string& title = "Tessark");
+
+// Script steps that edit a grid cell through its editor and confirm with OK.
+void edit_cell(ui::Script& script, const std::string& form, const std::string& grid,
+               const std::string& editor, int row, int col, const std::string& text);
 
 // The version message of a gate that refuses.
 std::string version_message(const std::string& required);

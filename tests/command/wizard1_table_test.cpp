@@ -130,8 +130,7 @@ TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
     StepRun r = run_step(script, file);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].title, "Tessark");
-    EXPECT_EQ(r.boxes[0].icon(), ui::mb::kExclamation);
+    expect_warning_box(r.boxes[0], kBadShape);
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_EQ(snaps[0][1], (Row{"1", "P1", "100", "200", "10"}));
     EXPECT_EQ(point_rows(), (Rows{{"P1", "200", "100", "10"}, {"P2", "201", "101", "11"}}));
@@ -198,9 +197,8 @@ TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
         StepRun r = run_step(script, file, -1);
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 2u);
-        EXPECT_EQ(r.boxes[0].title, "Pelsant");
-        EXPECT_EQ(r.boxes[0].text.substr(0, r.boxes[0].text.find('\n') + 1),
-                  std::to_string(c.error) + "\r\n");
+        expect_failure_box(r.boxes[0], c.error, "Pelsant");
+        expect_warning_box(r.boxes[1], kBadShape);
         ASSERT_EQ(snaps.size(), 1u);
         EXPECT_EQ(snaps[0], (Rows{{"", ""}, {"", ""}}));
         EXPECT_FALSE(mod_base().gPointTable.allocated());
@@ -218,8 +216,7 @@ TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
         expect_clean(r);
         EXPECT_EQ(r.shown, (std::vector<std::string>{"frmFile"}));
         ASSERT_EQ(r.boxes.size(), 1u);
-        EXPECT_EQ(r.boxes[0].title, "Tessark");
-        EXPECT_EQ(r.boxes[0].icon(), ui::mb::kExclamation);
+        expect_warning_box(r.boxes[0], "指定されたファイルがありません");
     }
 }
 
@@ -233,8 +230,7 @@ TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
         StepRun r = run_step(script, dir / "empty.csv");
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 1u);
-        EXPECT_EQ(r.boxes[0].text, "5\r\nファイルにデータがありません");
-        EXPECT_EQ(r.boxes[0].title, "Tessark");
+        expect_warning_box(r.boxes[0], "5\r\nファイルにデータがありません");
         ASSERT_EQ(snaps.size(), 1u);
         EXPECT_EQ(snaps[0], (Rows{{"", ""}, {"", ""}}));
     }
@@ -285,8 +281,7 @@ TEST_F(TableStep, RowButtonsKeepTheNumbersInPlace) {
     EXPECT_EQ(snaps[1][4], (Row{"4", "", "", "", ""}));
     EXPECT_EQ(snaps[2], (Rows{{"", "", "", "", ""}, {"1", "D", "4", "4", "4"}}));
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].title, "Tessark");
-    EXPECT_EQ(r.boxes[0].text.substr(0, 3), "5\r\n");
+    expect_failure_box(r.boxes[0], 5);
 }
 
 TEST_F(TableStep, ColumnButtonsAddAValueToEveryRowAndDeleteTheCurrentColumn) {
@@ -320,8 +315,7 @@ TEST_F(TableStep, ColumnButtonsAddAValueToEveryRowAndDeleteTheCurrentColumn) {
     ASSERT_EQ(r.boxes.size(), 3u);
     EXPECT_EQ(r.boxes[0].kind, ui::ShownBox::Kind::kInput);
     EXPECT_EQ(r.boxes[0].title, "Tessark");
-    EXPECT_EQ(r.boxes[2].title, "Tessark");
-    EXPECT_EQ(r.boxes[2].text.substr(0, 5), "380\r\n");
+    expect_failure_box(r.boxes[2], 380);
 }
 
 TEST_F(TableStep, TheCellEditorWritesOnlyOnOK) {
