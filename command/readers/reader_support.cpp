@@ -1,5 +1,8 @@
 #include "command/readers/reader_support.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -23,6 +26,21 @@ void rethrow_with_context(const std::string& context) {
     } catch (...) {
         throw rt::RuntimeError(51, context + rt::error_description(51));
     }
+}
+
+void populate(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    constexpr size_t kWorthIt = size_t{1} << 20;
+    if (bytes < kWorthIt) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
+    // Best effort: on failure (an old kernel, memory short) pages are mapped when touched.
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 std::string line_context(int64_t line) {

@@ -1,5 +1,6 @@
 #include "command/readers/sima.h"
 
+#include <algorithm>
 #include <array>
 
 #include "command/failure_box.h"
@@ -22,6 +23,8 @@ constexpr size_t kFields = 6;  // record code, number, name, X, Y, elevation
 // Collects the point records line by line.
 class SimaParser {
   public:
+    explicit SimaParser(size_t expected) { reserve_populated(points_, expected); }
+
     void add_line(std::string_view line) {
         if (!line.starts_with("A01")) return;
         // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
@@ -45,7 +48,7 @@ class SimaParser {
         p.Y = rt::to_double(trim(f[4]));
         const std::string_view h = trim(f[5]);
         p.H = h.empty() ? 0.0 : rt::to_double(h);
-        points_.push_back(std::move(p));
+        push_populated(points_, std::move(p));
     }
 
     std::vector<SimaPoint> finish() {
@@ -62,22 +65,34 @@ class SimaParser {
 
 }  // namespace
 
-std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path) {
-    SimaParser parser;
-    for_each_line(path, [&](std::string_view line, int64_t) {
+namespace {
+
+// Counts the lines that may be point records (code and six fields) first, so that the array is
+// allocated once at its size, then reads them.
+template <class Source>
+std::vector<SimaPoint> read_points(const Source& source) {
+    size_t candidates = 0;
+    for_each_line(source, [&](std::string_view line, int64_t) {
+        candidates += line.starts_with("A01") &&
+                      std::count(line.begin(), line.end(), ',') >= static_cast<long>(kFields - 1);
+        return true;
+    });
+    SimaParser parser(candidates);
+    for_each_line(source, [&](std::string_view line, int64_t) {
         parser.add_line(line);
         return true;
     });
     return parser.finish();
 }
 
+}  // namespace
+
+std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path) {
+    return read_points(path);
+}
+
 std::vector<SimaPoint> parse_sima_points(std::string_view bytes) {
-    SimaParser parser;
-    for_each_line(bytes, [&](std::string_view line, int64_t) {
-        parser.add_line(line);
-        return true;
-    });
-    return parser.finish();
+    return read_points(bytes);
 }
 
 }  // namespace readers

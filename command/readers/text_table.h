@@ -8,8 +8,9 @@
 // a narrower line never drops cells of the lines before it.
 //
 // The file is code page 932; lines end at CR, LF or CR LF; bytes that are not code page 932
-// become U+FFFD. It is streamed, and the fields of all rows are kept in one block of text,
-// so a million lines cost a few allocations, not one per field.
+// become U+FFFD. It is streamed twice, first to size the table, then to fill it; the fields
+// of all rows are kept in one block of text, so a million lines cost a few allocations, not
+// one per field.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -63,15 +64,17 @@ class TextTable {
 // Builds a table line by line; the readers below feed it.
 class TextTableBuilder {
   public:
-    // Expected size of the text, to allocate once (a hint).
-    void reserve_text(size_t bytes);
+    // The expected size of the table, so that it is allocated once (hints).
+    void reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes);
     // Adds the next line (raw code page 932 bytes, without its ending). RuntimeError 7 when
     // the table would exceed one of the limits, the line named in the description.
     void add_line(std::string_view raw);
     TextTable finish() { return std::move(table_); }
 
   private:
-    void add_field(std::string_view f, size_t& in_line);
+    // Checks the limits for `fields` more fields in the current line (the count so far for
+    // a blank-separated line) and `bytes` more text, and makes room for them.
+    void make_room(size_t fields, size_t bytes);
     TextTable table_;
     std::string decoded_;  // the current line, when it needed decoding
 };
