@@ -130,6 +130,22 @@ TEST(TextTable, BinaryDataReadsAsRows) {
         EXPECT_LT(t.field_count(r), t.columns());
 }
 
+TEST(TextTable, LongLinesAndManyLinesReadFromAFile) {
+    // Lines that cross the reader's buffer, a 300 kB line among them, CR LF everywhere.
+    test_support::TempDir dir;
+    std::string bytes;
+    const std::string name = platform::text::utf8_to_cp932("測点");
+    for (int i = 0; i < 20000; ++i)
+        bytes += name + std::to_string(i) + ",1.5,2.5,3\r\n";
+    bytes += std::string(300000, 'x') + " y\r\n";
+    const TextTable t = read_text_table(dir.write("long.csv", bytes));
+    ASSERT_EQ(t.rows(), 20001);
+    EXPECT_EQ(t.field(19999, 0), "測点19999");
+    EXPECT_EQ(t.field(20000, 0).size(), 300000u);
+    EXPECT_EQ(t.field(20000, 1), "y");
+    EXPECT_EQ(t.columns(), 5);
+}
+
 TEST(TextTable, ALineWiderThanTheGridIsRefusedByNumber) {
     std::string widest = "x";
     for (int i = 1; i < TextTable::kMaxColumns - 1; ++i)
