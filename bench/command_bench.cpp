@@ -4,14 +4,16 @@
 //     read(2) as `wc -l` does it: the floor for reading;
 //   - reading each file into the point table (the reader, then the table step's hand-over),
 //     and the readers alone;
-//   - the plot of the point table into the reference host (recording off).
+//   - the plot of the point table into the reference host's drawing (recording off).
 // Items are points, so items_per_second and the per_point counter give the time per point.
 // After the runs the program prints the ratios time(1M) / time(100k), reading / `wc -l`,
 // and the peak memory of a fresh process that reads 1M points, and one that reads and
-// plots them.
+// plots them (the command's own memory: the host only answers what the plot reads back),
+// and the same with the host keeping the drawing.
 //
-// `command_bench --measure read-csv|read-sima|plot-csv FILE` runs one such process: it does
-// the work once and prints its peak resident memory (also usable to time whole runs).
+// `command_bench --measure read-csv|read-sima|plot-csv|plot-csv-drawing FILE` runs one such
+// process: it does the work once and prints its peak resident memory (also usable to time
+// whole runs).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -155,21 +157,25 @@ void read_into_point_table(const fs::path& path, bool sima, PointTable& table) {
 }
 
 // A control connected to the reference host, set up for a plot on A1 at 1/1000 with the
-// heaviest mark (a circle and a cross) and both labels for every point.
+// heaviest mark (a circle and a cross) and both labels for every point. The host keeps the
+// drawing, or (to measure the command's own memory) only answers what the plot reads back.
 class PlotBench {
   public:
-    PlotBench() {
+    explicit PlotBench(bool drawing)
+        : host_(drawing ? host::ReferenceHost::Answers::Drawing
+                        : host::ReferenceHost::Answers::VersionOnly) {
         control::ZolOptModule120::gHostVersion = "2, 0, 3, 4";
         ctl_ = control::ZolOptCmd120::create();
         host_.attach(ctl_.get(), control::DIID___ZolOptCmd120);
         host_.sink().set_recording(false);
-        // The zoom reads the plot scale and paper size back.
-        host_.sink().set_default(
-            49, [](std::span<platform::com::Variant> a) { a[0].r8_value() = 0.001; });
-        host_.sink().set_default(55, [](std::span<platform::com::Variant> a) {
-            a[0].r8_value() = 841;
-            a[1].r8_value() = 594;
-        });
+        if (!drawing) {
+            // The zoom reads the plot scale and the paper size back.
+            host_.sink().set_default(49, [](host::EventArgs a) { a.r8(0) = 0.001; });
+            host_.sink().set_default(55, [](host::EventArgs a) {
+                a.r8(0) = 841;
+                a.r8(1) = 594;
+            });
+        }
         command::UserCommand::gCommandControl = ctl_;
     }
     ~PlotBench() {
@@ -202,6 +208,7 @@ class PlotBench {
             std::abort();
         }
     }
+    host::Drawing& drawing() { return host_.drawing(); }
 
   private:
     host::ReferenceHost host_;
@@ -304,9 +311,10 @@ void BM_Plot(benchmark::State& state) {
     const int64_t n = state.range(0);
     PointTable source;
     read_into_point_table(files().path(n, false), false, source);
-    PlotBench bench;
+    PlotBench bench(true);
     for (auto _ : state) {
         state.PauseTiming();
+        bench.drawing() = host::Drawing();
         command::ModBase& m = command::mod_base();
         m.gPointTable = source;
         PlotBench::prepare(m);
@@ -352,8 +360,8 @@ int measure(const std::string& what, const fs::path& path) {
     PointTable& table = command::mod_base().gPointTable;
     const bool sima = what == "read-sima";
     read_into_point_table(path, sima, table);
-    if (what == "plot-csv") {
-        PlotBench bench;
+    if (what == "plot-csv" || what == "plot-csv-drawing") {
+        PlotBench bench(what == "plot-csv-drawing");
         PlotBench::prepare(command::mod_base());
         bench.plot();
     }
@@ -435,9 +443,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         if (seconds_.count(name("BM_ReadIntoPointTable/csv", 1'000'000))) {
             std::printf("\nPeak memory of a fresh process, 1M points (target: at most 250 MiB):\n");
-            for (const char* what : {"read-csv", "read-sima", "plot-csv"}) {
+            for (const char* what : {"read-csv", "read-sima", "plot-csv", "plot-csv-drawing"}) {
                 const bool sima = std::string(what) == "read-sima";
-                std::printf("  %-10s %.1f MiB\n", what,
+                std::printf("  %-16s %.1f MiB\n", what,
                             measure_in_fresh_process(what, files().path(1'000'000, sima)));
             }
         }

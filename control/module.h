@@ -11,6 +11,8 @@
 
 namespace control {
 
+class ZolOptCmd120;
+
 // A reference that creates a fresh, cleared record whenever it is used while empty.
 class AutoRecord {
   public:
@@ -59,6 +61,17 @@ extern std::string gHostVersion;
 extern AutoRecord gSharedMPZ;
 // The sub-records of one complex entity.
 extern RecordArray gMPZArray;
+
+// Reads the complex entity whose first record is at n into gMPZArray, one element per kept
+// sub-record (kinds 254 and 255 are dropped); returns how many were kept. The first
+// record's data count sizes the array: a negative count or one above
+// RecordArray::kMaxUpper is refused with error 6 and leaves the array as it was.
+int32_t ReadComplexEntity(ZolOptCmd120& control, int32_t& n);
+// Appends gMPZArray's sub-records to the drawing as one complex entity (kinds 2 and 10
+// take one data slot, 4 two); returns the first record's position, or -1 when a walked
+// element has another kind (nothing is sent) or the host refuses the first record
+// (nothing more is sent).
+int32_t WriteComplexEntity(ZolOptCmd120& control);
 
 // Cursor position in twips; returns the platform call's result (non-zero on success) as a
 // 32-bit variant; on failure the position used is (0, 0).

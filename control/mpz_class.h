@@ -17,9 +17,10 @@ namespace control {
 #define TESSARK_MPZ_FIELDS(X)                                                                      \
     X(id, I4)                                                                                      \
     X(flag, I4)                                                                                    \
-    X(Layer, I4) X(segment, I4) X(color, I4) X(ltype, I4) X(width, I4) X(page, I4) X(ndata, I4)    \
-        X(group, I4) X(undo, I4) X(dimension, I4) X(x1, R8) X(y1, R8) X(x2, R8) X(y2, R8) X(H, R8) \
-            X(t, R8) X(r, R8) X(sdeg, R8) X(edeg, R8) X(fillcolor, I4) X(fillrgb, I4) X(atrid, I2) \
+    X(Layer, I4)                                                                                   \
+    X(segment, I4) X(color, I4) X(ltype, I4) X(width, I4) X(page, I4) X(ndata, I4) X(group, I4)    \
+        X(undo, I4) X(dimension, I4) X(x1, R8) X(y1, R8) X(x2, R8) X(y2, R8) X(H, R8) X(t, R8)     \
+            X(r, R8) X(sdeg, R8) X(edeg, R8) X(fillcolor, I4) X(fillrgb, I4) X(atrid, I2)          \
                 X(atrflag, I2) X(ndivide, I2) X(refno, I2) X(text, BSTR) X(ts_takasa, R8)          \
                     X(ts_haba, R8) X(ts_kankaku, R8) X(ts_katamuki, R8) X(ts_pitch, R8)            \
                         X(ts_fonttype, I2) X(ts_rectflag, I2) X(ts_pitchflag, I2)                  \

@@ -7,6 +7,7 @@
 //     --registry PATH    the registry store file (default: TESSARK_REGISTRY or the user's)
 //     --version TEXT     the host version the host answers (default "2, 0, 3, 4")
 //     --trace            print every request event the host receives
+//     --svg PATH         write the host's drawing as SVG when the command has ended
 //     --requests         print the control's request table and stop
 //     --unregister       remove the control's registration and stop
 #include <unistd.h>
@@ -30,6 +31,7 @@ struct Options {
     std::string library;
     std::string registry;
     std::string version = "2, 0, 3, 4";
+    std::string svg;
     bool trace = false;
     bool requests = false;
     bool unregister = false;
@@ -43,7 +45,7 @@ std::string runner_folder() {
 
 void usage() {
     std::cerr << "usage: tessark-run [--library PATH] [--registry PATH] [--version TEXT] "
-                 "[--trace] [--requests] [--unregister]\n";
+                 "[--trace] [--svg PATH] [--requests] [--unregister]\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -60,6 +62,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.registry)) return false;
         } else if (a == "--version") {
             if (!value(o.version)) return false;
+        } else if (a == "--svg") {
+            if (!value(o.svg)) return false;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--requests") {
@@ -115,6 +119,10 @@ int run(const Options& o) {
         std::cout << "ZolInitCommand returned: the command has ended\n";
     }
     h.release();
+    if (!o.svg.empty()) {
+        h.write_svg(o.svg);
+        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
+    }
     return hr == 0 ? 0 : 1;
 }
 

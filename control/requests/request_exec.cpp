@@ -1,6 +1,7 @@
 // Running a request row: gate, locals, events, answers.
 #include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "control/module.h"
@@ -27,21 +28,31 @@ struct Slot {
     std::string s;
 };
 
-// Fixed room for the usual case, the heap beyond it.
+// Room for n elements: inside the object for the usual case, on the heap beyond it. Only
+// the n elements in use are constructed, so a request with two parameters pays for two.
 template <class T, size_t N>
 class Buffer {
   public:
-    explicit Buffer(size_t n) {
-        if (n > N) heap_.resize(n);
-        data_ = n > N ? heap_.data() : inline_.data();
+    explicit Buffer(size_t n) : n_(n) {
+        data_ =
+            n <= N ? reinterpret_cast<T*>(inline_) : static_cast<T*>(::operator new(n * sizeof(T)));
+        for (size_t i = 0; i < n; ++i)
+            new (data_ + i) T();
     }
+    ~Buffer() {
+        for (size_t i = 0; i < n_; ++i)
+            data_[i].~T();
+        if (n_ > N) ::operator delete(data_);
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
     T& operator[](size_t i) { return data_[i]; }
     T* data() { return data_; }
 
   private:
-    std::array<T, N> inline_{};
-    std::vector<T> heap_;
+    size_t n_;
     T* data_;
+    alignas(T) unsigned char inline_[N * sizeof(T)];
 };
 
 // The integer value of a flag source (argument, local or property) for the conversions.
@@ -291,6 +302,7 @@ class Run {
                 *static_cast<Variant*>(a.ptr) = v;
                 break;
             case Kind::None:
+            case Kind::R8Array:
                 break;
         }
     }
@@ -304,6 +316,21 @@ class Run {
 
 [[noreturn]] void wrong_argument_count() {
     throw rt::RuntimeError(450);
+}
+
+// "0, 10.5, 10": the numbers of an array argument given as text; error 13 on anything that
+// is not a number, an empty text is no element.
+std::vector<double> number_list(const std::string& text) {
+    std::vector<double> out;
+    if (text.find_first_not_of(' ') == std::string::npos) return out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        out.push_back(rt::to_double(std::string_view(text).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -378,6 +405,10 @@ ResolvedArgs::ResolvedArgs(std::span<const Kind> kinds, std::span<Variant> args)
                 break;
             case Kind::Var:
                 refs_[i] = {k, &v.target()};
+                break;
+            case Kind::R8Array:
+                if (t != platform::com::VT_EMPTY) tmp.array = number_list(rt::variant_to_str(v));
+                refs_[i] = {k, &tmp.array};
                 break;
             case Kind::None:
                 refs_[i] = {k, nullptr};

@@ -26,6 +26,11 @@ class Parser {
                 a.name = ident("argument name");
                 expect(':');
                 a.kind = value_kind(word("argument kind"));
+                if (accept('[')) {
+                    expect(']');
+                    if (a.kind != Kind::R8) fail("arrays are of R8 only");
+                    a.kind = Kind::R8Array;
+                }
                 if (row_->arg_index(a.name) >= 0) fail("argument " + a.name + " twice");
                 row_->args.push_back(std::move(a));
             } while (accept(','));
@@ -365,6 +370,7 @@ class Parser {
         if (d.from.type == Ref::Prop || d.from.type == Ref::Rec) {
             fail("answers come from locals or arguments");
         }
+        if (kind == Kind::R8Array) fail("an array is no answer");
         return d;
     }
 
@@ -376,6 +382,7 @@ class Parser {
             std::string a = ident("argument");
             int ai = row_->arg_index(a);
             if (ai < 0) fail("out to unknown argument " + a);
+            if (row_->args[static_cast<size_t>(ai)].kind == Kind::R8Array) fail("out to an array");
             expect('=');
             PostDef d = answer(PostDef::Out);
             d.arg = static_cast<int16_t>(ai);
@@ -487,6 +494,8 @@ const char* kind_name(Kind k) {
             return "BOOL";
         case Kind::Var:
             return "VAR";
+        case Kind::R8Array:
+            return "R8[]";
     }
     return "?";
 }

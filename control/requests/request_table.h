@@ -13,7 +13,11 @@
 //       [| post, ...]
 //
 //   KIND of an argument or result: I2 I4 R8 BSTR, BOOL (the command's 16-bit Boolean,
-//   true -1), VAR (a variant).
+//   true -1), VAR (a variant); an argument may also be R8[] (the caller's array of
+//   doubles, indexed from 0), which only a hand-written body reads: no event parameter,
+//   flag, copy or answer takes it. Called with variants, an R8[] argument is a text of
+//   numbers separated by commas ("0, 10.5, 10"; empty text or an empty variant: no
+//   element), converted into an array of the call's own.
 //   param := name:PKIND [= source]      PKIND: I2 I4 R8 BSTR, or I4val (a 32-bit integer by
 //                                        value, the one parameter not passed by reference)
 //   source := ident              the caller's argument of that name, else an earlier local
@@ -54,12 +58,12 @@ class ZolOptCmd120;
 
 namespace control::requests {
 
-enum class Kind : uint8_t { None, I2, I4, R8, Bstr, Bool, Var };
+enum class Kind : uint8_t { None, I2, I4, R8, Bstr, Bool, Var, R8Array };
 
 const char* kind_name(Kind k);
 
 // A reference to the caller's variable of an argument: int16_t (I2, Bool), int32_t, double,
-// std::string or platform::com::Variant.
+// std::string, platform::com::Variant or std::vector<double> (R8[]).
 struct ArgRef {
     Kind kind;
     void* ptr;
@@ -82,6 +86,9 @@ inline ArgRef arg(std::string& v) {
 }
 inline ArgRef arg(platform::com::Variant& v) {
     return {Kind::Var, &v};
+}
+inline ArgRef arg(std::vector<double>& v) {
+    return {Kind::R8Array, &v};
 }
 
 enum class Conv : uint8_t { None, T1, NZ, Z, Widen, Copy, Mask, EQ, NE0, Var };
@@ -192,6 +199,7 @@ class ResolvedArgs {
         int32_t i4 = 0;
         double r8 = 0;
         std::string s;
+        std::vector<double> array;
     };
     std::vector<Temp> temps_;
     std::vector<ArgRef> refs_;

@@ -36,8 +36,10 @@ void SinkList::fire(DispId id, std::span<Variant> args) const {
     }
     std::vector<ComPtr<IDispatch>> snapshot;
     snapshot.reserve(sinks_.size());
-    for (const auto& e : sinks_) snapshot.push_back(e.sink);
-    for (const auto& s : snapshot) s->Invoke(id, DISPATCH_METHOD, args, nullptr, nullptr);
+    for (const auto& e : sinks_)
+        snapshot.push_back(e.sink);
+    for (const auto& s : snapshot)
+        s->Invoke(id, DISPATCH_METHOD, args, nullptr, nullptr);
 }
 
 }  // namespace platform::com

@@ -15,28 +15,28 @@ inline const Guid IID_IConnectionPointContainer =
 inline const Guid IID_IConnectionPoint = Guid::from("{B196B286-BAB4-101A-B69C-00AA00341D07}");
 
 class IConnectionPoint : public IUnknown {
-public:
+  public:
     virtual HRESULT GetConnectionInterface(Guid* iid) = 0;
     // The sink must answer QueryInterface for the source interface or IDispatch.
     virtual HRESULT Advise(IUnknown* sink, uint32_t* cookie) = 0;
     virtual HRESULT Unadvise(uint32_t cookie) = 0;
 
-protected:
+  protected:
     ~IConnectionPoint() = default;
 };
 
 class IConnectionPointContainer : public IUnknown {
-public:
+  public:
     virtual HRESULT FindConnectionPoint(const Guid& iid, IConnectionPoint** out) = 0;
 
-protected:
+  protected:
     ~IConnectionPointContainer() = default;
 };
 
 // The sinks of one source interface, kept by the object that fires the events. Not an
 // object of its own: the owner exposes it through its IConnectionPoint implementation.
 class SinkList {
-public:
+  public:
     explicit SinkList(const Guid& source_iid) : iid_(source_iid) {}
 
     const Guid& iid() const { return iid_; }
@@ -50,7 +50,7 @@ public:
     // copied first, so a sink that unadvises inside its handler is safe.
     void fire(DispId id, std::span<Variant> args) const;
 
-private:
+  private:
     struct Entry {
         uint32_t cookie;
         ComPtr<IDispatch> sink;
@@ -63,11 +63,11 @@ private:
 inline const Guid IID_IClassFactory = Guid::from("{00000001-0000-0000-C000-000000000046}");
 
 class IClassFactory : public IUnknown {
-public:
+  public:
     virtual HRESULT CreateInstance(IUnknown* outer, const Guid& iid, void** out) = 0;
     virtual HRESULT LockServer(bool lock) = 0;
 
-protected:
+  protected:
     ~IClassFactory() = default;
 };
 

@@ -22,22 +22,22 @@ constexpr uint16_t DISPATCH_PROPERTYPUT = 4;
 constexpr DispId DISPID_UNKNOWN = -1;
 
 struct ExcepInfo {
-    int32_t number = 0;        // the run-time error number (5, 6, 13 ...)
-    std::string source;        // the component that failed
-    std::string description;   // the run-time's text for the error
-    HRESULT scode = 0;         // the HRESULT the error maps to
+    int32_t number = 0;       // the run-time error number (5, 6, 13 ...)
+    std::string source;       // the component that failed
+    std::string description;  // the run-time's text for the error
+    HRESULT scode = 0;        // the HRESULT the error maps to
 };
 
 inline const Guid IID_IDispatch = Guid::from("{00020400-0000-0000-C000-000000000046}");
 
 class IDispatch : public IUnknown {
-public:
+  public:
     // Member name to dispatch id, compared without regard to ASCII case.
     virtual HRESULT GetIDOfName(std::string_view name, DispId* id) = 0;
     virtual HRESULT Invoke(DispId id, uint16_t flags, std::span<Variant> args, Variant* result,
                            ExcepInfo* excep) = 0;
 
-protected:
+  protected:
     ~IDispatch() = default;
 };
 

@@ -35,25 +35,29 @@ constexpr HRESULT CONNECT_E_NOCONNECTION = static_cast<HRESULT>(0x80040200);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = static_cast<HRESULT>(0x80040201);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = static_cast<HRESULT>(0x80040202);
 
-inline bool succeeded(HRESULT hr) { return hr >= 0; }
-inline bool failed(HRESULT hr) { return hr < 0; }
+inline bool succeeded(HRESULT hr) {
+    return hr >= 0;
+}
+inline bool failed(HRESULT hr) {
+    return hr < 0;
+}
 
 inline const Guid IID_IUnknown = Guid::from("{00000000-0000-0000-C000-000000000046}");
 
 class IUnknown {
-public:
+  public:
     virtual HRESULT QueryInterface(const Guid& iid, void** out) = 0;
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;
 
-protected:
+  protected:
     ~IUnknown() = default;
 };
 
 // Owning pointer to an interface: AddRef on copy, Release on reset.
 template <class T>
 class ComPtr {
-public:
+  public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     // Takes a new reference to p.
@@ -108,7 +112,7 @@ public:
         return {};
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -116,12 +120,12 @@ private:
 // deletes itself when the last reference is released. `on_last_release` lets a module keep
 // a live-object count (the library's unload answer).
 class RefCount {
-public:
+  public:
     uint32_t add() { return ++count_; }
     uint32_t release() { return --count_; }
     uint32_t value() const { return count_; }
 
-private:
+  private:
     std::atomic<uint32_t> count_{0};
 };
 

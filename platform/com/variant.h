@@ -30,22 +30,27 @@ constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 
 class Variant {
-public:
+  public:
     Variant() = default;
     Variant(const Variant& o);
-    Variant(Variant&& o) noexcept;
+    Variant(Variant&& o) noexcept : vt_(o.vt_), raw_(o.raw_) {
+        o.vt_ = VT_EMPTY;
+        o.raw_ = 0;
+    }
     Variant& operator=(const Variant& o);
     Variant& operator=(Variant&& o) noexcept;
-    ~Variant();
+    ~Variant() {
+        if (vt_ == VT_DISPATCH || vt_ == VT_BSTR) clear();
+    }
 
     // By value.
     static Variant i2(int16_t v);
     static Variant i4(int32_t v);
     static Variant r8(double v);
     static Variant bstr(std::string v);
-    static Variant boolean(bool v);  // VT_BOOL, -1 or 0
+    static Variant boolean(bool v);         // VT_BOOL, -1 or 0
     static Variant dispatch(IDispatch* p);  // holds a reference
-    static Variant error(int32_t scode);  // VT_ERROR: an omitted optional argument
+    static Variant error(int32_t scode);    // VT_ERROR: an omitted optional argument
 
     // By reference: the variant points at the caller's variable.
     static Variant ref(int16_t& v) { return make_ref(VT_I2, &v); }
@@ -69,10 +74,24 @@ public:
     // Typed access to the value, by value or through the reference. The variant must be of
     // that type (VT_BOOL reads through i2); anything else is a programming error and throws
     // std::logic_error. Coercion between types is the run time's job, not the variant's.
-    int16_t& i2_value();
-    int32_t& i4_value();
-    double& r8_value();
-    std::string& str_value();
+    // The by-reference kinds the host protocol uses are read inline; everything else takes
+    // the general path.
+    int16_t& i2_value() {
+        if (vt_ == (VT_I2 | VT_BYREF)) return *static_cast<int16_t*>(ref_);
+        return i2_slow();
+    }
+    int32_t& i4_value() {
+        if (vt_ == (VT_I4 | VT_BYREF)) return *static_cast<int32_t*>(ref_);
+        return i4_slow();
+    }
+    double& r8_value() {
+        if (vt_ == (VT_R8 | VT_BYREF)) return *static_cast<double*>(ref_);
+        return r8_slow();
+    }
+    std::string& str_value() {
+        if (vt_ == (VT_BSTR | VT_BYREF)) return *static_cast<std::string*>(ref_);
+        return str_slow();
+    }
     int16_t i2_value() const { return const_cast<Variant*>(this)->i2_value(); }
     int32_t i4_value() const { return const_cast<Variant*>(this)->i4_value(); }
     double r8_value() const { return const_cast<Variant*>(this)->r8_value(); }
@@ -85,8 +104,17 @@ public:
     // For diagnostics and the runner: "I4 5", "BSTR \"abc\"", "R8& 1.5" ...
     std::string describe() const;
 
-private:
-    static Variant make_ref(uint16_t base, void* p);
+  private:
+    static Variant make_ref(uint16_t base, void* p) {
+        Variant r;
+        r.vt_ = static_cast<uint16_t>(base | VT_BYREF);
+        r.ref_ = p;
+        return r;
+    }
+    int16_t& i2_slow();
+    int32_t& i4_slow();
+    double& r8_slow();
+    std::string& str_slow();
     void clear();
     void copy_from(const Variant& o);
 
@@ -98,8 +126,8 @@ private:
         double r8_;
         IDispatch* disp_;
         void* ref_;
+        std::string* str_;  // VT_BSTR by value: owned, so other kinds stay small and cheap
     };
-    std::string str_;
 };
 
 }  // namespace platform::com

@@ -183,7 +183,14 @@ int32_t refresh(State& s) {
 // again at the next call.
 int32_t commit(State& s) {
     std::string error;
-    if (!write_atomically(s.path, store::serialize(s.tree), error)) {
+    const std::string text = store::serialize(s.tree);
+    // A store the reader would refuse is never written.
+    if (text.size() > static_cast<size_t>(kMaxFileSize)) {
+        s.fresh = false;
+        s.error = "registry store " + s.path.string() + ": the change would make it too large";
+        return kCantWrite;
+    }
+    if (!write_atomically(s.path, text, error)) {
         s.fresh = false;
         s.error = "registry store " + s.path.string() + ": " + error;
         return kCantWrite;
@@ -217,10 +224,12 @@ int32_t split(std::string_view sub_key, std::vector<std::string_view>& names) {
     return names.size() > kMaxDepth ? kInvalidParameter : kSuccess;
 }
 
+const std::vector<std::string> kNoPath;
+
 // A handle resolved to its key.
 struct Target {
     int root = -1;
-    std::vector<std::string> path;
+    const std::vector<std::string>* path = &kNoPath;  // names below the root
     uint32_t access = 0;
     store::Node* node = nullptr;
 };
@@ -236,10 +245,10 @@ int32_t resolve(State& s, HKey key, Target& t) {
     auto it = s.handles.find(static_cast<std::uintptr_t>(key));
     if (it == s.handles.end()) return kInvalidHandle;
     t.root = it->second.root;
-    t.path = it->second.path;
+    t.path = &it->second.path;
     t.access = it->second.access;
     store::Node* n = &s.tree.roots[t.root];
-    for (const auto& name : t.path) {
+    for (const auto& name : *t.path) {
         n = n->child(name);
         if (n == nullptr) return kKeyDeleted;
     }
@@ -256,7 +265,7 @@ class Session {
         if (int32_t r = resolve(s_, key, t_); r != kSuccess) return r;
         return (t_.access & need) == need ? kSuccess : kAccessDenied;
     }
-    State& state_() { return s_; }
+    State& store() { return s_; }
     Target& target() { return t_; }
 
   private:
@@ -267,7 +276,7 @@ class Session {
 
 HKey new_handle(State& s, const Target& parent, const std::vector<std::string_view>& names,
                 uint32_t access) {
-    OpenKey k{parent.root, parent.path, access};
+    OpenKey k{parent.root, *parent.path, access};
     for (auto n : names)
         k.path.emplace_back(n);
     std::uintptr_t h = s.next_handle;
@@ -308,7 +317,7 @@ int32_t open_key(HKey parent, std::string_view sub_key, uint32_t access, HKey* o
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
     if (walk(ss.target().node, names, false, nullptr) == nullptr) return kNotFound;
-    *out = new_handle(ss.state_(), ss.target(), names, access);
+    *out = new_handle(ss.store(), ss.target(), names, access);
     return kSuccess;
 }
 
@@ -318,13 +327,13 @@ int32_t create_key(HKey parent, std::string_view sub_key, HKey* out, bool* creat
     if (int32_t r = ss.begin(parent, kCreateSubKey); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
-    if (ss.target().path.size() + names.size() > kMaxDepth) return kInvalidParameter;
+    if (ss.target().path->size() + names.size() > kMaxDepth) return kInvalidParameter;
     bool made = false;
     walk(ss.target().node, names, true, &made);
     if (made)
-        if (int32_t r = commit(ss.state_()); r != kSuccess) return r;
+        if (int32_t r = commit(ss.store()); r != kSuccess) return r;
     if (created) *created = made;
-    *out = new_handle(ss.state_(), ss.target(), names, kKeyAllAccess);
+    *out = new_handle(ss.store(), ss.target(), names, kKeyAllAccess);
     return kSuccess;
 }
 
@@ -341,13 +350,14 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
     Target& t = ss.target();
-    if (t.path.empty() && names.empty()) return kAccessDenied;  // a root
+    const std::vector<std::string>& path = *t.path;
+    if (path.empty() && names.empty()) return kAccessDenied;  // a root
     store::Node* holder = t.node;
     if (names.empty()) {
-        holder = &ss.state_().tree.roots[t.root];
-        for (size_t i = 0; i + 1 < t.path.size(); ++i)
-            holder = holder->child(t.path[i]);
-        names.push_back(t.path.back());
+        holder = &ss.store().tree.roots[t.root];
+        for (size_t i = 0; i + 1 < path.size(); ++i)
+            holder = holder->child(path[i]);
+        names.push_back(path.back());
     } else {
         std::vector<std::string_view> up(names.begin(), names.end() - 1);
         holder = walk(t.node, up, false, nullptr);
@@ -357,7 +367,7 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
     if (it == holder->children.end()) return kNotFound;
     if (!it->second->children.empty()) return kAccessDenied;
     holder->children.erase(it);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t enum_key(HKey key, uint32_t index, char* name, uint32_t* size) {
@@ -399,7 +409,7 @@ int32_t set_value(HKey key, std::string_view name, const Value& value) {
     Session ss;
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     put_value(*ss.target().node, name, value);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t set_string(HKey key, std::string_view name, std::string_view text) {
@@ -425,7 +435,7 @@ int32_t delete_value(HKey key, std::string_view name) {
     Session ss;
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     if (ss.target().node->values.erase(store::fold(name)) == 0) return kNotFound;
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t write_key(HKey root, std::string_view path,
@@ -436,11 +446,11 @@ int32_t write_key(HKey root, std::string_view path,
     if (int32_t r = ss.begin(root, kCreateSubKey | kSetValue); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(path, names); r != kSuccess) return r;
-    if (ss.target().path.size() + names.size() > kMaxDepth) return kInvalidParameter;
+    if (ss.target().path->size() + names.size() > kMaxDepth) return kInvalidParameter;
     store::Node* n = walk(ss.target().node, names, true, nullptr);
     for (const auto& [name, v] : values)
         put_value(*n, name, v);
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 int32_t delete_tree(HKey root, std::string_view path) {
@@ -453,7 +463,7 @@ int32_t delete_tree(HKey root, std::string_view path) {
     store::Node* holder = walk(ss.target().node, up, false, nullptr);
     if (holder == nullptr || holder->children.erase(store::fold(names.back())) == 0)
         return kNotFound;
-    return commit(ss.state_());
+    return commit(ss.store());
 }
 
 fs::path store_path() {

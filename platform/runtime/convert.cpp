@@ -11,17 +11,27 @@ namespace platform::runtime {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && is_blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-[[noreturn]] void overflow() { throw RuntimeError(err::kOverflow); }
-[[noreturn]] void type_mismatch() { throw RuntimeError(err::kTypeMismatch); }
+[[noreturn]] void overflow() {
+    throw RuntimeError(err::kOverflow);
+}
+[[noreturn]] void type_mismatch() {
+    throw RuntimeError(err::kTypeMismatch);
+}
 
 }  // namespace
 
@@ -47,14 +57,16 @@ std::optional<double> parse_number(std::string_view text) {
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+        while (i < s.size() && is_digit(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         size_t exp_digits = 0;
-        while (j < s.size() && is_digit(s[j])) ++j, ++exp_digits;
+        while (j < s.size() && is_digit(s[j]))
+            ++j, ++exp_digits;
         if (exp_digits == 0) return std::nullopt;
         i = j;
     }
@@ -92,7 +104,9 @@ bool is_number(std::string_view text) {
     return v && std::isfinite(*v);
 }
 
-double round_half_even(double v) { return std::nearbyint(v); }
+double round_half_even(double v) {
+    return std::nearbyint(v);
+}
 
 double to_double(std::string_view text) {
     auto v = parse_number(text);
@@ -101,9 +115,15 @@ double to_double(std::string_view text) {
     return *v;
 }
 
-float to_single(std::string_view text) { return to_single(to_double(text)); }
-int32_t to_long(std::string_view text) { return to_long(to_double(text)); }
-int16_t to_int(std::string_view text) { return to_int(to_double(text)); }
+float to_single(std::string_view text) {
+    return to_single(to_double(text));
+}
+int32_t to_long(std::string_view text) {
+    return to_long(to_double(text));
+}
+int16_t to_int(std::string_view text) {
+    return to_int(to_double(text));
+}
 
 int32_t to_long(double v) {
     if (!std::isfinite(v)) overflow();
@@ -149,14 +169,16 @@ std::string number_text(double v) {
     std::string mantissa = e == std::string::npos ? s : s.substr(0, e);
     std::string exponent = e == std::string::npos ? "" : s.substr(e);
     if (mantissa.find('.') != std::string::npos) {
-        while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+        while (!mantissa.empty() && mantissa.back() == '0')
+            mantissa.pop_back();
         if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
     }
     if (!exponent.empty()) {
         // "E+20" stays; "E+05" becomes "E+5" as the run time writes it.
         std::string sign = exponent.substr(1, 1);
         std::string digits = exponent.substr(2);
-        while (digits.size() > 1 && digits.front() == '0') digits.erase(0, 1);
+        while (digits.size() > 1 && digits.front() == '0')
+            digits.erase(0, 1);
         exponent = "E" + sign + digits;
     }
     return mantissa + exponent;

@@ -9,10 +9,10 @@
 namespace platform::runtime {
 
 namespace err {
-constexpr int kInvalidCall = 5;       // invalid procedure call or argument
-constexpr int kOverflow = 6;          // overflow
+constexpr int kInvalidCall = 5;  // invalid procedure call or argument
+constexpr int kOverflow = 6;     // overflow
 constexpr int kOutOfMemory = 7;
-constexpr int kSubscript = 9;         // subscript out of range
+constexpr int kSubscript = 9;  // subscript out of range
 constexpr int kDivisionByZero = 11;
 constexpr int kTypeMismatch = 13;
 constexpr int kBadFileName = 52;
@@ -26,14 +26,14 @@ constexpr int kPermissionDenied = 70;
 constexpr int kPathFileAccess = 75;
 constexpr int kPathNotFound = 76;
 constexpr int kObjectNotSet = 91;
-constexpr int kInvalidPattern = 93;   // invalid pattern string
+constexpr int kInvalidPattern = 93;  // invalid pattern string
 }  // namespace err
 
 // The project's own description of an error number; a generic text for unknown numbers.
 std::string error_description(int number);
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     // An error with the run time's own description of its number.
     explicit RuntimeError(int number);
     // An error with a description of the raiser's choosing.
@@ -42,7 +42,7 @@ public:
     int number() const { return number_; }
     const std::string& description() const { return description_; }
 
-private:
+  private:
     int number_;
     std::string description_;
 };

@@ -5,7 +5,7 @@ namespace platform::screen {
 namespace {
 
 class DefaultScreen final : public Screen {
-public:
+  public:
     bool cursor_pos(Point& out) override {
         out = {};
         return true;
@@ -55,18 +55,28 @@ int default_answer(int style) {
     }
 }
 
-Screen& current() { return *g_current; }
+Screen& current() {
+    return *g_current;
+}
 
-void install(Screen* screen) { g_current = screen ? screen : &g_default; }
+void install(Screen* screen) {
+    g_current = screen ? screen : &g_default;
+}
 
-const std::string& app_title() { return g_app_title; }
+const std::string& app_title() {
+    return g_app_title;
+}
 
-void set_app_title(std::string title) { g_app_title = std::move(title); }
+void set_app_title(std::string title) {
+    g_app_title = std::move(title);
+}
 
 int message_box(const std::string& text, int style, const std::string& title) {
     return current().message_box({text, title.empty() ? g_app_title : title, style});
 }
 
-std::vector<MessageBoxRecord>& default_screen_boxes() { return g_default.boxes; }
+std::vector<MessageBoxRecord>& default_screen_boxes() {
+    return g_default.boxes;
+}
 
 }  // namespace platform::screen

@@ -59,7 +59,7 @@ struct MessageBoxRecord {
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // False when the position cannot be read.
     virtual bool cursor_pos(Point& out) = 0;

@@ -29,15 +29,6 @@ constexpr size_t id = 0, Layer = 2, color = 4, ltype = 5, width = 6, group = 9, 
                  position = 58;
 }
 
-// The text-style block of ZolGetCurrentTextAtr, natural order.
-namespace style {
-constexpr size_t style = 0, takasa = 1, haba = 2, kankaku = 3, fonttype = 6, rectflag = 7,
-                 pointflag = 9, charset = 12, bold = 15, fontname = 27;
-}
-
-constexpr std::array<std::array<double, 2>, 5> kPaperMm{
-    {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}}};
-
 std::string num(double v) {
     return platform::runtime::number_text(v);
 }
@@ -141,45 +132,17 @@ void PlotTest::SetUp() {
     host_version("2, 0, 3, 4");
     command::UserCommand::gCommandControl = ctl;
 
-    auto& sink = host.sink();
-    sink.set_default(ev::NewGroup, [this](std::span<Variant> a) { a[1].i4_value() = ++groups; });
-    sink.set_default(ev::AddData, [this](std::span<Variant> a) {
-        const int call = add_calls++;
-        a[block::position].i4_value() = refused.count(call) ? -1 : call;
-    });
     // The host's current text style: values the labels must overwrite or keep.
-    sink.set_default(ev::GetCurrentTextAtr, [](std::span<Variant> a) {
-        a[style::style].i2_value() = 3;
-        a[style::takasa].r8_value() = 9;
-        a[style::haba].r8_value() = 9;
-        a[style::kankaku].r8_value() = 1;
-        a[style::fonttype].i2_value() = 5;
-        a[style::rectflag].i2_value() = 1;
-        a[style::pointflag].i2_value() = 1;
-        a[style::charset].i2_value() = 128;
-        a[style::bold].i2_value() = 1;
-        a[style::fontname].str_value() = "ＭＳ ゴシック";
-    });
-    sink.set_default(ev::SetPlotScale,
-                     [this](std::span<Variant> a) { plot_scale = a[0].r8_value(); });
-    sink.set_default(ev::GetPlotScale,
-                     [this](std::span<Variant> a) { a[0].r8_value() = plot_scale; });
-    sink.set_default(ev::SetPaperOrg, [this](std::span<Variant> a) {
-        paper_org_x = a[0].r8_value();
-        paper_org_y = a[1].r8_value();
-    });
-    sink.set_default(ev::GetPaperOrg, [this](std::span<Variant> a) {
-        a[0].r8_value() = paper_org_x;
-        a[1].r8_value() = paper_org_y;
-    });
-    sink.set_default(ev::SetPaperType,
-                     [this](std::span<Variant> a) { paper_type = a[0].i4_value(); });
-    sink.set_default(ev::GetPaperSize, [this](std::span<Variant> a) {
-        if (paper_type < 1 || paper_type > 5) return;
-        a[0].r8_value() = kPaperMm[static_cast<size_t>(paper_type - 1)][0];
-        a[1].r8_value() = kPaperMm[static_cast<size_t>(paper_type - 1)][1];
-    });
-
+    host::TextStyle& style = host.drawing().text_style;
+    style.style = 3;
+    style.dbl = {9, 9, 1, 0, 0};
+    style.ints = {};
+    style.ints[0] = 5;    // ts_fonttype
+    style.ints[1] = 1;    // ts_rectflag
+    style.ints[3] = 1;    // ts_pointflag
+    style.ints[6] = 128;  // ts_charset
+    style.ints[9] = 1;    // ts_bold
+    style.ts_Fontname = "ＭＳ ゴシック";
     standard_state();
 }
 
@@ -251,6 +214,13 @@ void PlotTest::set_points(const std::vector<command::PointTable::Row>& rows) {
     t.erase();
     for (const auto& r : rows)
         t.push_row(r);
+}
+
+void PlotTest::refuse_additions(std::set<int> refused) {
+    host.sink().override_answer(ev::AddData, [this, refused](std::span<Variant> a) {
+        const int call = add_calls++;
+        a[block::position].i4_value() = refused.count(call) ? -1 : call;
+    });
 }
 
 void PlotTest::enable_condition(int k, const std::string& pattern, int32_t layer) {

@@ -1,8 +1,8 @@
 #pragma once
-// The plot's tests: the real control connected to the recording reference host, with a few
-// answers a CAD host gives (group numbers, entity positions, a current text style, and back
-// the plot scale, paper origin and paper size it was sent), the command's shared state set
-// to a known plot, and the recorded events shown as readable lines.
+// The plot's tests: the real control connected to the reference host, which records the
+// events and answers them as a drawing (with a current text style of distinctive values),
+// the command's shared state set to a known plot, and the recorded events shown as readable
+// lines.
 #include <set>
 #include <string>
 #include <vector>
@@ -56,14 +56,10 @@ class PlotTest : public control_test::ControlTest {
     // step's defaults.
     void enable_condition(int k, const std::string& pattern, int32_t layer);
 
-    // AddData calls (counted from 0) that the host refuses with position -1.
-    std::set<int> refused;
+    // From now on the host answers the additions itself, refusing those (counted from 0)
+    // in `refused` with position -1 and giving the others the count as position.
+    void refuse_additions(std::set<int> refused);
     int add_calls = 0;
-    int groups = 0;
-    double plot_scale = 0;
-    double paper_org_x = 0;
-    double paper_org_y = 0;
-    int32_t paper_type = 0;
 };
 
 }  // namespace command_test

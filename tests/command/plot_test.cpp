@@ -52,7 +52,7 @@ TEST_F(PlotTest, MarkKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         host.clear_events();
-        add_calls = 0;
+        host.drawing().entities.clear();
         EXPECT_TRUE(UserCommand::DrawPlotMark(c.kind, 1000, 2000));
         EXPECT_EQ(shapes(entities()), c.shapes);
         // Every entity is drawn at the position the host gave it.
@@ -370,7 +370,7 @@ TEST_F(PlotTest, AFailureInsideAMarkEndsThePlotWithOneBox) {
 TEST_F(PlotTest, ANegativePositionSkipsOnlyThatDraw) {
     mod_base().gMarkKind = 2;
     set_points({{"P1", "0", "0", ""}});
-    refused = {1};  // the circle
+    refuse_additions({1});  // the circle
     ASSERT_TRUE(UserCommand::PlotPoints());
     const auto r = requests();
     const std::vector<std::string> head(r.begin() + 7, r.begin() + 14);

@@ -124,4 +124,27 @@ void FamilyTest::check(const FamilyCase& c) {
     EXPECT_EQ(static_cast<int>(boxes().size()), c.messages);
 }
 
+void FamilyTest::check_get_set(const std::string& what, platform::com::DispId get_id,
+                               platform::com::DispId set_id, const Variant& value) {
+    const std::string kind = kind_of(value.type());
+    const std::string preset = kind + "& " + (kind == "BSTR" ? "\"\"" : "0");
+    const std::string empty = kind + " " + (kind == "BSTR" ? "\"\"" : "0");
+    const std::string id = std::to_string(get_id);
+    check_all({
+        {.request = "HostGet" + what,
+         .events = {id + "(" + preset + ")"},
+         .result = show(value),
+         .answers = {{get_id, 0, value}}},
+        {.request = "HostGet" + what,
+         .events = {id + "(" + preset + ")"},
+         .result = empty,
+         .silent = true},
+        {.request = "HostSet" + what,
+         .args = {value},
+         .events = {std::to_string(set_id) + "(" + kind + "& " + show_value(value) + ")"},
+         .args_after = {empty},
+         .answers = {{set_id, 0, Variant()}}},
+    });
+}
+
 }  // namespace control_test

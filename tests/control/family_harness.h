@@ -41,6 +41,11 @@ class FamilyTest : public ControlTest {
         for (const auto& c : cases)
             check(c);
     }
+    // A plain pair HostGet<what> / HostSet<what> of one value of `value`'s kind: the getter
+    // fires get_id with a local preset to 0 or "" and returns the host's answer (its preset
+    // from a silent host); the setter fires set_id with the caller's own variable.
+    void check_get_set(const std::string& what, platform::com::DispId get_id,
+                       platform::com::DispId set_id, const platform::com::Variant& value);
 };
 
 }  // namespace control_test

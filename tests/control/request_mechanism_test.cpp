@@ -255,6 +255,32 @@ TEST_F(RequestTest, CalledByNameWithVariants) {
     EXPECT_EQ(error_of([&] { call_with_variants(*ctl, row, few); }), 450);
 }
 
+// An array argument reaches a hand-written body as the caller's array; called with
+// variants, it is a text of numbers separated by commas.
+TEST(RequestDeclaration, ArrayArgumentsFromVariants) {
+    auto row = parse_row("Arr(xs:R8[], n:I4): E#1(n:I4)", false);
+    ASSERT_EQ(row->args.size(), 2u);
+    EXPECT_EQ(row->args[0].kind, Kind::R8Array);
+    EXPECT_STREQ(kind_name(Kind::R8Array), "R8[]");
+    const Kind kinds[] = {Kind::R8Array};
+    struct Case {
+        Variant in;
+        std::vector<double> out;
+    } cases[] = {{Variant::bstr("1, 2.5,3 "), {1, 2.5, 3}},
+                 {Variant::bstr(""), {}},
+                 {Variant::bstr("  "), {}},
+                 {Variant(), {}},
+                 {Variant::r8(-4), {-4}}};
+    for (auto& c : cases) {
+        ResolvedArgs r(kinds, std::span<Variant>(&c.in, 1));
+        EXPECT_EQ(*static_cast<std::vector<double>*>(r.refs()[0].ptr), c.out) << c.in.describe();
+    }
+    for (const char* bad : {"1,,2", "1, x", ","}) {
+        Variant v = Variant::bstr(bad);
+        EXPECT_EQ(error_of([&] { ResolvedArgs r(kinds, std::span<Variant>(&v, 1)); }), 13) << bad;
+    }
+}
+
 TEST(RequestDeclaration, MalformedLinesAreRejected) {
     const char* bad[] = {
         "NoColon() E#1()",
@@ -273,6 +299,12 @@ TEST(RequestDeclaration, MalformedLinesAreRejected) {
         "NumberForText(): E#1(a:BSTR=1)",
         "BoolParam(a:BOOL): E#1(a:BOOL)",
         "OutUnknown(): E#1(a:I4=0) | out b=a",
+        "ArrayParam(xs:R8[]): E#1(xs:R8)",
+        "IntArray(xs:I4[]): E#1()",
+        "ArrayOut(xs:R8[]): E#1(v:R8=0) | out xs=v",
+        "ArrayAnswer(xs:R8[]) -> R8: E#1() | return xs",
+        "ArrayFlag(xs:R8[]): E#1(f:I2=t1(xs))",
+        "ArrayResult() -> R8[]: E#1()",
     };
     for (const char* d : bad) {
         RequestTable t;
@@ -292,4 +324,11 @@ TEST(RequestTable, EveryRowOfTheControlParsesAndIsListed) {
     }
     EXPECT_EQ(describe(t.get("HostGetZolVersion")),
               "HostGetZolVersion | - | ZolGetZolVersion (224)");
+    // A hand-written request lists its events as its declaration describes them.
+    EXPECT_EQ(describe(t.get("HostCreatePoint")),
+              "HostCreatePoint | - | ZolSetPoint#107(X:R8, Y:R8, takasa:R8=0, position:I4=0); "
+              "when position >= 0: ZolSetCreateDate#127(n:I4=position, mdate:I4=1); "
+              "ZolDrawObject#118(n:I4=position, Draw:I2=1) | return position");
+    EXPECT_EQ(describe(t.get("HostSetDimentionText")),
+              "HostSetDimentionText | \"2, 0, 3, 3\" | ZolSetDimentionText (360)");
 }

@@ -19,10 +19,10 @@ TEST(Guid, ParsesAndPrintsTheRegistryForm) {
 }
 
 TEST(Guid, RejectsMalformedText) {
-    for (const char* bad : {"", "{}", "{B0F75B8D-156B-4B6C-9A31-983B213D766}",
-                            "{B0F75B8D-156B-4B6C-9A31-983B213D766G}",
-                            "{B0F75B8D+156B-4B6C-9A31-983B213D7668}",
-                            "{B0F75B8D-156B-4B6C-9A31-983B213D7668"}) {
+    for (const char* bad :
+         {"", "{}", "{B0F75B8D-156B-4B6C-9A31-983B213D766}",
+          "{B0F75B8D-156B-4B6C-9A31-983B213D766G}", "{B0F75B8D+156B-4B6C-9A31-983B213D7668}",
+          "{B0F75B8D-156B-4B6C-9A31-983B213D7668"}) {
         EXPECT_FALSE(Guid::parse(bad)) << bad;
     }
 }
@@ -42,8 +42,7 @@ TEST(Variant, ByReferenceWritesLandInTheCallersVariable) {
     int32_t l = 2;
     double d = 3;
     std::string t = "x";
-    std::vector<Variant> args{Variant::ref(s), Variant::ref(l), Variant::ref(d),
-                              Variant::ref(t)};
+    std::vector<Variant> args{Variant::ref(s), Variant::ref(l), Variant::ref(d), Variant::ref(t)};
     EXPECT_EQ(args[0].vt(), 0x4002);
     EXPECT_EQ(args[1].vt(), 0x4003);
     EXPECT_EQ(args[2].vt(), 0x4005);
@@ -90,7 +89,7 @@ namespace {
 
 // A sink that records the events it receives and answers one of them.
 class RecordingSink final : public IDispatch {
-public:
+  public:
     HRESULT QueryInterface(const Guid& iid, void** out) override {
         if (iid == IID_IUnknown || iid == IID_IDispatch) {
             *out = static_cast<IDispatch*>(this);
@@ -103,8 +102,7 @@ public:
     uint32_t AddRef() override { return ++refs; }
     uint32_t Release() override { return --refs; }
     HRESULT GetIDOfName(std::string_view, DispId*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*,
-                   ExcepInfo*) override {
+    HRESULT Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*, ExcepInfo*) override {
         ids.push_back(id);
         if (id == 49 && !args.empty()) args[0].r8_value() = 0.002;
         return S_OK;

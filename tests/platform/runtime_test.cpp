@@ -24,21 +24,25 @@ TEST(NumberTest, AcceptsWholeNumbersWithBlanksAround) {
     struct Case {
         const char* text;
         bool number;
-    } cases[] = {{"0", true},      {" 0", true},     {"12 ", true},   {"\t-1.5\t", true},
-                 {"+3", true},     {".5", true},     {"5.", true},    {"1e3", true},
-                 {"1E-3", true},   {"", false},      {" ", false},    {"-", false},
-                 {".", false},     {"1e", false},    {"1 2", false},  {"abc", false},
-                 {"1,000", true}, {",1", false}, {"0x10", false},  {"1e400", false}, {"１", false}};
-    for (const auto& c : cases) EXPECT_EQ(is_number(c.text), c.number) << '"' << c.text << '"';
+    } cases[] = {{"0", true},     {" 0", true},  {"12 ", true},   {"\t-1.5\t", true},
+                 {"+3", true},    {".5", true},  {"5.", true},    {"1e3", true},
+                 {"1E-3", true},  {"", false},   {" ", false},    {"-", false},
+                 {".", false},    {"1e", false}, {"1 2", false},  {"abc", false},
+                 {"1,000", true}, {",1", false}, {"0x10", false}, {"1e400", false},
+                 {"１", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(is_number(c.text), c.number) << '"' << c.text << '"';
 }
 
 TEST(StrictConversion, RoundsHalvesToEven) {
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"0.5", 0}, {"1.5", 2},
-                 {" 7 ", 7}, {"1,000", 1000}, {"2.4999", 2}, {"-0.5", 0}, {"2147483647", 2147483647}};
-    for (const auto& c : cases) EXPECT_EQ(to_long(std::string_view(c.text)), c.value) << c.text;
+    } cases[] = {
+        {"2.5", 2}, {"3.5", 4},      {"-2.5", -2},  {"0.5", 0},  {"1.5", 2},
+        {" 7 ", 7}, {"1,000", 1000}, {"2.4999", 2}, {"-0.5", 0}, {"2147483647", 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(to_long(std::string_view(c.text)), c.value) << c.text;
 }
 
 TEST(StrictConversion, ReportsTypeMismatchAndOverflow) {

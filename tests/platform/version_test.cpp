@@ -87,25 +87,37 @@ TEST_F(VersionTest, ReadsTheVersionResourceOfProgramFiles) {
     EXPECT_EQ(query(other, "\\StringFileInfo\\040904b0\\FileVersion"), "1");
 }
 
+// The version of bytes in memory, through the same readers as files.
+std::optional<std::string> version_in(const std::string& bytes) {
+    auto tables = read_tables(MemorySource(bytes));
+    if (!tables) return std::nullopt;
+    auto it = tables->find({"041104b0", "FileVersion"});
+    if (it == tables->end()) return std::nullopt;
+    return it->second;
+}
+
 TEST_F(VersionTest, DamagedAndForeignFilesHaveNoVersion) {
     const std::string pe =
         test_pe::pe_file(test_pe::version_data(u"041104b0", {{u"FileVersion", u"9, 9, 9, 9"}}));
     const std::string elf = read_file(fs::read_symlink("/proc/self/exe"));
-    ASSERT_TRUE(query(write("whole.exe", pe), kFile));
+    ASSERT_EQ(version_in(pe), "9, 9, 9, 9");
+    ASSERT_EQ(version_in(elf), "1, 2, 3, 4");
+    ASSERT_EQ(query(write("whole.exe", pe), kFile), "9, 9, 9, 9");
 
     // Every truncation of the program file, and a spread of truncations of the library.
-    for (size_t n = 0; n < pe.size(); n += 7)
-        EXPECT_EQ(query(write("cut.exe", pe.substr(0, n)), kFile), std::nullopt) << n;
+    for (size_t n = 0; n < pe.size(); ++n)
+        EXPECT_EQ(version_in(pe.substr(0, n)), std::nullopt) << n;
     for (size_t n : {size_t{0}, size_t{3}, size_t{52}, size_t{64}, size_t{4096}, elf.size() / 2,
                      elf.size() - 64})
-        EXPECT_EQ(query(write("cut.so", elf.substr(0, n)), kFile), std::nullopt) << n;
+        EXPECT_EQ(version_in(elf.substr(0, n)), std::nullopt) << n;
+    EXPECT_EQ(query(write("cut.so", elf.substr(0, elf.size() / 2)), kFile), std::nullopt);
 
-    // Header fields pointing anywhere: every 16-bit field overwritten with extreme values.
-    for (size_t at = 0; at + 4 <= 0x200 + 160 && at + 4 <= pe.size(); at += 2) {
+    // Header and directory fields pointing anywhere: each overwritten with extreme values.
+    for (size_t at = 0; at + 4 <= pe.size(); at += 2) {
         for (uint32_t v : {0u, 0xFFFFu, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
             std::string bad = pe;
             test_pe::put32(bad, at, v);
-            query(write("bad.exe", bad), kFile);  // must neither crash nor read out of bounds
+            version_in(bad);  // must neither crash nor read out of bounds
         }
     }
     // ELF section table pointers and counts beyond the file.
@@ -113,7 +125,7 @@ TEST_F(VersionTest, DamagedAndForeignFilesHaveNoVersion) {
         std::string bad = elf;
         for (size_t i = 0; i < (at == 0x28 ? 8u : 2u); ++i)
             bad[at + i] = '\xFF';
-        EXPECT_EQ(query(write("bad.so", bad), kFile), std::nullopt) << at;
+        EXPECT_EQ(version_in(bad), std::nullopt) << at;
     }
 
     EXPECT_EQ(query(write("text.txt", "just some text\n"), kFile), std::nullopt);

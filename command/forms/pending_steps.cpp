@@ -1,0 +1,16 @@
+// Steps of the wizard that are still being written: each shows nothing and returns, so the
+// dialogs before them can already be used.
+#include "command/wizard.h"
+
+namespace command::wizard {
+
+void ShowStartDialog() {}
+void ShowSettings() {}
+void ShowHelp() {}
+void ShowLayerStep() {}
+void ShowFileStep() {}
+void ShowTableStep() {}
+void ShowScaleStep() {}
+void ShowConditionsStep() {}
+
+}  // namespace command::wizard

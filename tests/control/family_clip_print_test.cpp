@@ -1,0 +1,202 @@
+// Clip, display, viewport, document-handle and print requests, as family tables.
+#include "family_values.h"
+
+using control_test::FamilyCase;
+using control_test::FamilyTest;
+using namespace control_test::values;
+
+TEST_F(FamilyTest, ClipPrintRequestsNeedHost2028) {
+    const std::vector<Gated> requests = {
+        {"HostClipByRecttoWBZ",
+         {R(1), R(2), R(3), R(4), B(true), B(false)},
+         "2, 0, 2, 8",
+         {"319(I4& 0, R8& 1, R8& 2, R8& 3, R8& 4, I2& 0, I2& 1)"},
+         "I4 0"},
+        {"HostMPZDisplay", {L(77)}, "2, 0, 2, 8", {"320(I4 77)"}},
+        {"HostSetViewPort",
+         {L(1), L(2), L(3), L(4)},
+         "2, 0, 2, 8",
+         {"321(I4& 1, I4& 2, I4& 3, I4& 4)"}},
+        {"HostGetDocument", {}, "2, 0, 2, 8", {"322(I4& 0)"}, "I4 0"},
+        {"HostSetActiveDocument", {L(9)}, "2, 0, 2, 8", {"324(I4& 9, I2& 0)"}, "Bool 0"},
+        {"HostSetActiveView",
+         {L(9), B(true)},
+         "2, 0, 2, 8",
+         {"325(I4& 9, I2& 1, I2& 0)"},
+         "Bool 0"},
+        // 0xE106, 0xE108 and 0xE109 as signed 16-bit numbers, sent as 32 bits.
+        {"HostSendPrintSetup", {}, "2, 0, 2, 8", {"326(I4& -7930)"}},
+        {"HostSendPrintDirect", {}, "2, 0, 2, 8", {"326(I4& -7928)"}},
+        {"HostSendPrintPreview", {}, "2, 0, 2, 8", {"326(I4& -7927)"}},
+        {"HostGetPrintColor", {L(1), B(true)}, "2, 0, 2, 8", {"327(I4& 0, I4& 1, I2& 0)"}},
+        {"HostSetPrintColor", {L(1), I(2)}, "2, 0, 2, 8", {"327(I4& 1, I4& 1, I2& 1)"}},
+        {"HostGetPrintMargin",
+         {B(true), R(1), R(2), R(3), R(4)},
+         "2, 0, 2, 8",
+         {"328(I4& 0, I4& 0, R8& 1, R8& 2, R8& 3, R8& 4)"}},
+        {"HostSetPrintMargin",
+         {B(true), R(1), R(2), R(3), R(4)},
+         "2, 0, 2, 8",
+         {"328(I4& 1, I4& 1, R8& 1, R8& 2, R8& 3, R8& 4)"}},
+        {"HostGetPrintScale",
+         {L(2), R(500), B(false), R(10)},
+         "2, 0, 2, 8",
+         {"329(I4& 0, I4& 2, R8& 500, I2& 0, R8& 10)"}},
+        {"HostSetPrintScale",
+         {L(2), R(500), I(1), R(10)},
+         "2, 0, 2, 8",
+         {"329(I4& 1, I4& 2, R8& 500, I2& 1, R8& 10)"}},
+        {"HostGetPrintMode",
+         {B(true), B(true), B(true), B(true)},
+         "2, 0, 2, 8",
+         {"330(I4& 0, I2& 0, I2& 0, I2& 0, I2& 0)"}},
+        {"HostSetPrintMode",
+         {B(true), I(1), I(0), I(-1)},
+         "2, 0, 2, 8",
+         {"330(I4& 1, I2& 0, I2& 1, I2& 0, I2& 1)"}},
+        {"HostGetPrintPosition", {L(1), L(2)}, "2, 0, 2, 8", {"331(I4& 0, I4& 1, I4& 2)"}},
+        {"HostSetPrintPosition", {L(1), L(2)}, "2, 0, 2, 8", {"331(I4& 1, I4& 1, I4& 2)"}},
+        {"HostGetPrintArea",
+         {B(false), R(1), R(2), R(3), R(4)},
+         "2, 0, 2, 8",
+         {"332(I4& 0, I2& 0, R8& 1, R8& 2, R8& 3, R8& 4)"}},
+        {"HostSetPrintArea",
+         {I(3), R(1), R(2), R(3), R(4)},
+         "2, 0, 2, 8",
+         {"332(I4& 1, I2& 1, R8& 1, R8& 2, R8& 3, R8& 4)"}},
+    };
+    check_all(gate_tiers(requests, {"2, 0, 2, 7", "2, 0, 2, 8"}));
+}
+
+TEST_F(FamilyTest, ClipPrintAnswersAndConversions) {
+    check_all({
+        // nCut is the method's first flag, the event's last.
+        {.request = "HostClipByRecttoWBZ",
+         .args = {R(1), R(2), R(3), R(4), B(false), B(true)},
+         .events = {"319(I4& 0, R8& 1, R8& 2, R8& 3, R8& 4, I2& 1, I2& 0)"},
+         .result = "I4 -6",
+         .answers = {{319, 0, L(-6)}}},
+        // hDC goes by value: the host's write stays in its copy.
+        {.request = "HostMPZDisplay",
+         .args = {L(77)},
+         .events = {"320(I4 77)"},
+         .args_after = {"I4 77"},
+         .answers = {{320, 0, L(1)}}},
+        {.request = "HostGetDocument",
+         .events = {"322(I4& 0)"},
+         .result = "I4 4660",
+         .answers = {{322, 0, L(0x1234)}}},
+        {.request = "HostSetViewPort",
+         .args = {L(1), L(2), L(3), L(4)},
+         .events = {"321(I4& 1, I4& 2, I4& 3, I4& 4)"},
+         .args_after = {"I4 1", "I4 2", "I4 3", "I4 5"},
+         .answers = {{321, 3, L(5)}}},
+    });
+    check_all(boolean_reads("HostSetActiveDocument", {L(9)}, "324(I4& 9, I2& 0)", 1, Rule::Ne0,
+                            "2, 0, 2, 8"));
+    check_all(boolean_reads("HostSetActiveView", {L(9), I(1)}, "325(I4& 9, I2& 0, I2& 0)", 2,
+                            Rule::Ne0, "2, 0, 2, 8"));
+}
+
+TEST_F(FamilyTest, PrintSettingsReadBackTheirFlags) {
+    const std::string v = "2, 0, 2, 8";
+    check_all({
+        {.request = "HostGetPrintColor",
+         .args = {L(0), B(false)},
+         .events = {"327(I4& 0, I4& 0, I2& 0)"},
+         .args_after = {"I4 3", "Bool -1"},
+         .answers = {{327, 1, L(3)}, {327, 2, I(2)}},
+         .version = v},
+        {.request = "HostGetPrintColor",
+         .args = {L(7), B(true)},
+         .events = {"327(I4& 0, I4& 7, I2& 0)"},
+         .args_after = {"I4 7", "Bool 0"},
+         .version = v,
+         .silent = true},
+        {.request = "HostGetPrintMargin",
+         .args = {B(false), R(0), R(0), R(0), R(0)},
+         .events = {"328(I4& 0, I4& 0, R8& 0, R8& 0, R8& 0, R8& 0)"},
+         .args_after = {"Bool -1", "R8 1", "R8 2", "R8 3", "R8 4"},
+         .answers =
+             {{328, 1, L(-1)}, {328, 2, R(1)}, {328, 3, R(2)}, {328, 4, R(3)}, {328, 5, R(4)}},
+         .version = v},
+        {.request = "HostGetPrintScale",
+         .args = {L(0), R(0), B(false), R(0)},
+         .events = {"329(I4& 0, I4& 0, R8& 0, I2& 0, R8& 0)"},
+         .args_after = {"I4 1", "R8 250", "Bool -1", "R8 5"},
+         .answers = {{329, 1, L(1)}, {329, 2, R(250)}, {329, 3, I(1)}, {329, 4, R(5)}},
+         .version = v},
+        // PrintLock is true when the host answers nNoPrintLock = 0.
+        {.request = "HostGetPrintMode",
+         .args = {B(false), B(true), B(false), B(false)},
+         .events = {"330(I4& 0, I2& 0, I2& 0, I2& 0, I2& 0)"},
+         .args_after = {"Bool -1", "Bool 0", "Bool -1", "Bool -1"},
+         .answers = {{330, 1, I(0)}, {330, 2, I(0)}, {330, 3, I(2)}, {330, 4, I(-1)}},
+         .version = v},
+        {.request = "HostGetPrintMode",
+         .args = {B(true), B(false), B(false), B(false)},
+         .events = {"330(I4& 0, I2& 0, I2& 0, I2& 0, I2& 0)"},
+         .args_after = {"Bool 0", "Bool -1", "Bool 0", "Bool 0"},
+         .answers = {{330, 1, I(1)}, {330, 2, I(1)}},
+         .version = v},
+        {.request = "HostGetPrintPosition",
+         .args = {L(0), L(0)},
+         .events = {"331(I4& 0, I4& 0, I4& 0)"},
+         .args_after = {"I4 2", "I4 5"},
+         .answers = {{331, 1, L(2)}, {331, 2, L(5)}},
+         .version = v},
+        {.request = "HostGetPrintArea",
+         .args = {B(false), R(0), R(0), R(0), R(0)},
+         .events = {"332(I4& 0, I2& 0, R8& 0, R8& 0, R8& 0, R8& 0)"},
+         .args_after = {"Bool -1", "R8 1", "R8 2", "R8 3", "R8 4"},
+         .answers =
+             {{332, 1, I(3)}, {332, 2, R(1)}, {332, 3, R(2)}, {332, 4, R(3)}, {332, 5, R(4)}},
+         .version = v},
+        // A refused gate leaves the caller's flags as they were.
+        {.request = "HostGetPrintMode",
+         .args = {I(7), B(true), B(false), I(3)},
+         .args_after = {"I2 7", "Bool -1", "Bool 0", "I2 3"},
+         .version = "2, 0, 2, 7",
+         .messages = 1},
+    });
+}
+
+// nRoom goes as 1 for true (-1) only; the other print flags as 1 for any non-zero value,
+// and PrintLock inverted.
+TEST_F(FamilyTest, PrintSettingsSendTheirFlags) {
+    const std::string v = "2, 0, 2, 8";
+    check_all({
+        {.request = "HostSetPrintMargin",
+         .args = {I(1), R(1), R(2), R(3), R(4)},
+         .events = {"328(I4& 1, I4& 0, R8& 1, R8& 2, R8& 3, R8& 4)"},
+         .version = v},
+        {.request = "HostSetPrintMargin",
+         .args = {B(false), R(1), R(2), R(3), R(4)},
+         .events = {"328(I4& 1, I4& 0, R8& 1, R8& 2, R8& 3, R8& 4)"},
+         .version = v},
+        {.request = "HostSetPrintColor",
+         .args = {L(1), B(false)},
+         .events = {"327(I4& 1, I4& 1, I2& 0)"},
+         .version = v},
+        {.request = "HostSetPrintColor",
+         .args = {L(1), B(true)},
+         .events = {"327(I4& 1, I4& 1, I2& 1)"},
+         .version = v},
+        {.request = "HostSetPrintMode",
+         .args = {B(false), B(false), I(5), B(true)},
+         .events = {"330(I4& 1, I2& 1, I2& 0, I2& 1, I2& 1)"},
+         .version = v},
+        {.request = "HostSetPrintMode",
+         .args = {I(1), B(true), B(false), B(false)},
+         .events = {"330(I4& 1, I2& 0, I2& 1, I2& 0, I2& 0)"},
+         .version = v},
+        {.request = "HostSetPrintScale",
+         .args = {L(1), R(100), B(false), R(0)},
+         .events = {"329(I4& 1, I4& 1, R8& 100, I2& 0, R8& 0)"},
+         .version = v},
+        {.request = "HostSetPrintArea",
+         .args = {B(false), R(1), R(2), R(3), R(4)},
+         .events = {"332(I4& 1, I2& 0, R8& 1, R8& 2, R8& 3, R8& 4)"},
+         .version = v},
+    });
+}

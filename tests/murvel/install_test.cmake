@@ -1,0 +1,40 @@
+# Installs the murvel component into a prefix inside the build tree, then builds a small C
+# program against it twice: with find_package(Murvel) and with pkg-config; both run.
+# Variables: BUILD_DIR, CONSUMER (its source), WORK, C_COMPILER, C_FLAGS, LIBDIR.
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(prefix ${WORK}/prefix)
+file(REMOVE_RECURSE ${WORK})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component murvel --prefix ${prefix})
+set(library ${prefix}/${LIBDIR}/libmurvel.so)
+foreach(f ${library} ${prefix}/include/murvel.h ${prefix}/${LIBDIR}/pkgconfig/murvel.pc
+          ${prefix}/${LIBDIR}/cmake/Murvel/MurvelConfig.cmake)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+# find_package
+run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK}/cmake-build -G Ninja
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
+    -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK}/cmake-build)
+run(${WORK}/cmake-build/murvel_consumer ${library})
+message(STATUS "find_package build: ${last_output}")
+
+# pkg-config
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg-config --cflags --libs murvel)
+string(STRIP "${last_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
+run(${C_COMPILER} ${c_flags} ${CONSUMER}/main.c ${pc_flags} -lm -o ${WORK}/pc_consumer)
+set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+run(${WORK}/pc_consumer ${library})
+message(STATUS "pkg-config build: ${last_output}")

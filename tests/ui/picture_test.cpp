@@ -1,0 +1,116 @@
+// The picture box: user scale, current position, text and circles recorded in the units the
+// program used, SVG output, clearing, and whether the image outlives a repaint.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/runtime/error.h"
+#include "ui/ui.h"
+
+using ui::PictureBox;
+using ui::Script;
+
+namespace {
+
+TEST(PictureBox, DrawsInAUserScaleCentredWithYUp) {
+    PictureBox p;
+    p.SetWidth(6795);
+    p.SetHeight(4755);
+    double w = p.ScaleWidth(), h = p.ScaleHeight();
+    EXPECT_DOUBLE_EQ(w, 6795);
+    p.Scale(-w / 2, h / 2, w / 2, -h / 2);
+    EXPECT_DOUBLE_EQ(p.ScaleLeft(), -w / 2);
+    EXPECT_DOUBLE_EQ(p.ScaleHeight(), -h);
+
+    p.SetCurrentX(100);
+    p.SetCurrentY(50);
+    p.Print("P<1>");
+    EXPECT_DOUBLE_EQ(p.CurrentX(), -w / 2) << "a new line starts at the left edge";
+    EXPECT_LT(p.CurrentY(), 50) << "the next line is lower, and y grows upwards";
+    p.Circle(100, 50, 30);
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 100);
+
+    ASSERT_EQ(p.items().size(), 2u);
+    const auto& text = p.items()[0];
+    EXPECT_EQ(text.kind, PictureBox::Item::Kind::kText);
+    EXPECT_DOUBLE_EQ(text.x, 100);
+    EXPECT_DOUBLE_EQ(text.y, 50);
+    EXPECT_EQ(p.items()[1].radius, 30);
+
+    std::string svg = p.Svg();
+    EXPECT_NE(svg.find("viewBox=\"0 0 6795 4755\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<circle cx=\"3497.5\" cy=\"2327.5\" r=\"30\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">P&lt;1&gt;</text>"), std::string::npos) << svg;
+
+    // A later scale does not move what was drawn before it.
+    p.Scale(0, 0, 1, 1);
+    p.Circle(0.5, 0.5, 0.1);
+    svg = p.Svg();
+    EXPECT_NE(svg.find("<circle cx=\"3497.5\" cy=\"2327.5\""), std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"3397.5\" cy=\"2377.5\" r=\"679.5\""), std::string::npos)
+        << svg;
+
+    p.Cls();
+    EXPECT_TRUE(p.items().empty());
+    EXPECT_EQ(p.CurrentX(), 0);
+    EXPECT_EQ(p.CurrentY(), 0);
+    p.ScaleReset();
+    EXPECT_DOUBLE_EQ(p.ScaleHeight(), 4755);
+}
+
+TEST(PictureBox, SwatchColourAndBadScale) {
+    PictureBox p;
+    p.SetBackColor(ui::RGB(255, 128, 0));
+    EXPECT_NE(p.Svg().find("fill=\"#ff8000\""), std::string::npos);
+    EXPECT_THROW(p.Scale(1, 0, 1, 5), platform::runtime::RuntimeError);
+    p.SetForeColor(ui::RGB(0, 0, 255));
+    p.Line(0, 0, 100, 200);
+    EXPECT_NE(p.Svg().find("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"200\" stroke=\"#0000ff\""),
+              std::string::npos);
+}
+
+// A preview drawn while the form loads, on a box that keeps its image and one that does not.
+class Preview : public ui::Form {
+  public:
+    ui::PictureBox Pct{*this, "Pct"};
+    ui::PictureBox Scratch{*this, "Scratch"};
+    ui::CommandButton cmdDraw{*this, "cmdDraw"};
+    ui::CommandButton cmdDialog{*this, "cmdDialog"};
+    Preview() : Form("Preview") {
+        Pct.SetAutoRedraw(true);
+        cmdDraw.Click = [this] {
+            Pct.Circle(0, 0, 10);
+            Scratch.Circle(0, 0, 10);
+        };
+        cmdDialog.Click = [] {
+            auto inner = std::make_shared<ui::Form>("Inner");
+            ui::ShowModal(inner);
+        };
+    }
+    void Form_Load() override {
+        Pct.Print("P1");
+        Scratch.Print("P1");
+    }
+};
+
+TEST(PictureBox, OnlyAnAutoRedrawImageOutlivesShowingAndUncovering) {
+    Script s = Script()
+                   .call("check-shown")
+                   .click("Preview", "cmdDraw")
+                   .call("check-drawn")
+                   .click("Preview", "cmdDialog")
+                   .close("Inner")
+                   .close("Preview");
+    ui::Runtime rt(s);
+    auto f = std::make_shared<Preview>();
+    std::vector<std::pair<size_t, size_t>> counts;
+    auto count = [&] { counts.emplace_back(f->Pct.items().size(), f->Scratch.items().size()); };
+    rt.on_call("check-shown", count);
+    rt.on_call("check-drawn", count);
+    ui::ShowModal(f);
+    count();
+    std::vector<std::pair<size_t, size_t>> expected = {{1, 0}, {2, 1}, {2, 0}};
+    EXPECT_EQ(counts, expected);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#pragma once
+// The scripted driver: user actions, one per line, that the modal loops and the boxes take
+// in order. A script is read from text (Script::parse, Script::load) or built in C++
+// (Script().click("BComDlg", "OK").answer_msgbox(ui::answer::kOk) ...).
+//
+// Format (UTF-8). Blank lines and lines whose first non-blank character is "#" are
+// skipped; a "#" outside quotes ends a line's action. Words are separated by blanks; a
+// text is written in double quotes with the escapes \" \\ \n \r \t \xHH, or bare when it
+// has no blank, quote or "#". FORM.CONTROL addresses a control of the form on top; forms
+// and controls are named as in the program (letters, digits, "_").
+//
+//   set FORM.CONTROL "text"        replace the text of a text box or editable combo box
+//   type FORM.CONTROL "keys"       focus the control, then type the keys (key text of
+//                                  keys.h: "1.5{ENTER}", "^{HOME}"); each character goes
+//                                  through KeyPress; keys go wherever the focus is
+//   keys FORM "keys"               type keys into the control that has the focus
+//   choose FORM.CONTROL "item"     choose a list, combo or file list item by its text
+//   check FORM.CONTROL 0|1         set a check box (clicking it when it differs)
+//   tab FORM.CONTROL "caption"     select the tab with that caption
+//   drive FORM.CONTROL "/"         choose a drive
+//   folder FORM.CONTROL "path"     open a folder (absolute, or relative to the shown one)
+//   file FORM.CONTROL "name"       choose a file of a file list
+//   click FORM.CONTROL [ROW COL]   click a button, check box, label or picture; with ROW
+//                                  and COL, a grid cell
+//   dblclick FORM.CONTROL ROW COL  double-click a grid cell
+//   focus FORM.CONTROL             give a control the focus
+//   close FORM                     the window's close box (QueryUnload, then Unload)
+//   resize FORM WIDTH HEIGHT       resize a sizable form's client area (twips)
+//   answer msgbox BUTTON           answer the message box shown now: OK, Cancel, Abort,
+//                                  Retry, Ignore, Yes or No
+//   expect msgbox "text" BUTTON    the same, after checking the box's text
+//   answer input "text"            answer the input box shown now
+//   expect input "prompt" "text"   the same, after checking its prompt
+//   cancel input                   cancel the input box
+//   cursor X Y                     move the mouse (screen pixels)
+//   call NAME                      run the hook registered under NAME (Runtime::on_call),
+//                                  e.g. call urgent-exit
+//
+// A malformed line is a ScriptParseError naming the source and the line.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+struct Action {
+    enum class Kind {
+        kSet,
+        kType,
+        kKeys,
+        kChoose,
+        kCheck,
+        kTab,
+        kDrive,
+        kFolder,
+        kFile,
+        kClick,
+        kDblClick,
+        kFocus,
+        kClose,
+        kResize,
+        kAnswerMsgBox,
+        kExpectMsgBox,
+        kAnswerInput,
+        kExpectInput,
+        kCancelInput,
+        kCursor,
+        kCall,
+    };
+    Kind kind = Kind::kClick;
+    std::string form;
+    std::string control;
+    std::string text;    // set/type/keys/choose/tab/drive/folder/file/expect texts, hook name
+    std::string text2;   // expect input: the answer
+    int a = 0;           // check value, row, width, x, message box answer
+    int b = 0;           // col, height, y
+    bool cell = false;   // click with a grid cell
+    std::string origin;  // where it came from: "demo.txt:12", "action 3"
+
+    // The action as a line of the script format.
+    std::string to_string() const;
+    bool operator==(const Action& o) const;
+    // Actions that target a form (all but boxes, cursor and call).
+    bool targets_form() const;
+};
+
+// Where the modal loops take the user's actions from.
+class Driver {
+  public:
+    virtual ~Driver() = default;
+    // The next action, or nullopt when there is none left.
+    virtual std::optional<Action> next() = 0;
+};
+
+class ScriptParseError : public std::runtime_error {
+  public:
+    ScriptParseError(const std::string& message, int line)
+        : std::runtime_error(message), line_(line) {}
+    int line() const { return line_; }
+
+  private:
+    int line_;
+};
+
+class Script : public Driver {
+  public:
+    Script() = default;
+    // Reads a script; `source` names it in errors and origins.
+    static Script parse(std::string_view text, const std::string& source = "script");
+    // Reads a script file; a file that cannot be read, or one larger than kMaxScriptBytes,
+    // is a ScriptParseError (line 0).
+    static Script load(const std::string& path);
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
+    Script& set(std::string form, std::string control, std::string text);
+    Script& type(std::string form, std::string control, std::string keys);
+    Script& keys(std::string form, std::string keys);
+    Script& choose(std::string form, std::string control, std::string item);
+    Script& check(std::string form, std::string control, int value);
+    Script& tab(std::string form, std::string control, std::string caption);
+    Script& drive(std::string form, std::string control, std::string drive);
+    Script& folder(std::string form, std::string control, std::string path);
+    Script& file(std::string form, std::string control, std::string name);
+    Script& click(std::string form, std::string control);
+    Script& click(std::string form, std::string control, int row, int col);
+    Script& dblclick(std::string form, std::string control, int row, int col);
+    Script& focus(std::string form, std::string control);
+    Script& close(std::string form);
+    Script& resize(std::string form, int width, int height);
+    Script& answer_msgbox(int answer);
+    Script& expect_msgbox(std::string text, int answer);
+    Script& answer_input(std::string text);
+    Script& expect_input(std::string prompt, std::string text);
+    Script& cancel_input();
+    Script& cursor(int x, int y);
+    Script& call(std::string hook);
+    // Appends an action as it is (checked like a parsed one).
+    Script& add(Action action);
+
+    std::optional<Action> next() override;
+    const std::vector<Action>& actions() const { return actions_; }
+    // How many actions were taken; whether all were.
+    size_t position() const { return position_; }
+    bool done() const { return position_ >= actions_.size(); }
+    void rewind() { position_ = 0; }
+    // The whole script in the text format (parse reads it back to the same actions).
+    std::string text() const;
+
+  private:
+    std::vector<Action> actions_;
+    size_t position_ = 0;
+};
+
+// The name of a message box answer in scripts ("OK", "Yes" ...), and back (case ignored;
+// 0 for an unknown name).
+std::string answer_name(int answer);
+int answer_from_name(std::string_view name);
+
+}  // namespace ui
