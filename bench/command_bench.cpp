@@ -307,11 +307,13 @@ void BM_ReaderOnly(benchmark::State& state, bool sima) {
     per_point(state, n);
 }
 
-void BM_Plot(benchmark::State& state) {
+// The plot into the host's drawing, or into a host that only answers what the plot reads
+// back (the command's own cost, without the host storing millions of entities).
+void BM_Plot(benchmark::State& state, bool drawing) {
     const int64_t n = state.range(0);
     PointTable source;
     read_into_point_table(files().path(n, false), false, source);
-    PlotBench bench(true);
+    PlotBench bench(drawing);
     for (auto _ : state) {
         state.PauseTiming();
         bench.drawing() = host::Drawing();
@@ -341,7 +343,8 @@ BENCHMARK_CAPTURE(BM_CountNewlines, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_FreshMemory, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReaderOnly, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadIntoPointTable, sima, true)->Apply(sizes);
-BENCHMARK(BM_Plot)->Apply(sizes)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Plot, drawing, true)->Apply(sizes)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Plot, answers_only, false)->Apply(sizes)->Iterations(1);
 
 // ---------------------------------------------------------------- one measured process
 
@@ -416,13 +419,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("\nScaling, time(1M) / time(100k) (linear is 10):\n");
         for (const char* b :
              {"BM_ReaderOnly/csv", "BM_ReadIntoPointTable/csv", "BM_ReaderOnly/sima",
-              "BM_ReadIntoPointTable/sima", "BM_Plot/iterations:1"}) {
-            std::string big = name(b, 1'000'000);
-            std::string small = name(b, 100'000);
-            if (std::string(b).starts_with("BM_Plot")) {
-                big = "BM_Plot/1000000/iterations:1/real_time";
-                small = "BM_Plot/100000/iterations:1/real_time";
-            }
+              "BM_ReadIntoPointTable/sima", "BM_Plot/drawing", "BM_Plot/answers_only"}) {
+            const bool plot = std::string(b).starts_with("BM_Plot");
+            const auto run = [&](int64_t n) {
+                return plot ? std::string(b) + "/" + std::to_string(n) + "/iterations:1/real_time"
+                            : name(b, n);
+            };
+            const std::string big = run(1'000'000);
+            const std::string small = run(100'000);
             if (seconds_.count(big) && seconds_.count(small))
                 std::printf("  %-28s %.2f\n", b, seconds_[big] / seconds_[small]);
         }
