@@ -158,7 +158,7 @@ TEST_F(FileStep, OnlySimOrSIMMarksASimaFile) {
         EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
         EXPECT_EQ(mod_base().gSimaFile, c.sima);
         EXPECT_EQ(mod_base().gCoordFilePath, (data / c.file).string());
-        EXPECT_EQ(r.shown, (std::vector<std::string>{"frmFile", "frmEditFile"}));
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmFile", "frmEditFile"}));
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(FileStep, ComingBackFromTheTableStepNeedsANewChoice) {
         .close("frmFile");
     StepRun r = run_step(script);
     expect_clean(r);
-    EXPECT_EQ(r.shown, (std::vector<std::string>{"frmFile", "frmEditFile", "frmFile"}));
+    EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmFile", "frmEditFile", "frmFile"}));
     EXPECT_EQ(mod_base().gCoordFilePath, "");
 }
 
@@ -202,7 +202,7 @@ TEST_F(FileStep, TheFirstThreeStepsHandTheirResultsOn) {
     StepRun r = run(script, [] { command::wizard::ShowLayerStep(); });
     expect_clean(r);
     EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
-    EXPECT_EQ(r.shown, (std::vector<std::string>{"frmLayerList", "frmFile", "frmEditFile"}));
+    EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmLayerList", "frmFile", "frmEditFile"}));
     EXPECT_EQ(drawing().layer(200)->Name, "層200");
     EXPECT_FALSE(mod_base().gLayerTable.allocated());
     EXPECT_EQ(mod_base().gCoordFilePath, (data / "c.sim").string());

@@ -117,7 +117,7 @@ TEST_F(LayerStep, NextGivesEveryNameToItsLayerByLineAndOpensTheFileStep) {
     script.click("frmLayerList", "cmdOK").close("frmFile");
     StepRun r = run_step(script);
     expect_clean(r);
-    EXPECT_EQ(r.shown, (std::vector<std::string>{"frmLayerList", "frmFile"}));
+    EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmLayerList", "frmFile"}));
     EXPECT_EQ(events(), set_events(200));
     EXPECT_EQ(drawing().layer(1)->Name, "道路中心線");
     EXPECT_EQ(drawing().layer(2)->Name, "A,B");

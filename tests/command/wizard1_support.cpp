@@ -29,6 +29,13 @@ bool StepRun::was_shown(std::string_view form) const {
     return false;
 }
 
+std::vector<std::string> StepRun::own_shown() const {
+    std::vector<std::string> own;
+    for (const std::string& s : shown)
+        if (own_dialog(s)) own.push_back(s);
+    return own;
+}
+
 std::vector<std::string> StepRun::box_texts() const {
     std::vector<std::string> texts;
     for (const ui::ShownBox& b : boxes)

@@ -46,6 +46,9 @@ struct StepRun {
     size_t unused_actions = 0;
 
     bool was_shown(std::string_view form) const;
+    // The steps' own dialogs among those shown: what the test can tell whether or not the
+    // dialogs they open are there yet.
+    std::vector<std::string> own_shown() const;
     // The message boxes' texts, in order.
     std::vector<std::string> box_texts() const;
 };

@@ -214,7 +214,7 @@ TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
         script.expect_msgbox("指定されたファイルがありません", ui::answer::kOk).close("frmFile");
         StepRun r = run_step(script, dir / name);
         expect_clean(r);
-        EXPECT_EQ(r.shown, (std::vector<std::string>{"frmFile"}));
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmFile"}));
         ASSERT_EQ(r.boxes.size(), 1u);
         expect_warning_box(r.boxes[0], "指定されたファイルがありません");
     }
@@ -397,6 +397,32 @@ TEST_F(TableStep, PagingButtonsMoveTheGridsCurrentCell) {
               (std::vector<std::pair<int, int>>{{1 + page, 3}, {100, 1}, {100 - page, 1}, {1, 1}}));
 }
 
+// The scale step opens inside the hand-over; when it fails while loading (a coordinate that
+// is no number), its failure shows here and the table stays open as the user left it. While
+// the scale step is still a placeholder nothing fails and the table step simply closes.
+TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
+    const fs::path file = table_file("P1,abc,2,3\r\nP2,1,2,3\r\n");
+    on("handed-over", [](ui::Runtime&) { EXPECT_EQ(mod_base().gPointTableLoaded, -1); });
+    ui::Script script;
+    edit_cell(script, "frmEditFile", "flg", "frmEdit", 2, 1, "編集済み");
+    script.click("frmEditFile", "cmdOK")
+        .answer_msgbox(ui::answer::kOk)
+        .call("snap")
+        .call("handed-over")
+        .click("frmEditFile", "cmdCancel");
+    StepRun r = run_step(script, file);
+    if (r.boxes.empty()) {
+        EXPECT_EQ(r.unused_actions, 4u);
+        EXPECT_EQ(mod_base().gPointTableLoaded, -1);
+        return;
+    }
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_failure_box(r.boxes[0], 13);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0][2], (Row{"2", "編集済み", "1", "2", "3"})) << "the edit is still there";
+}
+
 TEST_F(TableStep, BackAndCancelLeaveTheStep) {
     const fs::path file = table_file("P1,1,2,3\r\n");
     {
@@ -404,7 +430,7 @@ TEST_F(TableStep, BackAndCancelLeaveTheStep) {
         script.click("frmEditFile", "cmdBack").close("frmFile");
         StepRun r = run_step(script, file);
         expect_clean(r);
-        EXPECT_EQ(r.shown, (std::vector<std::string>{"frmEditFile", "frmFile"}));
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmEditFile", "frmFile"}));
         EXPECT_EQ(mod_base().gCoordFilePath, "");
     }
     {
@@ -412,7 +438,7 @@ TEST_F(TableStep, BackAndCancelLeaveTheStep) {
         script.click("frmEditFile", "cmdCancel");
         StepRun r = run_step(script, file);
         expect_clean(r);
-        EXPECT_EQ(r.shown, (std::vector<std::string>{"frmEditFile"}));
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmEditFile"}));
         EXPECT_FALSE(mod_base().gPointTable.allocated());
     }
 }
