@@ -38,27 +38,30 @@ HRESULT EventSink::QueryInterface(const Guid& iid, void** out) {
 }
 
 HRESULT EventSink::Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*, ExcepInfo*) {
-    // The control sends the last parameter first; the host reads them in natural order.
-    std::vector<Variant> natural(args.rbegin(), args.rend());
+    const EventArgs view(args);
     if (recording_ || observer_) {
         EventRecord rec;
         rec.id = id;
-        rec.args.reserve(natural.size());
-        for (const auto& a : natural)
-            rec.args.push_back({a.vt(), a.value()});
+        rec.args.reserve(view.size());
+        for (size_t i = 0; i < view.size(); ++i)
+            rec.args.push_back({view[i].vt(), view[i].value()});
         if (observer_) observer_(rec);
         if (recording_) events_.push_back(std::move(rec));
     }
-    if (silent_all_ || silent_.count(id)) return S_OK;
-    auto answer = [&](const EventHandler& h) {
-        // Copy the handler: it may replace itself while it runs.
-        EventHandler keep = h;
-        keep(natural);
-    };
-    if (auto it = overrides_.find(id); it != overrides_.end()) {
-        answer(it->second);
-    } else if (auto d = defaults_.find(id); d != defaults_.end()) {
-        answer(d->second);
+    if (silent_all_ || (!silent_.empty() && silent_.count(id))) return S_OK;
+    if (!overrides_.empty()) {
+        if (auto it = overrides_.find(id); it != overrides_.end()) {
+            // Copy the handler: it may replace itself while it runs. The copies of the
+            // arguments are references where the control sent references, so answers land.
+            EventHandler keep = it->second;
+            std::vector<Variant> natural(args.rbegin(), args.rend());
+            keep(natural);
+            return S_OK;
+        }
+    }
+    if (auto d = defaults_.find(id); d != defaults_.end()) {
+        const std::shared_ptr<const DefaultAnswer> keep = d->second;
+        (*keep)(view);
     }
     return S_OK;
 }

@@ -3,13 +3,20 @@
 // request events by dispatch id, records every one, and answers it by writing into the
 // by-reference arguments. Tests override any answer or make the host stay silent; an
 // event nobody answers leaves its arguments untouched.
+//
+// Recording copies every argument of every event; a host that takes a large plot switches
+// it off (set_recording(false)), and then an event answered by a default answer costs no
+// copy and no allocation of the sink's own.
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "host/event_args.h"
 #include "platform/com/dispatch.h"
 
 namespace host {
@@ -27,6 +34,8 @@ struct EventRecord {
 
 // Answers an event: args in natural order, each the by-reference variant the control sent.
 using EventHandler = std::function<void(std::span<platform::com::Variant> args)>;
+// A default answer: the same arguments, read in place.
+using DefaultAnswer = std::function<void(EventArgs args)>;
 
 class EventSink final : public platform::com::IDispatch {
   public:
@@ -39,7 +48,11 @@ class EventSink final : public platform::com::IDispatch {
     void detach();
 
     // Handlers in force, by precedence: a test's override, silence, the default answer.
-    void set_default(platform::com::DispId id, EventHandler h) { defaults_[id] = std::move(h); }
+    void set_default(platform::com::DispId id, DefaultAnswer h) {
+        defaults_[id] = std::make_shared<const DefaultAnswer>(std::move(h));
+    }
+    void clear_default(platform::com::DispId id) { defaults_.erase(id); }
+    bool has_default(platform::com::DispId id) const { return defaults_.count(id) != 0; }
     void override_answer(platform::com::DispId id, EventHandler h) {
         overrides_[id] = std::move(h);
     }
@@ -51,6 +64,7 @@ class EventSink final : public platform::com::IDispatch {
     const std::vector<EventRecord>& events() const { return events_; }
     void clear_events() { events_.clear(); }
     void set_recording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     // Called for every event after it was recorded, before it is answered (tracing).
     void set_observer(std::function<void(const EventRecord&)> f) { observer_ = std::move(f); }
 
@@ -71,7 +85,8 @@ class EventSink final : public platform::com::IDispatch {
     EventSink() = default;
     ~EventSink() = default;
 
-    std::map<platform::com::DispId, EventHandler> defaults_;
+    // Shared, so an answer that replaces itself while it runs stays alive to its end.
+    std::unordered_map<platform::com::DispId, std::shared_ptr<const DefaultAnswer>> defaults_;
     std::map<platform::com::DispId, EventHandler> overrides_;
     std::set<platform::com::DispId> silent_;
     bool silent_all_ = false;

@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include "host/answers.h"
+#include "host/svg.h"
+
 namespace host {
 
 using namespace platform::com;
@@ -12,10 +15,15 @@ namespace {
 constexpr DispId kZolGetZolVersion = 224;
 }
 
-ReferenceHost::ReferenceHost() : sink_(EventSink::create()) {
-    sink_->set_default(kZolGetZolVersion, [this](std::span<Variant> a) {
-        if (!a.empty() && a[0].type() == VT_BSTR) a[0].str_value() = version_;
+ReferenceHost::ReferenceHost(Answers answers) : sink_(EventSink::create()) {
+    sink_->set_default(kZolGetZolVersion, [this](EventArgs a) {
+        if (a.shaped({VT_BSTR})) a.str(0) = version_;
     });
+    if (answers == Answers::Drawing) install_drawing_answers(*sink_, drawing_);
+}
+
+void ReferenceHost::write_svg(const std::filesystem::path& file) const {
+    host::write_svg(drawing_, file);
 }
 
 ReferenceHost::~ReferenceHost() {

@@ -2,13 +2,16 @@
 // The reference host: what a CAD host does with the control, without the CAD. It creates
 // the control (from a loaded library found through the registry store by program
 // identifier, or from an object handed to it), connects its event sink, calls entry methods
-// through the dispatch interface, and answers the control's requests. Tests use it to see
-// exactly what the control sends.
+// through the dispatch interface, and answers the control's requests as a drawing: it keeps
+// an in-memory document (host/drawing.h) that the answers (host/answers.h) read and change,
+// and writes it as SVG. Tests use it to see exactly what the control sends.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/drawing.h"
 #include "host/event_sink.h"
 #include "platform/com/connection.h"
 
@@ -16,7 +19,11 @@ namespace host {
 
 class ReferenceHost {
   public:
-    ReferenceHost();
+    // What the host answers besides its version: the requests of a drawing, or nothing
+    // (a host that only records).
+    enum class Answers { Drawing, VersionOnly };
+
+    explicit ReferenceHost(Answers answers = Answers::Drawing);
     ~ReferenceHost();
     ReferenceHost(const ReferenceHost&) = delete;
     ReferenceHost& operator=(const ReferenceHost&) = delete;
@@ -43,6 +50,12 @@ class ReferenceHost {
     void set_version(std::string v) { version_ = std::move(v); }
     const std::string& version() const { return version_; }
 
+    // The host's document, which its answers keep.
+    Drawing& drawing() { return drawing_; }
+    const Drawing& drawing() const { return drawing_; }
+    // Writes the document as SVG; std::runtime_error when the file cannot be written.
+    void write_svg(const std::filesystem::path& file) const;
+
     EventSink& sink() { return *sink_; }
     const std::vector<EventRecord>& events() const { return sink_->events(); }
     void clear_events() { sink_->clear_events(); }
@@ -50,6 +63,7 @@ class ReferenceHost {
     std::vector<platform::com::DispId> event_ids() const;
 
   private:
+    Drawing drawing_;
     platform::com::ComPtr<EventSink> sink_;
     platform::com::ComPtr<platform::com::IDispatch> control_;
     platform::com::ComPtr<platform::com::IConnectionPoint> point_;

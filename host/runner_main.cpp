@@ -33,6 +33,7 @@ struct Options {
     std::string version = "2, 0, 3, 4";
     std::string script;
     bool help = false;
+    std::string svg;
     bool trace = false;
     bool requests = false;
     bool unregister = false;
@@ -53,6 +54,7 @@ constexpr const char* kUsage =
     "  --registry PATH    the registry store file (default: TESSARK_REGISTRY or the user's)\n"
     "  --version TEXT     the host version the host answers (default \"2, 0, 3, 4\")\n"
     "  --trace            print every request event the host receives\n"
+    "  --svg PATH         write the host's drawing as SVG when the command has ended\n"
     "  --requests         print the control's request table and stop\n"
     "  --unregister       remove the control's registration and stop\n"
     "  --help             print this text and stop\n"
@@ -79,6 +81,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.script)) return false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--svg") {
+            if (!value(o.svg)) return false;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--requests") {
@@ -146,6 +150,10 @@ int run(const Options& o) {
         std::cout << "ZolInitCommand returned: the command has ended\n";
     }
     h.release();
+    if (!o.svg.empty()) {
+        h.write_svg(o.svg);
+        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
+    }
     if (hr != 0) return 1;
     const int end = host::dialog_script_end(o.library);
     if (o.script.empty()) {

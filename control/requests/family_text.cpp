@@ -18,14 +18,10 @@ constexpr platform::com::DispId kZolSetCurrentTextAtr = 238;
 // Fires a text-style event; `trail` (the dialog's result) follows the block when given.
 void fire_style(ZolOptCmd120& ctl, platform::com::DispId id, TextStyleBlock& block,
                 int32_t* trail) {
-    std::array<Variant, TextStyleBlock::kSize + 1> natural;
-    block.refs(std::span<Variant>(natural.data(), TextStyleBlock::kSize));
-    size_t n = TextStyleBlock::kSize;
-    if (trail) natural[n++] = Variant::ref(*trail);
-    std::array<Variant, TextStyleBlock::kSize + 1> last_first;
-    for (size_t i = 0; i < n; ++i)
-        last_first[n - 1 - i] = std::move(natural[i]);
-    ctl.fire(id, std::span<Variant>(last_first.data(), n));
+    EventArgsBuffer args(TextStyleBlock::kSize + (trail ? 1 : 0));
+    block.refs(args);
+    if (trail) args.ref(*trail);
+    ctl.fire(id, args.last_first());
 }
 
 }  // namespace

@@ -127,41 +127,34 @@ void RecordBlock::receive_into(MPZ_Class& rec, bool as_text) const {
     }
 }
 
-void RecordBlock::refs(std::span<Variant> out) {
-    size_t k = 0;
+void RecordBlock::refs(EventArgsBuffer& out) {
     for (int32_t* p : {&id, &flag, &Layer, &segment, &color, &ltype, &width, &page, &ndata, &group,
                        &undo, &dimension}) {
-        out[k++] = Variant::ref(*p);
+        out.ref(*p);
     }
     for (double* p : {&x1, &y1, &x2, &y2, &H, &t, &r, &sdeg, &edeg})
-        out[k++] = Variant::ref(*p);
-    out[k++] = Variant::ref(fillcolor);
-    out[k++] = Variant::ref(fillrgb);
-    out[k++] = Variant::ref(text);
-    out[k++] = Variant::ref(style);
-    out[k++] = Variant::ref(genten);
+        out.ref(*p);
+    out.ref(fillcolor);
+    out.ref(fillrgb);
+    out.ref(text);
+    out.ref(style);
+    out.ref(genten);
     for (double* p : {&cx1, &cy1, &cx2, &cy2, &Kaiten})
-        out[k++] = Variant::ref(*p);
+        out.ref(*p);
     for (double& d : dbl)
-        out[k++] = Variant::ref(d);
+        out.ref(d);
     for (int16_t& i : ints)
-        out[k++] = Variant::ref(i);
-    out[k++] = Variant::ref(atr01);
+        out.ref(i);
+    out.ref(atr01);
 }
 
 void fire_record_event(ZolOptCmd120& ctl, platform::com::DispId id, RecordBlock& block,
                        int32_t* lead, int32_t* trail) {
-    std::array<Variant, RecordBlock::kSize + 2> natural;
-    size_t n = 0;
-    if (lead) natural[n++] = Variant::ref(*lead);
-    block.refs(std::span<Variant>(natural.data() + n, RecordBlock::kSize));
-    n += RecordBlock::kSize;
-    if (trail) natural[n++] = Variant::ref(*trail);
-    // The dispatch interface takes the last parameter first.
-    std::array<Variant, RecordBlock::kSize + 2> last_first;
-    for (size_t i = 0; i < n; ++i)
-        last_first[n - 1 - i] = std::move(natural[i]);
-    ctl.fire(id, std::span<Variant>(last_first.data(), n));
+    EventArgsBuffer args(RecordBlock::kSize + (lead ? 1 : 0) + (trail ? 1 : 0));
+    if (lead) args.ref(*lead);
+    block.refs(args);
+    if (trail) args.ref(*trail);
+    ctl.fire(id, args.last_first());
 }
 
 void TextStyleBlock::send_from(const MPZ_Class& rec) {
@@ -186,14 +179,13 @@ void TextStyleBlock::make_text(MPZ_Class& rec) const {
     rec.ts_Fontname = ts_Fontname;
 }
 
-void TextStyleBlock::refs(std::span<Variant> out) {
-    size_t k = 0;
-    out[k++] = Variant::ref(style);
+void TextStyleBlock::refs(EventArgsBuffer& out) {
+    out.ref(style);
     for (double& d : dbl)
-        out[k++] = Variant::ref(d);
+        out.ref(d);
     for (int16_t& i : ints)
-        out[k++] = Variant::ref(i);
-    out[k++] = Variant::ref(ts_Fontname);
+        out.ref(i);
+    out.ref(ts_Fontname);
 }
 
 }  // namespace control::requests

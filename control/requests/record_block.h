@@ -8,7 +8,9 @@
 // The text-style block: the 28 parameters in which the text-attribute events carry a
 // style (style, ts_takasa .. ts_nodec, ts_Fontname).
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 
@@ -24,6 +26,43 @@ namespace control::requests {
 inline bool is_text_kind(int32_t id) {
     return id == 5 || id == 20;
 }
+
+// The arguments of one event, built in place last parameter first, as the dispatch
+// interface takes them. Each slot is constructed once, straight from its reference, so a
+// record event costs no default construction, move or second array per parameter: these
+// events carry every entity of a plot.
+class EventArgsBuffer {
+  public:
+    static constexpr size_t kCapacity = 64;
+
+    // An event of `count` parameters (at most kCapacity).
+    explicit EventArgsBuffer(size_t count) : count_(count < kCapacity ? count : kCapacity) {}
+    ~EventArgsBuffer() {
+        for (size_t i = 0; i < filled_; ++i)
+            slot(count_ - 1 - i)->~Variant();
+    }
+    EventArgsBuffer(const EventArgsBuffer&) = delete;
+    EventArgsBuffer& operator=(const EventArgsBuffer&) = delete;
+
+    // The next parameter, in natural order, refers to v.
+    template <class T>
+    void ref(T& v) {
+        if (filled_ == count_) return;
+        new (slot(count_ - 1 - filled_)) platform::com::Variant(platform::com::Variant::ref(v));
+        ++filled_;
+    }
+    // The arguments, last first; only the parameters placed so far (the last ones) count.
+    std::span<platform::com::Variant> last_first() { return {slot(count_ - filled_), filled_}; }
+
+  private:
+    platform::com::Variant* slot(size_t i) {
+        return std::launder(reinterpret_cast<platform::com::Variant*>(raw_) + i);
+    }
+
+    alignas(platform::com::Variant) std::byte raw_[kCapacity * sizeof(platform::com::Variant)];
+    size_t count_;
+    size_t filled_ = 0;
+};
 
 struct RecordBlock {
     static constexpr size_t kSize = 58;
@@ -49,8 +88,8 @@ struct RecordBlock {
     // slots are read for a text kind (or always, for a read "as text").
     void receive_into(MPZ_Class& rec, bool as_text) const;
 
-    // By-reference variants of the 58 parameters, written to out[0..57] in natural order.
-    void refs(std::span<platform::com::Variant> out);
+    // By-reference variants of the 58 parameters, placed in natural order.
+    void refs(EventArgsBuffer& out);
 };
 
 // Fires a record event: `lead` (n) stands before the block, `trail` (position) after it;
@@ -71,7 +110,7 @@ struct TextStyleBlock {
     // Makes the record a text with this style: id 5, empty text, reference point 0, no
     // rotation, the further coordinates 0; attributes and position keep their values.
     void make_text(MPZ_Class& rec) const;
-    void refs(std::span<platform::com::Variant> out);
+    void refs(EventArgsBuffer& out);
 };
 
 }  // namespace control::requests

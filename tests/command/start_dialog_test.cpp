@@ -86,6 +86,30 @@ TEST_F(StartDialogTest, OkWithoutAViewOpensADrawingAndZoomsToItsPaper) {
     }
 }
 
+// The reference host's own drawing: a new document in a view, the view on its whole paper.
+TEST_F(StartDialogTest, OkOpensADrawingInTheHostAndShowsItsPaper) {
+    host::Drawing& drawing = host().drawing();
+    // The new document gets a plot scale, a paper origin and a view window of its own before
+    // the command asks for them.
+    host().sink().set_observer([&drawing](const host::EventRecord& e) {
+        if (e.id != ev::ZolGetPlotScale) return;
+        drawing.plot_scale = 0.01;
+        drawing.paper_org_x = -50;
+        drawing.paper_org_y = 100;
+        drawing.window = {1, 2, 3, 4};
+    });
+    const ui::ScriptRun r = run(ui::Script().click("BComDlg", "OK").click("BComDlg", "Cancel"));
+    ASSERT_EQ(r.end, End::kFinished) << r.summary();
+    EXPECT_TRUE(drawing.view_open);
+    EXPECT_GE(drawing.refreshes, 1);
+    const auto size = drawing.paper_size();
+    ASSERT_TRUE(size);
+    EXPECT_DOUBLE_EQ(drawing.window.x1, drawing.paper_org_x);
+    EXPECT_DOUBLE_EQ(drawing.window.y1, drawing.paper_org_y - size->height / drawing.plot_scale);
+    EXPECT_DOUBLE_EQ(drawing.window.x2, drawing.paper_org_x + size->width / drawing.plot_scale);
+    EXPECT_DOUBLE_EQ(drawing.window.y2, drawing.paper_org_y);
+}
+
 TEST_F(StartDialogTest, OkWithAViewLeavesTheViewAlone) {
     host().sink().override_answer(ev::ZolGetView,
                                   [](std::span<Variant> a) { a[0].i4_value() = 7; });

@@ -1,0 +1,181 @@
+// Answers to the requests of the coordinate plot command: paper, plot scale and origin,
+// the view, groups and undo steps, drawing entities, layer and colour tables, the colour
+// dialog and opening a drawing.
+#include <cmath>
+
+#include "host/answers.h"
+
+namespace host {
+
+using platform::com::VT_BSTR;
+using platform::com::VT_I2;
+using platform::com::VT_I4;
+using platform::com::VT_R8;
+
+namespace {
+
+// The view number the host reports for its one view.
+constexpr int32_t kViewNumber = 1;
+// ZolOpenZolwinDoc's results: 0 nothing opened, 2 a document opened anew.
+constexpr int16_t kNotOpened = 0;
+constexpr int16_t kOpenedAnew = 2;
+
+bool finite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// The nine parameters of a layer-table event and the seven of a colour-table event.
+bool layer_shaped(const EventArgs& a) {
+    return a.shaped({VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_R8, VT_R8, VT_BSTR});
+}
+bool color_shaped(const EventArgs& a) {
+    return a.shaped({VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR});
+}
+
+void install_paper(EventSink& sink, Drawing& d) {
+    sink.set_default(ev::ZolGetPlotScale, [&d](EventArgs a) {
+        if (a.shaped({VT_R8})) a.r8(0) = d.plot_scale;
+    });
+    // A CAD refuses a scale it cannot draw with; the old one stays.
+    sink.set_default(ev::ZolSetPlotScale, [&d](EventArgs a) {
+        if (a.shaped({VT_R8}) && finite({a.r8(0)}) && a.r8(0) > 0) d.plot_scale = a.r8(0);
+    });
+    sink.set_default(ev::ZolSetPlotFactor, [&d](EventArgs a) {
+        if (a.shaped({VT_R8}) && finite({a.r8(0)}) && a.r8(0) > 0) d.plot_factor = a.r8(0);
+    });
+    sink.set_default(ev::ZolSetPaperType, [&d](EventArgs a) {
+        if (a.shaped({VT_I4}) && Drawing::paper_of_type(a.i4(0), 0)) d.paper_type = a.i4(0);
+    });
+    sink.set_default(ev::ZolSetPaperDirection, [&d](EventArgs a) {
+        if (a.shaped({VT_I4}) && (a.i4(0) == 0 || a.i4(0) == 1)) d.paper_direction = a.i4(0);
+    });
+    sink.set_default(ev::ZolGetPaperSize, [&d](EventArgs a) {
+        const auto size = d.paper_size();
+        if (!a.shaped({VT_R8, VT_R8}) || !size) return;
+        a.r8(0) = size->width;
+        a.r8(1) = size->height;
+    });
+    sink.set_default(ev::ZolGetPaperOrg, [&d](EventArgs a) {
+        if (!a.shaped({VT_R8, VT_R8})) return;
+        a.r8(0) = d.paper_org_x;
+        a.r8(1) = d.paper_org_y;
+    });
+    sink.set_default(ev::ZolSetPaperOrg, [&d](EventArgs a) {
+        if (!a.shaped({VT_R8, VT_R8}) || !finite({a.r8(0), a.r8(1)})) return;
+        d.paper_org_x = a.r8(0);
+        d.paper_org_y = a.r8(1);
+    });
+    sink.set_default(ev::ZolSetOrg, [&d](EventArgs a) {
+        if (!a.shaped({VT_R8, VT_R8}) || !finite({a.r8(0), a.r8(1)})) return;
+        d.org_x = a.r8(0);
+        d.org_y = a.r8(1);
+    });
+}
+
+void install_view(EventSink& sink, Drawing& d) {
+    sink.set_default(ev::ZolSetWindow, [&d](EventArgs a) {
+        if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8})) return;
+        const double x1 = a.r8(0), y1 = a.r8(1), x2 = a.r8(2), y2 = a.r8(3);
+        if (!finite({x1, y1, x2, y2})) return;
+        d.window = {std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
+    });
+    sink.set_default(ev::ZolRefresh, [&d](EventArgs a) {
+        if (a.size() == 0) ++d.refreshes;
+    });
+    sink.set_default(ev::ZolGetView, [&d](EventArgs a) {
+        if (a.shaped({VT_I4})) a.i4(0) = d.view_open ? kViewNumber : 0;
+    });
+    // A new, unnamed drawing replaces the document. The host reads no drawing files, and
+    // its file dialog has no user to pick one: both open nothing.
+    sink.set_default(ev::ZolOpenZolwinDoc, [&d](EventArgs a) {
+        if (!a.shaped({VT_BSTR, VT_I2, VT_I2, VT_I2})) return;
+        if (a.i2(1) != 0 || !a.str(0).empty()) {
+            a.i2(3) = kNotOpened;
+            return;
+        }
+        d.new_document(a.i2(2) != 0);
+        a.i2(3) = kOpenedAnew;
+    });
+}
+
+void install_groups(EventSink& sink, Drawing& d) {
+    // No <= 0 asks for the next free group number; a positive No opens that group.
+    sink.set_default(ev::ZolNewGroup, [&d](EventArgs a) {
+        if (!a.shaped({VT_I4, VT_I4})) return;
+        int32_t number = a.i4(0);
+        if (number <= 0) {
+            if (d.last_group == INT32_MAX) return;
+            number = d.last_group + 1;
+        }
+        if (number > d.last_group) d.last_group = number;
+        d.groups.push_back(number);
+        a.i4(1) = number;
+    });
+    sink.set_default(ev::ZolIncNumberUndo, [&d](EventArgs a) {
+        if (a.size() == 0 && d.undo_step < INT32_MAX) ++d.undo_step;
+    });
+    // Draw 1 draws the entity; 0 (take it off the screen) changes nothing in the document.
+    sink.set_default(ev::ZolDrawObject, [&d](EventArgs a) {
+        if (!a.shaped({VT_I4, VT_I2}) || a.i2(1) != 1) return;
+        if (Entity* e = d.at(a.i4(0)); e && !e->deleted && e->draws < INT32_MAX) ++e->draws;
+    });
+}
+
+void install_tables(EventSink& sink, Drawing& d) {
+    sink.set_default(ev::ZolGetLayerStr, [&d](EventArgs a) {
+        if (!layer_shaped(a)) return;
+        const LayerEntry* l = d.layer(a.i4(0));
+        if (!l) return;
+        a.i4(1) = l->id;
+        a.i4(2) = l->flag;
+        a.i4(3) = l->Priority;
+        a.i4(4) = l->ColorNo;
+        a.i4(5) = l->LTypeNo;
+        a.r8(6) = l->Height;
+        a.r8(7) = l->Thickness;
+        a.str(8) = l->Name;
+    });
+    sink.set_default(ev::ZolSetLayerStr, [&d](EventArgs a) {
+        if (!layer_shaped(a)) return;
+        LayerEntry* l = d.layer(a.i4(0));
+        if (!l) return;
+        *l = {a.i4(1), a.i4(2), a.i4(3), a.i4(4), a.i4(5), a.r8(6), a.r8(7), a.str(8)};
+    });
+    sink.set_default(ev::ZolGetColorStr, [&d](EventArgs a) {
+        if (!color_shaped(a)) return;
+        const ColorEntry* c = d.color(a.i4(0));
+        if (!c) return;
+        a.i4(1) = c->id;
+        a.i4(2) = c->flag;
+        a.i4(3) = c->PenWidth;
+        a.i4(4) = c->rgb;
+        a.i4(5) = c->rgbOutput;
+        a.str(6) = c->Name;
+    });
+    // The user picks the dialog's colour; its value comes along as the table holds it.
+    sink.set_default(ev::ZolGetColorfromDialog, [&d](EventArgs a) {
+        if (!a.shaped({VT_I4, VT_I4, VT_I4, VT_I4, VT_I4})) return;
+        a.i4(4) = d.dialog.colour_pick;
+        if (const ColorEntry* c = d.color(d.dialog.colour_pick)) a.i4(3) = c->rgb;
+    });
+}
+
+}  // namespace
+
+void install_plot_answers(EventSink& sink, Drawing& drawing) {
+    install_paper(sink, drawing);
+    install_view(sink, drawing);
+    install_groups(sink, drawing);
+    install_tables(sink, drawing);
+}
+
+void install_drawing_answers(EventSink& sink, Drawing& drawing) {
+    install_plot_answers(sink, drawing);
+    install_record_answers(sink, drawing);
+    install_text_answers(sink, drawing);
+}
+
+}  // namespace host

@@ -1,0 +1,197 @@
+// Answers to the record events: whole records added to and read from the drawing and the
+// work buffer, creation stamps, deletion, and the active attributes.
+#include <array>
+
+#include "host/answers.h"
+
+namespace host {
+
+using platform::com::VarType;
+using platform::com::VT_BSTR;
+using platform::com::VT_I2;
+using platform::com::VT_I4;
+using platform::com::VT_R8;
+
+namespace {
+
+// Calls f on each of the 58 values of the record block, in parameter order.
+template <class R, class F>
+void for_each_value(R& r, F&& f) {
+    for (auto* p : {&r.id, &r.flag, &r.Layer, &r.segment, &r.color, &r.ltype, &r.width, &r.page,
+                    &r.ndata, &r.group, &r.undo, &r.dimension})
+        f(*p);
+    for (auto* p : {&r.x1, &r.y1, &r.x2, &r.y2, &r.H, &r.t, &r.r, &r.sdeg, &r.edeg})
+        f(*p);
+    f(r.fillcolor);
+    f(r.fillrgb);
+    f(r.text);
+    f(r.style);
+    f(r.genten);
+    for (auto* p : {&r.cx1, &r.cy1, &r.cx2, &r.cy2, &r.Kaiten})
+        f(*p);
+    for (auto& v : r.dbl)
+        f(v);
+    for (auto& v : r.ints)
+        f(v);
+    f(r.atr01);
+}
+
+constexpr VarType kind_of(const int32_t&) {
+    return VT_I4;
+}
+constexpr VarType kind_of(const int16_t&) {
+    return VT_I2;
+}
+constexpr VarType kind_of(const double&) {
+    return VT_R8;
+}
+constexpr VarType kind_of(const std::string&) {
+    return VT_BSTR;
+}
+
+const std::array<VarType, kRecordBlockSize>& block_kinds() {
+    static const std::array<VarType, kRecordBlockSize> kinds = [] {
+        std::array<VarType, kRecordBlockSize> k{};
+        Record r;
+        size_t i = 0;
+        for_each_value(r, [&](auto& v) { k[i++] = kind_of(v); });
+        return k;
+    }();
+    return kinds;
+}
+
+bool is_block(const EventArgs& a, size_t first) {
+    if (first + kRecordBlockSize > a.size()) return false;
+    const auto& kinds = block_kinds();
+    for (size_t i = 0; i < kRecordBlockSize; ++i) {
+        // The control sends references of the kind; anything else is looked at closely.
+        const platform::com::Variant& v = a[first + i];
+        if (v.vt() != (platform::com::VT_BYREF | kinds[i]) && v.type() != kinds[i]) return false;
+    }
+    return true;
+}
+
+int32_t& value_ref(platform::com::Variant& v, int32_t*) {
+    return v.i4_value();
+}
+int16_t& value_ref(platform::com::Variant& v, int16_t*) {
+    return v.i2_value();
+}
+double& value_ref(platform::com::Variant& v, double*) {
+    return v.r8_value();
+}
+std::string& value_ref(platform::com::Variant& v, std::string*) {
+    return v.str_value();
+}
+
+// Reads the block's values into a record, checking each one's kind on the way (one pass:
+// this runs for every entity of a plot). False at the first value of another kind; the
+// record is then partly written.
+bool read_values(const EventArgs& args, size_t first, Record& out) {
+    if (first + kRecordBlockSize > args.size()) return false;
+    size_t i = first;
+    bool ok = true;
+    for_each_value(out, [&](auto& v) {
+        if (!ok) return;
+        platform::com::Variant& arg = args[i++];
+        const VarType kind = kind_of(v);
+        // The control sends references of the kind; anything else is looked at closely.
+        if (arg.vt() != (platform::com::VT_BYREF | kind) && arg.type() != kind) {
+            ok = false;
+            return;
+        }
+        v = value_ref(arg, &v);
+    });
+    return ok;
+}
+
+// A record store: the drawing's entities or the work buffer.
+using Store = std::vector<Entity> Drawing::*;
+
+// ZolAddData / ZolAddDataWBZ: the block, then position.
+void add_record(Drawing& d, Store store, EventArgs a) {
+    if (a.size() != kRecordBlockSize + 1 || a[kRecordBlockSize].type() != VT_I4) return;
+    int32_t& position = a.i4(kRecordBlockSize);
+    // Read straight into the new entity: the record is stored once, never copied.
+    Entity* e = store == &Drawing::entities ? d.append() : nullptr;
+    if (store != &Drawing::entities && d.work.size() < static_cast<size_t>(INT32_MAX)) {
+        e = &d.work.emplace_back();
+    }
+    if (!e) {
+        position = -1;
+        return;
+    }
+    if (!read_values(a, 0, e->rec)) {
+        (d.*store).pop_back();
+        return;
+    }
+    position = static_cast<int32_t>(e - (d.*store).data());
+}
+
+// ZolGetData / ZolGetDataWBZ: n, then the block. A deleted entity has no record to give.
+void get_record(Drawing& d, Store store, EventArgs a) {
+    if (a.size() != kRecordBlockSize + 1 || a[0].type() != VT_I4) return;
+    const auto& items = d.*store;
+    const int32_t n = a.i4(0);
+    if (n < 0 || static_cast<size_t>(n) >= items.size()) return;
+    const Entity& e = items[static_cast<size_t>(n)];
+    if (!e.deleted) write_block(e.rec, a, 1);
+}
+
+bool active_shaped(const EventArgs& a) {
+    return a.size() == 7 && a.all_of(0, 7, VT_I4);
+}
+
+}  // namespace
+
+bool read_block(const EventArgs& args, size_t first, Record& out) {
+    Record rec;
+    if (!read_values(args, first, rec)) return false;
+    out = std::move(rec);
+    return true;
+}
+
+bool write_block(const Record& rec, const EventArgs& args, size_t first) {
+    if (!is_block(args, first)) return false;
+    size_t i = first;
+    for_each_value(rec, [&](const auto& v) {
+        using T = std::remove_cvref_t<decltype(v)>;
+        value_ref(args[i++], static_cast<T*>(nullptr)) = v;
+    });
+    return true;
+}
+
+void install_record_answers(EventSink& sink, Drawing& d) {
+    sink.set_default(ev::ZolAddData, [&d](EventArgs a) { add_record(d, &Drawing::entities, a); });
+    sink.set_default(ev::ZolAddDataWBZ, [&d](EventArgs a) { add_record(d, &Drawing::work, a); });
+    sink.set_default(ev::ZolGetData, [&d](EventArgs a) { get_record(d, &Drawing::entities, a); });
+    sink.set_default(ev::ZolGetDataWBZ, [&d](EventArgs a) { get_record(d, &Drawing::work, a); });
+    // The stamp is the host's clock, counting up from 1; mdate says which date to stamp
+    // and only its creation date (1) is kept.
+    sink.set_default(ev::ZolSetCreateDate, [&d](EventArgs a) {
+        if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
+        Entity* e = d.at(a.i4(0));
+        if (!e || d.clock == INT32_MAX) return;
+        e->created = ++d.clock;
+    });
+    sink.set_default(ev::ZolDeleteData, [&d](EventArgs a) {
+        if (!a.shaped({VT_I4, VT_I2})) return;
+        Entity* e = d.at(a.i4(0));
+        const bool done = e && !e->deleted;
+        if (done) e->deleted = true;
+        a.i2(1) = done ? 1 : 0;
+    });
+    sink.set_default(ev::ZolGetActiveAtr, [&d](EventArgs a) {
+        if (!active_shaped(a)) return;
+        const ActiveAttributes& t = d.active;
+        size_t i = 0;
+        for (int32_t v : {t.Layer, t.segment, t.color, t.ltype, t.width, t.page, t.group})
+            a.i4(i++) = v;
+    });
+    sink.set_default(ev::ZolSetActiveAtr, [&d](EventArgs a) {
+        if (!active_shaped(a)) return;
+        d.active = {a.i4(0), a.i4(1), a.i4(2), a.i4(3), a.i4(4), a.i4(5), a.i4(6)};
+    });
+}
+
+}  // namespace host

@@ -1,0 +1,285 @@
+#include "host/svg.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+// Line widths and the size of a point's dot, in paper millimetres.
+constexpr double kPaperLine = 0.35;
+constexpr double kEntityLine = 0.18;
+constexpr double kDotRadius = 0.3;
+constexpr int32_t kColourMask = 0xFFFFFF;
+
+// A number with 12 significant digits (far below a micrometre for any drawing), "." as
+// decimal point whatever the locale.
+std::string num(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+// Appends one code point as UTF-8.
+void put_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes the code point at s[i], advancing i; U+FFFD for a byte that does not start a
+// well-formed sequence (overlong forms, surrogates and values beyond U+10FFFF included).
+char32_t next_code_point(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        len = 2, c = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, c = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, c = b0 & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return c;
+}
+
+// Text for an XML document: escaped, well-formed UTF-8, only characters XML allows.
+std::string xml_text(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const char32_t c = next_code_point(s, i);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                const bool allowed = c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+                put_utf8(out, allowed && c != 0xFFFE && c != 0xFFFF ? c : 0xFFFD);
+        }
+    }
+    return out;
+}
+
+std::string colour(const Drawing& d, int32_t number) {
+    const ColorEntry* c = d.color(number);
+    const int32_t rgb = c ? c->rgb & kColourMask : 0;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF,
+                  (rgb >> 16) & 0xFF);
+    return buf;
+}
+
+struct Box {
+    double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+    void add(double x, double y) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+    }
+    bool empty() const { return !(x1 <= x2 && y1 <= y2); }
+};
+
+bool all_finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+const char* anchor(int16_t genten) {
+    switch (genten % 4) {
+        case 1:
+            return "middle";
+        case 2:
+            return "end";
+        default:
+            return "start";
+    }
+}
+
+const char* baseline(int16_t genten) {
+    switch (genten / 4) {
+        case 1:
+            return "central";
+        case 2:
+            return "text-before-edge";
+        default:
+            return "text-after-edge";
+    }
+}
+
+class Writer {
+  public:
+    explicit Writer(const Drawing& d)
+        : d_(d), scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) {}
+
+    std::string run() {
+        std::string body;
+        paper(body);
+        for (const Entity& e : d_.entities) {
+            if (!e.deleted) entity(e.rec, body);
+        }
+        if (box_.empty()) box_.add(0, 0);
+        const double margin = std::max(
+            {(box_.x2 - box_.x1) * 0.03, (box_.y2 - box_.y1) * 0.03, 2 * kPaperLine / scale_});
+        const double x = box_.x1 - margin, y = box_.y1 - margin;
+        const double w = box_.x2 - box_.x1 + 2 * margin, h = box_.y2 - box_.y1 + 2 * margin;
+
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(w * scale_) +
+               "mm\" height=\"" + num(h * scale_) + "mm\" viewBox=\"" + num(x) + " " +
+               num(-(y + h)) + " " + num(w) + " " + num(h) + "\">\n";
+        out += "<rect x=\"" + num(x) + "\" y=\"" + num(-(y + h)) + "\" width=\"" + num(w) +
+               "\" height=\"" + num(h) + "\" fill=\"white\"/>\n";
+        out += "<g transform=\"scale(1 -1)\" fill=\"none\" stroke-width=\"" +
+               num(kEntityLine / scale_) + "\">\n";
+        out += body;
+        out += "</g>\n</svg>\n";
+        return out;
+    }
+
+  private:
+    void paper(std::string& out) {
+        const auto size = d_.paper_size();
+        if (!size || !all_finite({d_.paper_org_x, d_.paper_org_y})) return;
+        const double w = size->width / scale_, h = size->height / scale_;
+        const double x = d_.paper_org_x, y = d_.paper_org_y - h;
+        box_.add(x, y);
+        box_.add(x + w, y + h);
+        out += "<rect class=\"paper\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) +
+               "\" height=\"" + num(h) + "\" stroke=\"#808080\" stroke-width=\"" +
+               num(kPaperLine / scale_) + "\"/>\n";
+    }
+
+    void entity(const Record& r, std::string& out) {
+        const std::string c = colour(d_, r.color);
+        switch (r.id) {
+            case Record::kPoint:
+                if (!all_finite({r.x1, r.y1})) return;
+                box_.add(r.x1, r.y1);
+                out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
+                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"/>\n";
+                return;
+            case Record::kLine:
+                if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
+                box_.add(r.x1, r.y1);
+                box_.add(r.x2, r.y2);
+                out += "<line class=\"line\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
+                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c +
+                       "\"/>\n";
+                return;
+            case Record::kCircle: {
+                const double radius = std::fabs(r.r);
+                if (!all_finite({r.x1, r.y1, radius})) return;
+                box_.add(r.x1 - radius, r.y1 - radius);
+                box_.add(r.x1 + radius, r.y1 + radius);
+                out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
+                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"/>\n";
+                return;
+            }
+            case Record::kText:
+            case Record::kText2:
+                text(r, c, out);
+                return;
+            default:
+                return;
+        }
+    }
+
+    void text(const Record& r, const std::string& c, std::string& out) {
+        const double size = std::fabs(r.text_height()) / scale_;
+        if (!all_finite({r.x1, r.y1, size, r.Kaiten})) return;
+        box_.add(r.x1, r.y1);
+        out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
+               ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
+               "\" text-anchor=\"" + anchor(r.genten) + "\" dominant-baseline=\"" +
+               baseline(r.genten) + "\" fill=\"" + c + "\" stroke=\"none\">" + xml_text(r.text) +
+               "</text>\n";
+    }
+
+    const Drawing& d_;
+    const double scale_;
+    Box box_;
+};
+
+}  // namespace
+
+std::string to_svg(const Drawing& drawing) {
+    return Writer(drawing).run();
+}
+
+void write_svg(const Drawing& drawing, const std::filesystem::path& file) {
+    const std::string svg = to_svg(drawing);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw std::runtime_error("cannot write " + file.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw std::runtime_error("cannot write " + file.string() + ": " + ec.message());
+    }
+}
+
+}  // namespace host
