@@ -4,9 +4,6 @@
 
 namespace command::wizard {
 
-void ShowStartDialog() {}
-void ShowSettings() {}
-void ShowHelp() {}
 void ShowScaleStep() {}
 void ShowConditionsStep() {}
 

@@ -19,18 +19,12 @@
 
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
-#include "tests/host/host_fixture.h"
+#include "tests/platform/test_support.h"
 #include "ui/ui.h"
 
 namespace wizard1_test {
 
 namespace fs = std::filesystem;
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir : public host_test::TempDir {
-  public:
-    fs::path operator/(std::string_view name) const { return path() / name; }
-};
 
 // Writes UTF-8 text to a file as code page 932 bytes; bytes as they are.
 void write_cp932(const fs::path& file, std::string_view utf8);
@@ -91,7 +85,7 @@ class WizardTest : public ::testing::Test {
     // The dispatch ids the host received, in order.
     std::vector<platform::com::DispId> events() const { return host.event_ids(); }
 
-    TempDir dir;
+    test_support::TempDir dir;
     host::ReferenceHost host;
     platform::com::ComPtr<control::ZolOptCmd120> ctl;
 
