@@ -80,7 +80,7 @@ frmEditFile::frmEditFile() : Form("frmEditFile") {
 }
 
 void frmEditFile::Form_Load() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         centre_on_screen(*this);
         // Paging and editing wait until the file has been read.
         Frame1.SetEnabled(false);
@@ -103,7 +103,7 @@ void frmEditFile::Form_Load() {
 }
 
 void frmEditFile::LoadTextTable() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         const readers::TextTable table = readers::read_text_table(mod_base().gCoordFilePath);
         if (table.rows() == 0)
             throw rt::RuntimeError(rt::err::kInvalidCall, "ファイルにデータがありません");
@@ -176,7 +176,7 @@ void frmEditFile::AddRow() {
 }
 
 void frmEditFile::DeleteRow() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         // The rows below move up one; the numbers in column 0 stay where they are, so the
         // last number goes with the last row.
         const int first = flg.Row();
@@ -191,7 +191,7 @@ void frmEditFile::DeleteRow() {
 }
 
 void frmEditFile::AddColumn() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         const std::string value = ui::InputBox("規定値を入力してください。", kFailureTitle);
         const int col = flg.Cols();
         flg.SetCols(col + 1);
@@ -201,7 +201,7 @@ void frmEditFile::AddColumn() {
 }
 
 void frmEditFile::DeleteColumn() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         const int first = flg.Col();
         const int cols = flg.Cols();
         for (int row = 1; row < flg.Rows(); ++row) {
@@ -236,7 +236,7 @@ void frmEditFile::cmdCancel_Click() {
 }
 
 void frmEditFile::cmdOK_Click() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         if (flg.Cols() != kTableColumns) {
             show_warning("データに不備があります。");
             return;

@@ -44,11 +44,11 @@ void frmFile::Form_Load() {
 }
 
 void frmFile::Drv_Change() {
-    trap_step_failure([this] { Dir.SetPath(Drv.Drive()); });
+    trap_failures([this] { Dir.SetPath(Drv.Drive()); });
 }
 
 void frmFile::Dir_Change() {
-    trap_step_failure([this] { File.SetPath(Dir.Path()); });
+    trap_failures([this] { File.SetPath(Dir.Path()); });
 }
 
 void frmFile::File_Click() {

@@ -55,7 +55,7 @@ void frmLayerList::Form_Load() {
     centre_on_screen(*this);
     const std::filesystem::path path = layer_file_path();
     if (!is_file(path)) {
-        trap_step_failure([] {
+        trap_failures([] {
             show_warning(kMissingLayerFile, kMissingLayerFileTitle);
             wizard::ShowStartDialog();
         });
@@ -65,7 +65,7 @@ void frmLayerList::Form_Load() {
         Unload();
         return;
     }
-    trap_step_failure([this, &path] {
+    trap_failures([this, &path] {
         Table<LayerEntry>& layers = mod_base().gLayerTable;
         const readers::LayerFileRead read = readers::read_layer_file(path, layers);
         flgLayer.SetTextMatrix(0, 0, "番号");
@@ -91,7 +91,7 @@ void frmLayerList::mark_edited(int32_t row) {
 }
 
 void frmLayerList::cmdOK_Click() {
-    trap_step_failure([this] {
+    trap_failures([this] {
         control::ZolOptCmd120& ctl = UserCommand::control();
         for (int32_t i = 1; i <= kLayers; ++i) {
             if (!row_sendable(i)) continue;
