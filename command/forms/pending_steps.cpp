@@ -10,7 +10,5 @@ void ShowHelp() {}
 void ShowLayerStep() {}
 void ShowFileStep() {}
 void ShowTableStep() {}
-void ShowScaleStep() {}
-void ShowConditionsStep() {}
 
 }  // namespace command::wizard
