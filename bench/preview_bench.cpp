@@ -32,19 +32,24 @@ void per_point(benchmark::State& state, int64_t n) {
                                                        benchmark::Counter::kInvert);
 }
 
-// What the step's load does: Init, Pct, Read, DrawGraph into a fresh picture box.
+// What the step's load does: Init, Pct, Read, DrawGraph into the step's picture box.
+void load(command::Draw& preview, ui::PictureBox& box, const command::PointTable& table) {
+    box.Move(0, 0, 6795, 4755);
+    box.SetAutoRedraw(true);
+    preview.Init();
+    preview.SetPct(&box);
+    preview.Read(table, table.last_row());
+    preview.DrawGraph();
+}
+
+// The load into a fresh picture box, as each showing of the step does.
 void BM_PreviewLoad(benchmark::State& state) {
     const int64_t n = state.range(0);
     const command::PointTable table = survey_table(n);
     for (auto _ : state) {
         ui::PictureBox box("Pct");
-        box.Move(0, 0, 6795, 4755);
-        box.SetAutoRedraw(true);
         command::Draw preview;
-        preview.Init();
-        preview.SetPct(&box);
-        preview.Read(table, table.last_row());
-        preview.DrawGraph();
+        load(preview, box, table);
         benchmark::DoNotOptimize(box.items().data());
     }
     per_point(state, n);
@@ -56,13 +61,8 @@ void BM_PreviewTurn(benchmark::State& state) {
     const int64_t n = state.range(0);
     const command::PointTable table = survey_table(n);
     ui::PictureBox box("Pct");
-    box.Move(0, 0, 6795, 4755);
-    box.SetAutoRedraw(true);
     command::Draw preview;
-    preview.Init();
-    preview.SetPct(&box);
-    preview.Read(table, table.last_row());
-    preview.DrawGraph();
+    load(preview, box, table);
     double angle = 0;
     for (auto _ : state) {
         angle += 30;

@@ -8,12 +8,14 @@
 
 #include "command/forms/draw.h"
 #include "platform/runtime/error.h"
+#include "tests/ui/ui_test_util.h"
 
 namespace {
 
 using command::Draw;
 using command::PointTable;
 using Item = ui::PictureBox::Item;
+using ui_test::error_of;
 
 constexpr double kBoxWidth = 6795;
 constexpr double kBoxHeight = 4755;
@@ -24,15 +26,6 @@ PointTable table(const std::vector<std::array<std::string, 3>>& rows) {
     for (const auto& r : rows)
         t.push_row({r[0], r[1], r[2], "0"});
     return t;
-}
-
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const platform::runtime::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 struct Drawn {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ std::vector<std::string> all_settings(const frmPlotProp& f, auto pick) {
         out.push_back(pick(c->settings));
     out.push_back(pick(f.standard->settings));
     return out;
+}
+
+// The standard settings of the shared state in one line.
+std::string standard_settings(const command::ModBase& m) {
+    std::ostringstream s;
+    s << "layers " << m.gMarkLayer << ' ' << m.gNameLayer << ' ' << m.gElevationLayer << ", mark "
+      << m.gMarkKind << ", font " << m.gFontName << ", height " << m.gNameTextHeight << ", width "
+      << m.gNameTextWidth;
+    return s.str();
 }
 
 void expect_default(const PlotCondition& c, int16_t enabled = 0) {
@@ -125,13 +135,7 @@ TEST_F(FrmPlotPropTest, OpeningAsksTheHostAndSetsTheDefaults) {
               std::vector<std::string>(6, rgb16));
 
     // The standard settings read back out of their controls.
-    EXPECT_EQ(m.gMarkLayer, 1);
-    EXPECT_EQ(m.gNameLayer, 1);
-    EXPECT_EQ(m.gElevationLayer, 1);
-    EXPECT_EQ(m.gMarkKind, 0);
-    EXPECT_EQ(m.gFontName, "ZOL-CAD");
-    EXPECT_EQ(m.gNameTextHeight, 1.5);
-    EXPECT_EQ(m.gNameTextWidth, 100);
+    EXPECT_EQ(standard_settings(m), "layers 1 1 1, mark 0, font ZOL-CAD, height 1.5, width 100");
     auto& conditions = m.gConditions;
     ASSERT_EQ(conditions.ubound(), 4);
     for (int k = 0; k < 5; ++k)
@@ -244,13 +248,8 @@ TEST_F(FrmPlotPropTest, DrawHandsOverTheStandardSettings) {
     s.click(kForm, "cmdDraw").expect_msgbox(kDone, answer::kOk);
     ASSERT_EQ(show(s).summary(), "finished");
     EXPECT_EQ(opened(), (std::vector<std::string>{"plot", "refresh", "start dialog"}));
-    EXPECT_EQ(g_at_plot.gMarkLayer, 200);
-    EXPECT_EQ(g_at_plot.gNameLayer, 7);
-    EXPECT_EQ(g_at_plot.gElevationLayer, 12);
-    EXPECT_EQ(g_at_plot.gMarkKind, 5);
-    EXPECT_EQ(g_at_plot.gFontName, "ＭＳ 明朝");
-    EXPECT_EQ(g_at_plot.gNameTextHeight, 1.5);
-    EXPECT_EQ(g_at_plot.gNameTextWidth, 80);
+    EXPECT_EQ(standard_settings(g_at_plot),
+              "layers 200 7 12, mark 5, font ＭＳ 明朝, height 1.5, width 80");
     EXPECT_EQ(f->standard->settings.height.Text(), "1.5");
     EXPECT_EQ(f->standard->settings.width.Text(), " 80 ");
     // No condition enabled: none is read.
