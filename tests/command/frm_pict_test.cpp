@@ -129,6 +129,21 @@ TEST_F(FrmPictTest, ProposedScaleIsRoundedHalfToEvenAndAtLeastOne) {
     }
 }
 
+TEST_F(FrmPictTest, LargestScaleFailureKeepsThePreviousProposal) {
+    // Extents that preview, but whose millimetres overflow: the number and the description
+    // run together in the box, and the label and the scale box keep what they showed.
+    set_points({{"a", "-1e305", "0", ""}, {"b", "1e305", "0", ""}});
+    Script s;
+    s.expect_msgbox("6" + platform::runtime::error_description(6), answer::kOk);
+    s.call("look").close("frmPict");
+    EXPECT_EQ(show(s).summary(), "finished");
+    // What the paper list proposed while the step loaded, before the preview measured.
+    EXPECT_EQ(seen, std::vector<std::string>{proposal("1")});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Tessark");
+    EXPECT_EQ(shown[0].icon(), ui::mb::kExclamation);
+}
+
 TEST_F(FrmPictTest, OneSpotGoesOnToTheConditionsStepAtScaleOne) {
     set_points({{"a", "10", "20", "1"}, {"b", "10", "20", "2"}});
     Script s;
