@@ -1,6 +1,7 @@
 // Running a request row: gate, locals, events, answers.
 #include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "control/module.h"
@@ -27,21 +28,31 @@ struct Slot {
     std::string s;
 };
 
-// Fixed room for the usual case, the heap beyond it.
+// Room for n elements: inside the object for the usual case, on the heap beyond it. Only
+// the n elements in use are constructed, so a request with two parameters pays for two.
 template <class T, size_t N>
 class Buffer {
   public:
-    explicit Buffer(size_t n) {
-        if (n > N) heap_.resize(n);
-        data_ = n > N ? heap_.data() : inline_.data();
+    explicit Buffer(size_t n) : n_(n) {
+        data_ =
+            n <= N ? reinterpret_cast<T*>(inline_) : static_cast<T*>(::operator new(n * sizeof(T)));
+        for (size_t i = 0; i < n; ++i)
+            new (data_ + i) T();
     }
+    ~Buffer() {
+        for (size_t i = 0; i < n_; ++i)
+            data_[i].~T();
+        if (n_ > N) ::operator delete(data_);
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
     T& operator[](size_t i) { return data_[i]; }
     T* data() { return data_; }
 
   private:
-    std::array<T, N> inline_{};
-    std::vector<T> heap_;
+    size_t n_;
     T* data_;
+    alignas(T) unsigned char inline_[N * sizeof(T)];
 };
 
 // The integer value of a flag source (argument, local or property) for the conversions.

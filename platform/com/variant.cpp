@@ -11,11 +11,6 @@ Variant::Variant(const Variant& o) {
     copy_from(o);
 }
 
-Variant::Variant(Variant&& o) noexcept : vt_(o.vt_), raw_(o.raw_), str_(std::move(o.str_)) {
-    o.vt_ = VT_EMPTY;
-    o.raw_ = 0;
-}
-
 Variant& Variant::operator=(const Variant& o) {
     if (this != &o) {
         Variant tmp(o);
@@ -29,28 +24,23 @@ Variant& Variant::operator=(Variant&& o) noexcept {
         clear();
         vt_ = o.vt_;
         raw_ = o.raw_;
-        str_ = std::move(o.str_);
         o.vt_ = VT_EMPTY;
         o.raw_ = 0;
     }
     return *this;
 }
 
-Variant::~Variant() {
-    clear();
-}
-
 void Variant::clear() {
     if (vt_ == VT_DISPATCH && disp_) disp_->Release();
+    if (vt_ == VT_BSTR) delete str_;
     vt_ = VT_EMPTY;
     raw_ = 0;
-    str_.clear();
 }
 
 void Variant::copy_from(const Variant& o) {
     vt_ = o.vt_;
     raw_ = o.raw_;
-    str_ = o.str_;
+    if (vt_ == VT_BSTR) str_ = new std::string(*o.str_);
     if (vt_ == VT_DISPATCH && disp_) disp_->AddRef();
 }
 
@@ -77,8 +67,8 @@ Variant Variant::r8(double v) {
 
 Variant Variant::bstr(std::string v) {
     Variant r;
+    r.str_ = new std::string(std::move(v));
     r.vt_ = VT_BSTR;
-    r.str_ = std::move(v);
     return r;
 }
 
@@ -101,13 +91,6 @@ Variant Variant::error(int32_t scode) {
     Variant r;
     r.vt_ = VT_ERROR;
     r.i4_ = scode;
-    return r;
-}
-
-Variant Variant::make_ref(uint16_t base, void* p) {
-    Variant r;
-    r.vt_ = static_cast<uint16_t>(base | VT_BYREF);
-    r.ref_ = p;
     return r;
 }
 
@@ -135,7 +118,7 @@ namespace {
 }
 }  // namespace
 
-int16_t& Variant::i2_value() {
+int16_t& Variant::i2_slow() {
     Variant& t = target();
     switch (t.vt_) {
         case VT_I2:
@@ -149,7 +132,7 @@ int16_t& Variant::i2_value() {
     }
 }
 
-int32_t& Variant::i4_value() {
+int32_t& Variant::i4_slow() {
     Variant& t = target();
     switch (t.vt_) {
         case VT_I4:
@@ -162,7 +145,7 @@ int32_t& Variant::i4_value() {
     }
 }
 
-double& Variant::r8_value() {
+double& Variant::r8_slow() {
     Variant& t = target();
     switch (t.vt_) {
         case VT_R8:
@@ -174,11 +157,11 @@ double& Variant::r8_value() {
     }
 }
 
-std::string& Variant::str_value() {
+std::string& Variant::str_slow() {
     Variant& t = target();
     switch (t.vt_) {
         case VT_BSTR:
-            return t.str_;
+            return *t.str_;
         case VT_BSTR | VT_BYREF:
             return *static_cast<std::string*>(t.ref_);
         default:

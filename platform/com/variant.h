@@ -33,10 +33,15 @@ class Variant {
   public:
     Variant() = default;
     Variant(const Variant& o);
-    Variant(Variant&& o) noexcept;
+    Variant(Variant&& o) noexcept : vt_(o.vt_), raw_(o.raw_) {
+        o.vt_ = VT_EMPTY;
+        o.raw_ = 0;
+    }
     Variant& operator=(const Variant& o);
     Variant& operator=(Variant&& o) noexcept;
-    ~Variant();
+    ~Variant() {
+        if (vt_ == VT_DISPATCH || vt_ == VT_BSTR) clear();
+    }
 
     // By value.
     static Variant i2(int16_t v);
@@ -69,10 +74,24 @@ class Variant {
     // Typed access to the value, by value or through the reference. The variant must be of
     // that type (VT_BOOL reads through i2); anything else is a programming error and throws
     // std::logic_error. Coercion between types is the run time's job, not the variant's.
-    int16_t& i2_value();
-    int32_t& i4_value();
-    double& r8_value();
-    std::string& str_value();
+    // The by-reference kinds the host protocol uses are read inline; everything else takes
+    // the general path.
+    int16_t& i2_value() {
+        if (vt_ == (VT_I2 | VT_BYREF)) return *static_cast<int16_t*>(ref_);
+        return i2_slow();
+    }
+    int32_t& i4_value() {
+        if (vt_ == (VT_I4 | VT_BYREF)) return *static_cast<int32_t*>(ref_);
+        return i4_slow();
+    }
+    double& r8_value() {
+        if (vt_ == (VT_R8 | VT_BYREF)) return *static_cast<double*>(ref_);
+        return r8_slow();
+    }
+    std::string& str_value() {
+        if (vt_ == (VT_BSTR | VT_BYREF)) return *static_cast<std::string*>(ref_);
+        return str_slow();
+    }
     int16_t i2_value() const { return const_cast<Variant*>(this)->i2_value(); }
     int32_t i4_value() const { return const_cast<Variant*>(this)->i4_value(); }
     double r8_value() const { return const_cast<Variant*>(this)->r8_value(); }
@@ -86,7 +105,16 @@ class Variant {
     std::string describe() const;
 
   private:
-    static Variant make_ref(uint16_t base, void* p);
+    static Variant make_ref(uint16_t base, void* p) {
+        Variant r;
+        r.vt_ = static_cast<uint16_t>(base | VT_BYREF);
+        r.ref_ = p;
+        return r;
+    }
+    int16_t& i2_slow();
+    int32_t& i4_slow();
+    double& r8_slow();
+    std::string& str_slow();
     void clear();
     void copy_from(const Variant& o);
 
@@ -98,8 +126,8 @@ class Variant {
         double r8_;
         IDispatch* disp_;
         void* ref_;
+        std::string* str_;  // VT_BSTR by value: owned, so other kinds stay small and cheap
     };
-    std::string str_;
 };
 
 }  // namespace platform::com
