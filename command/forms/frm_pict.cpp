@@ -1,7 +1,6 @@
 #include "command/forms/frm_pict.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -20,8 +19,6 @@ namespace rt = platform::runtime;
 
 namespace {
 
-constexpr std::array<PaperDimensions, 5> kPapers{
-    {{"A0", 1189, 841}, {"A1", 841, 594}, {"A2", 594, 420}, {"A3", 420, 297}, {"A4", 297, 210}}};
 constexpr const char* kFirstPaper = "A1";
 constexpr const char* kMaxScaleCaption = "最大縮尺 1 / ";
 
@@ -31,12 +28,6 @@ bool typed_char_is_number(int KeyAscii) {
 }
 
 }  // namespace
-
-const PaperDimensions* find_paper(std::string_view name) {
-    for (const PaperDimensions& p : kPapers)
-        if (name == p.name) return &p;
-    return nullptr;
-}
 
 frmPict::frmPict() : Form("frmPict") {
     SetCaption("STEP 4/5  回転角・用紙・縮尺  設定");
@@ -73,7 +64,7 @@ void frmPict::Form_Load() {
     m_Preview = std::make_unique<Draw>();
     txtKaiten.SetText("0");
     m_DX = m_DY = 0;
-    for (const PaperDimensions& p : kPapers)
+    for (const PaperSize& p : kPaperSizes)
         LstPaper.AddItem(p.name);
     LstPaper.SetListIndex(LstPaper.find_item(kFirstPaper));
 
@@ -94,7 +85,7 @@ void frmPict::Form_QueryUnload(int&, int) {
 void frmPict::ComputeMaxScale() {
     try {
         using namespace arith;
-        const PaperDimensions* paper = find_paper(LstPaper.Text());
+        const PaperSize* paper = find_paper(LstPaper.Text());
         const double W = paper ? paper->width : 0;
         const double H = paper ? paper->height : 0;
         const double sx = div(mul(m_DX, 1000), W);

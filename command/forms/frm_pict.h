@@ -47,13 +47,4 @@ class frmPict : public ui::Form {
     void ComputeMaxScale();
 };
 
-// The paper sizes the step offers, long side first, in millimetres; nullptr for a name that
-// is not one of them.
-struct PaperDimensions {
-    const char* name;
-    double width;
-    double height;
-};
-const PaperDimensions* find_paper(std::string_view name);
-
 }  // namespace command
