@@ -2,6 +2,7 @@
 // reference host's drawing, and the completion message follows a finished plot only.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,14 @@ TEST_F(WizardPlotTest, DrawPlotsWhatTheStepsSetAndReportsIt) {
 
     EXPECT_EQ(drawing().paper_type, 4);
     EXPECT_DOUBLE_EQ(drawing().plot_scale, 1.0 / 500);
-    std::vector<int32_t> layers;
+    std::map<int32_t, int> per_layer;
     for (const auto& e : drawing().entities)
-        layers.push_back(e.rec.Layer);
-    // The two K points on the condition's layer 7, T1 on the standard layer 1.
-    EXPECT_EQ(std::count(layers.begin(), layers.end(), 7) > 0, true);
-    EXPECT_EQ(std::count(layers.begin(), layers.end(), 1) > 0, true);
+        ++per_layer[e.rec.Layer];
+    // The K points on the condition's layer 7 (mark and name each, K1's elevation), T1 on the
+    // standard layer 1 (mark, name, elevation), the plot origin on layer 199.
+    EXPECT_EQ(per_layer[7], 5);
+    EXPECT_EQ(per_layer[1], 3);
+    EXPECT_EQ(per_layer.size(), 3u);
     // The plot zooms and refreshes; the step asks for one more redraw, then the start dialog.
     ASSERT_GE(opened().size(), 2u);
     EXPECT_EQ(opened().back(), "start dialog");
