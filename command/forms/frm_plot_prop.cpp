@@ -32,6 +32,7 @@ constexpr std::array<const char*, 10> kHeights = {"1.0", "1.2", "1.5", "2.0", "2
 constexpr std::array<const char*, 6> kWidths = {"100", "90", "80", "70", "60", "50"};
 
 using Names = frmPlotProp::ConditionNames;
+// Which control is which, condition by condition.
 constexpr std::array<Names, frmPlotProp::kConditions> kConditionNames{{
     {"Check1",
      "Text1",
