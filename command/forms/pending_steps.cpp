@@ -7,7 +7,5 @@ namespace command::wizard {
 void ShowLayerStep() {}
 void ShowFileStep() {}
 void ShowTableStep() {}
-void ShowScaleStep() {}
-void ShowConditionsStep() {}
 
 }  // namespace command::wizard
