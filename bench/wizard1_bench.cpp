@@ -84,7 +84,8 @@ void BM_TableStepOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_TableStepOpen)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// Open, delete the first row, add a column and delete it again, hand the table over.
+// Open, delete the first row, add a column and delete it again, hand the table over (the
+// scale step then opens on the million points, and the run stops there).
 void BM_TableStepEditAndHandOver(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     TableFile file(rows);
@@ -98,8 +99,7 @@ void BM_TableStepEditAndHandOver(benchmark::State& state) {
             .click("frmEditFile", "cmdColDelete")
             .click("frmEditFile", "cmdOK");
         run_table_step(file.path(), script);
-        state.counters["points"] =
-            static_cast<double>(command::mod_base().gPointTable.row_count());
+        state.counters["points"] = static_cast<double>(command::mod_base().gPointTable.row_count());
         command::mod_base().gPointTable.erase();
     }
     state.SetItemsProcessed(state.iterations() * rows);

@@ -35,18 +35,6 @@ using readers::rethrow_with_context;
 
 namespace {
 
-struct PaperSize {
-    const char* name;
-    int32_t type;   // the host's paper type
-    double width;   // the long side, millimetres
-    double height;  // the short side
-};
-constexpr std::array<PaperSize, 5> kPaperSizes{{{"A0", 1, 1189, 841},
-                                                {"A1", 2, 841, 594},
-                                                {"A2", 3, 594, 420},
-                                                {"A3", 4, 420, 297},
-                                                {"A4", 5, 297, 210}}};
-
 constexpr std::string_view kHostFont = "ZOL-CAD";  // the host's own font
 constexpr std::string_view kElevationFormat = "0.00";
 constexpr int kConditionCount = 5;
@@ -346,12 +334,7 @@ Plan plan_plot() {
         }
     }
 
-    for (const PaperSize& p : kPaperSizes) {
-        if (m.gPaperName == p.name) {
-            plan.paper = &p;
-            break;
-        }
-    }
+    plan.paper = find_paper(m.gPaperName);
     const double w = plan.paper ? plan.paper->width : 0;
     const double h = plan.paper ? plan.paper->height : 0;
     try {

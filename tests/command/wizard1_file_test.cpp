@@ -170,6 +170,7 @@ TEST_F(FileStep, CancelLeavesForTheStartDialog) {
     StepRun r = run_step(script);
     expect_clean(r);
     EXPECT_FALSE(r.was_shown("frmEditFile"));
+    EXPECT_TRUE(r.was_shown("BComDlg"));
 }
 
 TEST_F(FileStep, ComingBackFromTheTableStepNeedsANewChoice) {
@@ -203,6 +204,7 @@ TEST_F(FileStep, TheFirstThreeStepsHandTheirResultsOn) {
     expect_clean(r);
     EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
     EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmLayerList", "frmFile", "frmEditFile"}));
+    EXPECT_TRUE(r.was_shown("frmPict"));
     EXPECT_EQ(drawing().layer(200)->Name, "層200");
     EXPECT_FALSE(mod_base().gLayerTable.allocated());
     EXPECT_EQ(mod_base().gCoordFilePath, (data / "c.sim").string());

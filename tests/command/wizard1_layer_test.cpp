@@ -207,6 +207,7 @@ TEST_F(LayerStep, BackErasesTheTableAndLeavesForTheStartDialog) {
     EXPECT_TRUE(events().empty());
     EXPECT_FALSE(mod_base().gLayerTable.allocated());
     EXPECT_FALSE(r.was_shown("frmFile"));
+    EXPECT_TRUE(r.was_shown("BComDlg"));
 }
 
 TEST_F(LayerStep, AnOlderHostShowsTheVersionMessageForEveryLayerAndTheStepGoesOn) {
@@ -306,6 +307,7 @@ TEST_F(LayerStep, AMissingLayerFileSaysSoAndTheStepNeverShows) {
     ASSERT_FALSE(r.boxes.empty());
     expect_warning_box(r.boxes[0], "レイヤ設定ファイルがありません。", "Tessarkコマンド");
     EXPECT_FALSE(r.was_shown("frmLayerList"));
+    EXPECT_TRUE(r.was_shown("BComDlg"));
     EXPECT_FALSE(mod_base().gLayerTable.allocated());
     EXPECT_TRUE(events().empty());
 }

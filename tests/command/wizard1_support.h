@@ -4,10 +4,9 @@
 // folder that is also the control's support folder, fixture files in code page 932, and a
 // scripted run that stops at the end of its script whatever dialog waits then.
 //
-// The steps open dialogs that are not theirs (the start dialog, the scale step). A run
-// therefore ends in one of two ways once the script is used up: those dialogs close at once
-// and the run finishes, or one of them waits and the run stops there (an urgent exit).
-// Either way none of the three steps' own dialogs may be left waiting.
+// The steps open dialogs that are not theirs (the start dialog, the scale step). Once the
+// script is used up the run stops wherever a dialog waits, as an urgent exit would; none of
+// the three steps' own dialogs may be the one left waiting.
 #include <gtest/gtest.h>
 
 #include <filesystem>

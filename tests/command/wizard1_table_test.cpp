@@ -90,6 +90,7 @@ TEST_F(TableStep, CommaAndBlankSeparatedFilesGiveOneGridAndHandItOver) {
         EXPECT_EQ(point_rows(),
                   (Rows{{"P1", "200.25", "100.5", "10.0"}, {"測点２", "201", "101", "11"}}))
             << "name, Y, X, elevation";
+        EXPECT_TRUE(r.was_shown("frmPict"));
     }
 }
 
@@ -398,8 +399,7 @@ TEST_F(TableStep, PagingButtonsMoveTheGridsCurrentCell) {
 }
 
 // The scale step opens inside the hand-over; when it fails while loading (a coordinate that
-// is no number), its failure shows here and the table stays open as the user left it. While
-// the scale step is still a placeholder nothing fails and the table step simply closes.
+// is no number), its failure shows here and the table stays open as the user left it.
 TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
     const fs::path file = table_file("P1,abc,2,3\r\nP2,1,2,3\r\n");
     on("handed-over", [](ui::Runtime&) { EXPECT_EQ(mod_base().gPointTableLoaded, -1); });
@@ -411,11 +411,6 @@ TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
         .call("handed-over")
         .click("frmEditFile", "cmdCancel");
     StepRun r = run_step(script, file);
-    if (r.boxes.empty()) {
-        EXPECT_EQ(r.unused_actions, 4u);
-        EXPECT_EQ(mod_base().gPointTableLoaded, -1);
-        return;
-    }
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
     expect_failure_box(r.boxes[0], 13);
@@ -439,6 +434,7 @@ TEST_F(TableStep, BackAndCancelLeaveTheStep) {
         StepRun r = run_step(script, file);
         expect_clean(r);
         EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmEditFile"}));
+        EXPECT_TRUE(r.was_shown("BComDlg"));
         EXPECT_FALSE(mod_base().gPointTable.allocated());
     }
 }
