@@ -2,7 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 #include "platform/runtime/error.h"
 #include "platform/text/utf8.h"
@@ -32,26 +36,156 @@ class IconvHandle {
     iconv_t cd_;
 };
 
-iconv_t decoder() {
-    thread_local IconvHandle handle("UTF-8", "CP932");
-    return handle.get();
+// ---------------------------------------------------------------- decoding
+
+// What one code page 932 character decodes to: its UTF-8 bytes; none when the bytes are no
+// character.
+struct Decoded {
+    std::array<char, 4> bytes{};
+    uint8_t size = 0;
+};
+
+// Every character of code page 932 with its UTF-8 form, asked of iconv once, character by
+// character: the single bytes, and the two-byte characters under each byte that is no
+// character alone. Decoding then costs a lookup per character instead of an iconv call per
+// run of non-ASCII bytes, with iconv's own results.
+class DecodeTable {
+  public:
+    // The second byte of a two-byte character is never below this.
+    static constexpr unsigned kFirstTrail = 0x40;
+
+    DecodeTable() {
+        const IconvHandle handle("UTF-8", "CP932");
+        lead_row_.fill(-1);
+        for (unsigned b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            single_[b] = convert_one(handle.get(), std::string_view(&byte, 1));
+        }
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (single_[lead].size > 0) continue;
+            Row row;
+            bool any = false;
+            for (unsigned trail = kFirstTrail; trail < 256; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                row[trail - kFirstTrail] = convert_one(handle.get(), std::string_view(pair, 2));
+                any = any || row[trail - kFirstTrail].size > 0;
+            }
+            if (!any) continue;
+            lead_row_[lead] = static_cast<int16_t>(rows_.size());
+            rows_.push_back(row);
+        }
+    }
+
+    const Decoded& single(unsigned char b) const { return single_[b]; }
+    // The character of a lead byte and a trail byte from kFirstTrail up.
+    const Decoded& pair(unsigned char lead, unsigned char trail) const {
+        static const Decoded kNone;
+        const int16_t row = lead_row_[lead];
+        return row < 0 ? kNone : rows_[static_cast<size_t>(row)][trail - kFirstTrail];
+    }
+
+  private:
+    using Row = std::array<Decoded, 256 - kFirstTrail>;
+
+    // The one character that the bytes are, whole; none when iconv refuses them (or, which
+    // it never does, makes something other than one UTF-8 character of them).
+    static Decoded convert_one(iconv_t cd, std::string_view in) {
+        Decoded d;
+        char out[8];
+        char* in_ptr = const_cast<char*>(in.data());
+        size_t in_left = in.size();
+        char* out_ptr = out;
+        size_t out_left = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+            return d;
+        }
+        const size_t made = sizeof out - out_left;
+        if (in_left != 0 || made == 0 || made > d.bytes.size() ||
+            utf8_decode(std::string_view(out, made), 0).size != made) {
+            return d;
+        }
+        std::copy(out, out + made, d.bytes.begin());
+        d.size = static_cast<uint8_t>(made);
+        return d;
+    }
+
+    std::array<Decoded, 256> single_;
+    std::array<int16_t, 256> lead_row_;  // index in rows_ of a lead byte's row, or -1
+    std::vector<Row> rows_;
+};
+
+const DecodeTable& decode_table() {
+    static const DecodeTable table;
+    return table;
 }
+
+// ASCII runs are copied as they are. The rest is read in segments that start at a byte from
+// 0x80 up and run on to the next byte below 0x40 (every byte from 0x40 up may be the second
+// half of a character), one character at a time: a single byte, else a lead byte with the
+// next byte of the segment. A byte that starts neither is replaced and skipped alone, so a
+// bad trail byte is read again as a character of its own.
+void decode(std::string_view in, Conversion& out) {
+    const DecodeTable& table = decode_table();
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+    out.replaced = 0;
+    out.first_bad = Conversion::npos;
+    std::string& text = out.text;
+    // Written through an index into a text sized ahead, with room for the largest growth
+    // of each segment before it is read: no character is more than four bytes of UTF-8.
+    text.resize(in.size() + in.size() / 2 + 16);
+    size_t used = 0;
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t j = i;
+        while (j < in.size() && byte(j) < 0x80)
+            ++j;
+        size_t k = std::min(j + 1, in.size());
+        while (k < in.size() && byte(k) >= DecodeTable::kFirstTrail)
+            ++k;
+        const size_t room = (j - i) + 4 * (k - j);
+        if (text.size() - used < room) text.resize(std::max(text.size() * 2, used + room));
+        char* const dest = text.data();
+        std::copy(in.data() + i, in.data() + j, dest + used);
+        used += j - i;
+        for (size_t p = j; p < k;) {
+            const Decoded* d = &table.single(byte(p));
+            size_t taken = 1;
+            if (d->size == 0 && p + 1 < k) {
+                d = &table.pair(byte(p), byte(p + 1));
+                taken = 2;
+            }
+            if (d->size == 0) {
+                if (out.replaced++ == 0) out.first_bad = p;
+                std::copy(kDecodeReplacement.begin(), kDecodeReplacement.end(), dest + used);
+                used += kDecodeReplacement.size();
+                ++p;
+            } else {
+                std::copy(d->bytes.begin(), d->bytes.begin() + d->size, dest + used);
+                used += d->size;
+                p += taken;
+            }
+        }
+        i = k;
+    }
+    text.resize(used);
+}
+
+// ---------------------------------------------------------------- encoding
 
 iconv_t encoder() {
     thread_local IconvHandle handle("CP932", "UTF-8");
     return handle.get();
 }
 
-// Converts one segment of the input with `cd`, appending to out.text. A sequence iconv
-// refuses (invalid, or cut off at the end of the segment) is replaced and skipped: one byte
-// when decoding, so a bad trail byte is read again as a character of its own; one UTF-8
-// character when encoding. `base` is the segment's offset in the whole input.
-void convert_segment(iconv_t cd, std::string_view in, size_t base, bool encoding, Conversion& out) {
-    const std::string_view replacement = encoding ? kEncodeReplacement : kDecodeReplacement;
+// Encodes one run of non-ASCII UTF-8, appending to out.text. A sequence iconv refuses (no
+// form in code page 932, not UTF-8, or cut off at the end of the run) becomes "?" and is
+// skipped as one UTF-8 character. `base` is the run's offset in the whole input.
+void encode_run(std::string_view in, size_t base, Conversion& out) {
+    const iconv_t cd = encoder();
     size_t used = out.text.size();
-    // Code page 932 never grows by more than three times in UTF-8 (a half-width kana byte
-    // becomes three bytes); UTF-8 never grows in code page 932.
-    out.text.resize(used + (encoding ? in.size() : in.size() * 3) + 16);
+    // UTF-8 never grows in code page 932.
+    out.text.resize(used + in.size() + 16);
 
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in_ptr = const_cast<char*>(in.data());
@@ -72,10 +206,12 @@ void convert_segment(iconv_t cd, std::string_view in, size_t base, bool encoding
         }
         const size_t offset = static_cast<size_t>(in_ptr - in.data());
         if (out.replaced++ == 0) out.first_bad = base + offset;
-        if (out.text.size() - used < replacement.size()) out.text.resize(out.text.size() * 2);
-        out.text.replace(used, replacement.size(), replacement);
-        used += replacement.size();
-        const size_t skip = encoding ? utf8_decode(in, offset).size : 1;
+        if (out.text.size() - used < kEncodeReplacement.size()) {
+            out.text.resize(out.text.size() * 2);
+        }
+        out.text.replace(used, kEncodeReplacement.size(), kEncodeReplacement);
+        used += kEncodeReplacement.size();
+        const size_t skip = utf8_decode(in, offset).size;
         in_ptr += skip;
         in_left -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -83,30 +219,23 @@ void convert_segment(iconv_t cd, std::string_view in, size_t base, bool encoding
     out.text.resize(used);
 }
 
-// Converts the whole input. ASCII reads the same in both (code page 932 keeps 0x5C as the
-// backslash), so runs of it are copied and only the rest goes through iconv, which is far
-// slower per byte. When decoding, a segment handed to iconv runs on to the next byte below
-// 0x40, since every byte from 0x40 up may be the second half of a character.
-Conversion convert(iconv_t cd, std::string_view in, bool encoding) {
+// ASCII reads the same in both (code page 932 keeps 0x5C as the backslash), so runs of it
+// are copied and only the rest goes through iconv, which is far slower per byte.
+Conversion encode(std::string_view in) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
     Conversion out;
-    // Enough for two-byte characters growing to three, so a large text is not copied again
-    // as it grows; pages never written cost nothing.
-    out.text.reserve(in.size() + in.size() / 2 + 16);
-    const auto needs_iconv = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    const auto continues = [encoding](char c) {
-        return static_cast<unsigned char>(c) >= (encoding ? 0x80 : 0x40);
-    };
+    out.text.reserve(in.size() + 16);
     size_t i = 0;
     while (i < in.size()) {
         size_t j = i;
-        while (j < in.size() && !needs_iconv(in[j]))
+        while (j < in.size() && ascii(in[j]))
             ++j;
         out.text.append(in.substr(i, j - i));
         if (j == in.size()) break;
         size_t k = j + 1;
-        while (k < in.size() && continues(in[k]))
+        while (k < in.size() && !ascii(in[k]))
             ++k;
-        convert_segment(cd, in.substr(j, k - j), j, encoding, out);
+        encode_run(in.substr(j, k - j), j, out);
         i = k;
     }
     return out;
@@ -123,11 +252,17 @@ std::optional<std::string> strict(Conversion c, size_t* bad_offset) {
 }  // namespace
 
 Conversion cp932_decode(std::string_view bytes) {
-    return convert(decoder(), bytes, false);
+    Conversion out;
+    decode(bytes, out);
+    return out;
+}
+
+void cp932_decode(std::string_view bytes, Conversion& out) {
+    decode(bytes, out);
 }
 
 Conversion cp932_encode(std::string_view text) {
-    return convert(encoder(), text, true);
+    return encode(text);
 }
 
 std::string cp932_to_utf8(std::string_view bytes) {

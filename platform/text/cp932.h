@@ -1,9 +1,10 @@
 #pragma once
 // Code page 932 text at the file boundary. Inside the process every text is UTF-8; the
 // command's files (settings, layer names, coordinate tables, help text) are code page 932
-// on disk and pass through here, converted by iconv with the encoding "CP932", whose table
-// has the vendor extensions (circled digits, roman numerals, the extended kanji rows) that
-// "SHIFT_JIS" lacks.
+// on disk and pass through here, converted as iconv does with the encoding "CP932", whose
+// table has the vendor extensions (circled digits, roman numerals, the extended kanji rows)
+// that "SHIFT_JIS" lacks. Decoding looks each character up in a table taken from iconv
+// once, at the first use; encoding calls iconv for each run of non-ASCII text.
 //
 // Decoding never fails: a byte that starts no valid character, a lead byte with a bad trail
 // byte and a lead byte cut off at the end each become U+FFFD, and the caller learns how many
@@ -11,8 +12,8 @@
 // that code page 932 cannot hold (and for bytes that are not UTF-8). The strict variants
 // refuse instead and report the offset of the first offending sequence.
 //
-// Thread-safe: each thread converts with iconv handles of its own, opened once and reused;
-// whole buffers are converted in one pass, so a large file costs one call, not one per line.
+// Thread-safe: the decoding table is built once and only read; each thread encodes with an
+// iconv handle of its own, opened once and reused.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct Conversion {
 
 // Code page 932 bytes to UTF-8; never fails.
 Conversion cp932_decode(std::string_view bytes);
+// The same into `out`, whose text's room is reused: for decoding many short texts in turn.
+void cp932_decode(std::string_view bytes, Conversion& out);
 // UTF-8 to code page 932 bytes; "?" for what code page 932 cannot hold.
 Conversion cp932_encode(std::string_view text);
 

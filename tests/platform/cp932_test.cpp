@@ -1,7 +1,10 @@
 // Code page 932 at the file boundary: the vendor table (not plain Shift-JIS), replacement of
 // broken input without losing the rest, the strict variants, and use from several threads.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cerrno>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +15,70 @@ using namespace platform::text;
 
 namespace {
 const std::string kFffd = "\xEF\xBF\xBD";
+
+// Decoding straight through iconv, the way the decoder's table is meant to reproduce: ASCII
+// copied; from each byte 0x80 and up, a segment up to the next byte below 0x40 handed to
+// iconv; a sequence iconv refuses replaced by U+FFFD and skipped one byte at a time.
+class IconvDecoder {
+  public:
+    IconvDecoder() : cd_(iconv_open("UTF-8", "CP932")) {}
+    ~IconvDecoder() { iconv_close(cd_); }
+    bool ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    Conversion decode(std::string_view in) {
+        Conversion out;
+        size_t i = 0;
+        while (i < in.size()) {
+            if (static_cast<unsigned char>(in[i]) < 0x80) {
+                out.text += in[i++];
+                continue;
+            }
+            size_t k = i + 1;
+            while (k < in.size() && static_cast<unsigned char>(in[k]) >= 0x40)
+                ++k;
+            segment(in, i, k, out);
+            i = k;
+        }
+        return out;
+    }
+
+  private:
+    void segment(std::string_view in, size_t begin, size_t end, Conversion& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* in_ptr = const_cast<char*>(in.data() + begin);
+        size_t in_left = end - begin;
+        while (in_left > 0) {
+            char buf[64];
+            char* out_ptr = buf;
+            size_t out_left = sizeof buf;
+            const size_t r = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+            out.text.append(buf, sizeof buf - out_left);
+            if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+            if (out.replaced++ == 0) out.first_bad = static_cast<size_t>(in_ptr - in.data());
+            out.text += kFffd;
+            ++in_ptr;
+            --in_left;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+    iconv_t cd_;
+};
+
+void expect_same(const Conversion& got, const Conversion& want, std::string_view bytes) {
+    std::string hex;
+    for (char c : bytes) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[static_cast<unsigned char>(c) & 15];
+        hex += ' ';
+    }
+    ASSERT_EQ(got.text, want.text) << hex;
+    ASSERT_EQ(got.replaced, want.replaced) << hex;
+    ASSERT_EQ(got.first_bad, want.first_bad) << hex;
 }
+
+}  // namespace
 
 TEST(Cp932, DecodesTheVendorTable) {
     struct Case {
@@ -108,4 +174,39 @@ TEST(Cp932, ThreadsConvertIndependently) {
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
+
+// The decoder's table against iconv itself: every pair of bytes, alone and between bytes
+// that end, continue or start a character, and random runs of high bytes with a little
+// ASCII (where lead bytes, cut-off characters and bad trail bytes meet).
+TEST(Cp932, DecodesAsIconvDoesEveryByteAndPair) {
+    IconvDecoder iconv_decoder;
+    ASSERT_TRUE(iconv_decoder.ready());
+    const std::string contexts[][2] = {
+        {"", ""}, {"a", ","}, {"\x82", "\x40"}, {"\x82\xa0", "\x81"}, {"\xb1", "\xfc"}};
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const std::string pair = {static_cast<char>(first), static_cast<char>(second)};
+            for (const auto& [before, after] : contexts) {
+                const std::string bytes = before + pair + after;
+                expect_same(cp932_decode(bytes), iconv_decoder.decode(bytes), bytes);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    // The random runs also go through one Conversion used again and again, as the readers
+    // decode line after line: nothing of an earlier text or count may remain.
+    std::mt19937 random(932);
+    Conversion reused;
+    for (int n = 0; n < 20000; ++n) {
+        std::string bytes(random() % 12, ' ');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 4 == 0 ? 0x20 + random() % 0x60
+                                                    : 0x80 + random() % 0x80);
+        const Conversion expected = iconv_decoder.decode(bytes);
+        expect_same(cp932_decode(bytes), expected, bytes);
+        cp932_decode(bytes, reused);
+        expect_same(reused, expected, bytes);
+        if (HasFatalFailure()) return;
+    }
 }

@@ -35,6 +35,16 @@ Lines read_all(const std::filesystem::path& p, LineReader::Options options) {
     return out;
 }
 
+// The same through the view that is valid until the next line, copied at once.
+Lines read_all_views(const std::filesystem::path& p, LineReader::Options options) {
+    LineReader reader(p, options);
+    Lines out;
+    for (std::string_view line; reader.next(line);)
+        out.emplace_back(line);
+    EXPECT_EQ(reader.lines_read(), out.size());
+    return out;
+}
+
 struct SplitCase {
     std::string data;
     Lines any;      // LineEnds::any
@@ -80,8 +90,10 @@ TEST(LineReader, ReadsWhatSplitLinesSplitsWhateverTheBufferSize) {
         const auto path = dir.write("in.txt", data);
         for (size_t buffer : {1, 2, 3, 7, 65536}) {
             for (LineEnds ends : {LineEnds::any, LineEnds::cr_crlf}) {
-                EXPECT_EQ(read_all(path, {ends, LineReader::kDefaultMaxLine, buffer}),
-                          split(data, ends))
+                const LineReader::Options options{ends, LineReader::kDefaultMaxLine, buffer};
+                EXPECT_EQ(read_all(path, options), split(data, ends))
+                    << testing::PrintToString(data) << " buffer " << buffer;
+                EXPECT_EQ(read_all_views(path, options), split(data, ends))
                     << testing::PrintToString(data) << " buffer " << buffer;
             }
         }
@@ -94,10 +106,16 @@ TEST(LineReader, LongLinesAndTheLineLimit) {
     const auto path = dir.write("big.txt", "a\n" + big + "\r\nb");
     EXPECT_EQ(read_all(path, {LineEnds::any, LineReader::kDefaultMaxLine, 4096}),
               (Lines{"a", big, "b"}));
+    EXPECT_EQ(read_all_views(path, {LineEnds::any, LineReader::kDefaultMaxLine, 4096}),
+              (Lines{"a", big, "b"}));
     LineReader limited(path, {LineEnds::any, 1'000'000, 4096});
     std::string line;
     ASSERT_TRUE(limited.next(line));
     EXPECT_EQ(error_of([&] { limited.next(line); }), 7);
+    LineReader limited_views(path, {LineEnds::any, 1'000'000, 4096});
+    std::string_view view;
+    ASSERT_TRUE(limited_views.next(view));
+    EXPECT_EQ(error_of([&] { limited_views.next(view); }), 7);
 }
 
 TEST(LineReader, OpeningFailuresAreRunTimeErrors) {
