@@ -1,7 +1,8 @@
 // The coordinate plot command at scale: survey files of 10k, 100k and 1M points (a text
 // table and a SIMA file of each) are generated in a temporary folder, then
 //   - `wc -l` on the same file (the program itself, spawned) and a newline count with
-//     read(2) as `wc -l` does it: the floor for reading;
+//     read(2) as `wc -l` does it: the floor for reading; fresh memory of the file's size,
+//     in ordinary pages and in the huge pages the tables use: the floor for storing it;
 //   - reading each file into the point table (the reader, then the table step's hand-over),
 //     and the readers alone;
 //   - the plot of the point table into the reference host's drawing (recording off).
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +40,7 @@
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
+#include "platform/heap/bulk.h"
 #include "platform/runtime/numtext.h"
 #include "platform/screen/screen.h"
 #include "platform/text/chars.h"
@@ -118,33 +121,30 @@ const SurveyFiles& files() {
 // The table step's hand-over: grid columns 1..4 are name, X, Y, elevation; the point table
 // holds name, Y, X, elevation.
 void text_table_into_point_table(const command::readers::TextTable& t, PointTable& table) {
-    table.erase();
-    table.reserve(static_cast<size_t>(t.rows()));
+    // As the table step does it: the cells' text is counted first, so that it is allocated once.
+    size_t text_bytes = 0;
     for (int32_t r = 0; r < t.rows(); ++r) {
-        PointTable::Row row;
+        for (int32_t i = 0; i < std::min(t.field_count(r), 4); ++i)
+            text_bytes += t.field(r, i).size();
+    }
+    table.erase();
+    table.reserve(static_cast<size_t>(t.rows()), text_bytes);
+    for (int32_t r = 0; r < t.rows(); ++r) {
         const int32_t n = t.field_count(r);
-        const auto cell = [&](int32_t i) {
-            return i < n ? std::string(t.field(r, i)) : std::string();
-        };
-        row[0] = cell(0);
-        row[1] = cell(2);
-        row[2] = cell(1);
-        row[3] = cell(3);
-        table.push_row(std::move(row));
+        const auto cell = [&](int32_t i) { return i < n ? t.field(r, i) : std::string_view(); };
+        table.push_row({cell(0), cell(2), cell(1), cell(3)});
     }
 }
 
 // The SIMA grid's texts (name trimmed, "#0.000000" and "#0.000"), handed over the same way.
-void sima_into_point_table(const std::vector<command::SimaPoint>& points, PointTable& table) {
+void sima_into_point_table(const command::SimaPoints& points, PointTable& table) {
     table.erase();
     table.reserve(points.size());
     for (const command::SimaPoint& p : points) {
-        PointTable::Row row;
-        row[0] = std::string(platform::text::trim(p.Name));
-        row[1] = platform::runtime::format_number(p.Y, "#0.000000");
-        row[2] = platform::runtime::format_number(p.X, "#0.000000");
-        row[3] = platform::runtime::format_number(p.H, "#0.000");
-        table.push_row(std::move(row));
+        table.push_row({platform::text::trim(p.Name),
+                        platform::runtime::format_number(p.Y, "#0.000000"),
+                        platform::runtime::format_number(p.X, "#0.000000"),
+                        platform::runtime::format_number(p.H, "#0.000")});
     }
 }
 
@@ -280,6 +280,22 @@ void BM_FreshMemory(benchmark::State& state, bool sima) {
     per_point(state, n);
 }
 
+// The same through the blocks the tables use (platform/heap/bulk.h): aligned to huge pages
+// and mapped at once. The floor for what the tables store, the zeroing of fresh pages that
+// no program avoids.
+void BM_FreshHugePages(benchmark::State& state, bool sima) {
+    const int64_t n = state.range(0);
+    const size_t bytes = fs::file_size(files().path(n, sima));
+    for (auto _ : state) {
+        auto* block = static_cast<char*>(platform::heap::bulk_allocate(bytes));
+        for (size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        benchmark::DoNotOptimize(block);
+        platform::heap::bulk_free(block, bytes);
+    }
+    per_point(state, n);
+}
+
 void BM_ReadIntoPointTable(benchmark::State& state, bool sima) {
     const int64_t n = state.range(0);
     const fs::path path = files().path(n, sima);
@@ -336,11 +352,13 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_CountNewlines, csv, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_FreshMemory, csv, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_FreshHugePages, csv, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReaderOnly, csv, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadIntoPointTable, csv, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_CountNewlines, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_FreshMemory, sima, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_FreshHugePages, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReaderOnly, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadIntoPointTable, sima, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Plot, drawing, true)->Apply(sizes)->Iterations(1);
@@ -439,10 +457,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 const std::string nl = name(std::string("BM_CountNewlines/") + kind, 1'000'000);
                 if (!seconds_.count(r)) continue;
                 const std::string mem = name(std::string("BM_FreshMemory/") + kind, 1'000'000);
-                std::printf("  %-28s / wc -l %.2f   / newline count %.2f   / fresh memory %.2f\n",
-                            what.c_str(), seconds_.count(wc) ? seconds_[r] / seconds_[wc] : -1.0,
-                            seconds_.count(nl) ? seconds_[r] / seconds_[nl] : -1.0,
-                            seconds_.count(mem) ? seconds_[r] / seconds_[mem] : -1.0);
+                const std::string huge = name(std::string("BM_FreshHugePages/") + kind, 1'000'000);
+                const auto ratio = [&](const std::string& floor) {
+                    return seconds_.count(floor) ? seconds_[r] / seconds_[floor] : -1.0;
+                };
+                std::printf(
+                    "  %-28s / wc -l %.2f   / newline count %.2f   / fresh memory %.2f   / fresh "
+                    "huge pages %.2f\n",
+                    what.c_str(), ratio(wc), ratio(nl), ratio(mem), ratio(huge));
             }
         }
         if (seconds_.count(name("BM_ReadIntoPointTable/csv", 1'000'000))) {

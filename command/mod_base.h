@@ -4,11 +4,13 @@
 // tables start unallocated and are erased (unallocated again) at fixed points of the
 // wizard; using an unallocated table, or an index outside it, is run-time error 9.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/heap/bulk.h"
 #include "platform/runtime/error.h"
 
 namespace command {
@@ -68,30 +70,65 @@ class Table {
 };
 
 // The point table: four text columns per point — point name, survey Y (east), survey X
-// (north), elevation — addressed column first. Rows are kept as a vector of rows that grows
-// by amortised appends, so a million points read in linear time.
+// (north), elevation — addressed column first. The texts of all cells lie one after the
+// other in one block, each cell being an offset and a size in it, so a million points take
+// two large blocks rather than four strings each; rows grow by amortised appends, so a
+// million points are read in linear time. A cell rewritten with a longer text moves to the
+// end of the block; the block is compacted once more than half of it is left unused, which
+// keeps rewriting linear in the bytes written and memory within twice the texts held.
 class PointTable {
   public:
     static constexpr int32_t kColumns = 4;
-    using Row = std::array<std::string, kColumns>;
+    // A row's cells, as views into the table (valid until it next changes) or, for
+    // push_row, into texts of the caller's.
+    using Row = std::array<std::string_view, kColumns>;
+    // The texts of all cells together: beyond this, error 7.
+    static constexpr size_t kMaxTextBytes = UINT32_MAX;
 
     bool allocated() const { return allocated_; }
     // Allocates rows 0..last_row, every cell empty.
     void redim(int32_t last_row);
     // Appends a row (allocating the table when it is not).
-    void push_row(Row row);
-    void reserve(size_t rows) { rows_.reserve(rows); }
+    void push_row(const Row& row);
+    // Room for `rows` rows and `text_bytes` bytes of cell text in all (hints).
+    void reserve(size_t rows, size_t text_bytes = 0);
     void erase();
     // Index of the last row: error 9 when the table is unallocated.
     int32_t last_row() const;
     size_t row_count() const { return allocated_ ? rows_.size() : 0; }
     // Cell (column, row): error 9 outside the table.
-    std::string& operator()(int32_t column, int32_t row);
-    const Row& row(int32_t r) const;
+    std::string_view cell(int32_t column, int32_t row) const;
+    void set_cell(int32_t column, int32_t row, std::string_view text);
+    // The cells of row r: error 9 outside the table.
+    Row row(int32_t r) const;
+    // Bytes of the block that holds the cells' text, those no cell refers to any more
+    // included.
+    size_t text_bytes() const { return text_.size(); }
 
   private:
+    struct Cell {
+        uint32_t begin = 0;
+        uint32_t size = 0;
+    };
+    using Cells = std::array<Cell, kColumns>;
+
+    Cells& cells_of(int32_t row);
+    const Cells& cells_of(int32_t row) const;
+    std::string_view text_of(const Cell& c) const {
+        return std::string_view(text_).substr(c.begin, c.size);
+    }
+    // Appends the text to the block: error 7 beyond kMaxTextBytes. The text must not lie in
+    // the block itself.
+    Cell append(std::string_view text);
+    // True when the text lies in the block (a view of a cell of this table).
+    bool inside(std::string_view text) const;
+    // Copies the texts still referred to into a new block, in row order.
+    void compact();
+
     bool allocated_ = false;
-    std::vector<Row> rows_;
+    platform::heap::BulkString text_;
+    platform::heap::BulkVector<Cells> rows_;
+    size_t unused_ = 0;  // bytes of text_ that no cell refers to any more
 };
 
 // A paper the command offers: its name, the host's paper type and its size in millimetres,

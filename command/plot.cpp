@@ -278,7 +278,7 @@ const Style& style_of(Plan& plan, int k) {
     return *slot;
 }
 
-int choose_condition(const Plan& plan, const std::string& name) {
+int choose_condition(const Plan& plan, std::string_view name) {
     for (int k = 0; k < kConditionCount; ++k) {
         const auto& pattern = plan.patterns[static_cast<size_t>(k)];
         if (pattern && pattern->matches(name)) return k;
@@ -360,7 +360,7 @@ Plan plan_plot() {
     plan.at.reserve(static_cast<size_t>(last) + 1);
     plan.condition.reserve(static_cast<size_t>(last) + 1);
     for (int32_t i = 0; i <= last; ++i) {
-        const PointTable::Row& row = m.gPointTable.row(i);
+        const PointTable::Row row = m.gPointTable.row(i);
         try {
             const auto at = drawing_position(plan, row);
             const int k = choose_condition(plan, row[0]);
@@ -368,8 +368,8 @@ Plan plan_plot() {
             plan.at.push_back(at);
             plan.condition.push_back(static_cast<int8_t>(k));
         } catch (...) {
-            rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " + row[0] +
-                                 "）: ");
+            rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
+                                 std::string(row[0]) + "）: ");
         }
     }
     return plan;
@@ -440,7 +440,7 @@ void send_plot(control::ZolOptCmd120& ctl, Plan& plan) {
     for (size_t i = 0; i < plan.at.size(); ++i) {
         gSharedMPZ->ClearRecord();
         // Copies: the texts outlive any request the host may answer in between.
-        const PointTable::Row& row = m.gPointTable.row(static_cast<int32_t>(i));
+        const PointTable::Row row = m.gPointTable.row(static_cast<int32_t>(i));
         name = row[0];
         elevation = row[3];
         draw_point(ctl, style_of(plan, plan.condition[i]), plan.at[i], name, elevation);

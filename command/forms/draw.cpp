@@ -63,8 +63,8 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     m_Data.reserve(MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0);
     Range east, north;
     for (int32_t i = 0; i <= MaxArray; ++i) {
-        const PointTable::Row& row = data.row(i);
-        Point p{row[0], rt::to_double(row[1]), rt::to_double(row[2])};
+        const PointTable::Row row = data.row(i);
+        Point p{std::string(row[0]), rt::to_double(row[1]), rt::to_double(row[2])};
         east.add(p.east);
         north.add(p.north);
         m_Data.push_back(std::move(p));

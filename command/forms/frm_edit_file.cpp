@@ -121,7 +121,7 @@ void frmEditFile::LoadTextTable() {
 }
 
 bool frmEditFile::LoadSimaTable() {
-    std::vector<SimaPoint> points;
+    SimaPoints points;
     ModSima::ReadSimaFile(mod_base().gCoordFilePath, points);
     // The reader has shown its own failure box and kept no point.
     if (points.empty()) return false;
@@ -243,13 +243,20 @@ void frmEditFile::cmdOK_Click() {
         }
         ModBase& state = mod_base();
         const int32_t points = flg.Rows() - 1;
-        state.gPointTable.redim(points - 1);
+        PointTable& table = state.gPointTable;
+        table.redim(points - 1);
         state.gPointTableLoaded = -1;
+        // Grid columns 1..4 are name, X, Y, elevation; the table holds name, Y, X, elevation.
+        constexpr int kGridColumn[PointTable::kColumns] = {1, 3, 2, 4};
+        size_t text_bytes = 0;
         for (int32_t i = 1; i <= points; ++i) {
-            state.gPointTable(0, i - 1) = flg.TextMatrix(i, 1);  // point name
-            state.gPointTable(1, i - 1) = flg.TextMatrix(i, 3);  // Y, east
-            state.gPointTable(2, i - 1) = flg.TextMatrix(i, 2);  // X, north
-            state.gPointTable(3, i - 1) = flg.TextMatrix(i, 4);  // elevation
+            for (int col : kGridColumn)
+                text_bytes += flg.TextMatrix(i, col).size();
+        }
+        table.reserve(static_cast<size_t>(points), text_bytes);
+        for (int32_t i = 1; i <= points; ++i) {
+            for (int32_t k = 0; k < PointTable::kColumns; ++k)
+                table.set_cell(k, i - 1, flg.TextMatrix(i, kGridColumn[k]));
         }
         // This step stays loaded until the scale step has run: when that step fails while
         // loading, the failure box shows here and the table stays open as the user left it.

@@ -16,7 +16,7 @@ LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
     LayerFileRead result;
     try {
         table.redim(kLayerCount - 1);
-        std::string scratch;
+        platform::text::Conversion scratch;
         const int64_t lines = walk([&](std::string_view raw, int64_t number) {
             const size_t comma = raw.find(',');
             if (comma == std::string_view::npos) {

@@ -1,8 +1,5 @@
 #include "command/readers/reader_support.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -28,35 +25,20 @@ void rethrow_with_context(const std::string& context) {
     }
 }
 
-void populate(void* data, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr uintptr_t kPage = 4096;
-    constexpr size_t kWorthIt = size_t{1} << 20;
-    if (bytes < kWorthIt) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
-    // Best effort: on failure (an old kernel, memory short) pages are mapped when touched.
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 std::string line_context(int64_t line) {
     return std::to_string(line) + " 行目: ";
 }
 
-std::string_view decode_line(std::string_view raw, std::string& scratch, bool& replaced) {
+std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
+                             bool& replaced) {
     unsigned char high = 0;
     for (char c : raw)
         high |= static_cast<unsigned char>(c);
     replaced = false;
     if (high < 0x80) return raw;
-    platform::text::Conversion c = platform::text::cp932_decode(raw);
-    replaced = !c.exact();
-    scratch = std::move(c.text);
-    return scratch;
+    platform::text::cp932_decode(raw, scratch);
+    replaced = !scratch.exact();
+    return scratch.text;
 }
 
 }  // namespace command::readers

@@ -23,7 +23,7 @@ constexpr size_t kFields = 6;  // record code, number, name, X, Y, elevation
 // Collects the point records line by line.
 class SimaParser {
   public:
-    explicit SimaParser(size_t expected) { reserve_populated(points_, expected); }
+    explicit SimaParser(size_t expected) { points_.reserve(expected); }
 
     void add_line(std::string_view line) {
         if (!line.starts_with("A01")) return;
@@ -48,10 +48,10 @@ class SimaParser {
         p.Y = rt::to_double(trim(f[4]));
         const std::string_view h = trim(f[5]);
         p.H = h.empty() ? 0.0 : rt::to_double(h);
-        push_populated(points_, std::move(p));
+        points_.push_back(std::move(p));
     }
 
-    std::vector<SimaPoint> finish() {
+    SimaPoints finish() {
         if (points_.empty()) {
             throw rt::RuntimeError(rt::err::kSubscript, "座標データ（A01 レコード）がありません");
         }
@@ -59,8 +59,8 @@ class SimaParser {
     }
 
   private:
-    std::vector<SimaPoint> points_;
-    std::string scratch_;
+    SimaPoints points_;
+    platform::text::Conversion scratch_;
 };
 
 }  // namespace
@@ -70,7 +70,7 @@ namespace {
 // Counts the lines that may be point records (code and six fields) first, so that the array is
 // allocated once at its size, then reads them.
 template <class Source>
-std::vector<SimaPoint> read_points(const Source& source) {
+SimaPoints read_points(const Source& source) {
     size_t candidates = 0;
     for_each_line(source, [&](std::string_view line, int64_t) {
         candidates += line.starts_with("A01") &&
@@ -87,11 +87,11 @@ std::vector<SimaPoint> read_points(const Source& source) {
 
 }  // namespace
 
-std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path) {
+SimaPoints read_sima_points(const std::filesystem::path& path) {
     return read_points(path);
 }
 
-std::vector<SimaPoint> parse_sima_points(std::string_view bytes) {
+SimaPoints parse_sima_points(std::string_view bytes) {
     return read_points(bytes);
 }
 
@@ -99,12 +99,12 @@ std::vector<SimaPoint> parse_sima_points(std::string_view bytes) {
 
 namespace ModSima {
 
-int32_t ReadSimaFile(const std::string& path, std::vector<SimaPoint>& points) {
-    std::vector<SimaPoint>().swap(points);
+int32_t ReadSimaFile(const std::string& path, SimaPoints& points) {
+    SimaPoints().swap(points);
     int32_t last = 0;
     trap_failures(
         [&] {
-            std::vector<SimaPoint> read = readers::read_sima_points(path);
+            SimaPoints read = readers::read_sima_points(path);
             // The grid numbers its rows with 32-bit integers.
             if (read.size() > static_cast<size_t>(INT32_MAX)) {
                 throw rt::RuntimeError(rt::err::kOverflow, "座標データが多すぎます");

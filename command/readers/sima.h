@@ -13,7 +13,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/heap/bulk.h"
 
 namespace command {
 
@@ -25,15 +26,18 @@ struct SimaPoint {
     double H = 0;  // elevation, metres
 };
 
+// The points of a file, in a block of their own when there are many (they are read at once).
+using SimaPoints = platform::heap::BulkVector<SimaPoint>;
+
 namespace readers {
 
 // The point records of the file, in file order. RuntimeError: the file errors of the
 // platform (53 missing ...); 13 or 6 for a number field that does not convert and 7 for a
 // line too long, the line named in the description; 9 when the file holds no point record.
-std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path);
+SimaPoints read_sima_points(const std::filesystem::path& path);
 
 // The same reading of bytes already in memory.
-std::vector<SimaPoint> parse_sima_points(std::string_view bytes);
+SimaPoints parse_sima_points(std::string_view bytes);
 
 }  // namespace readers
 
@@ -43,7 +47,7 @@ namespace ModSima {
 // failure it shows the failure box titled "Pelsant" (the error number, a line break and the
 // description), leaves `points` empty and returns 0 — so an empty array after the call,
 // not the result, tells a failure from a file of one record.
-int32_t ReadSimaFile(const std::string& path, std::vector<SimaPoint>& points);
+int32_t ReadSimaFile(const std::string& path, SimaPoints& points);
 
 }  // namespace ModSima
 

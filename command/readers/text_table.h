@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+#include "platform/heap/bulk.h"
+#include "platform/runtime/error.h"
+#include "platform/text/cp932.h"
 
 namespace command::readers {
 
@@ -54,9 +56,9 @@ class TextTable {
     uint32_t end_field(int32_t r) const;
 
     int32_t columns_ = 2;
-    std::string text_;                 // every field's text, one after the other
-    std::vector<uint32_t> field_end_;  // end offset of each field in text_
-    std::vector<uint32_t> row_first_;  // index of each row's first field
+    platform::heap::BulkString text_;                 // every field's text, one after the other
+    platform::heap::BulkVector<uint32_t> field_end_;  // end offset of each field in text_
+    platform::heap::BulkVector<uint32_t> row_first_;  // index of each row's first field
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
 };
@@ -73,10 +75,10 @@ class TextTableBuilder {
 
   private:
     // Checks the limits for `fields` more fields in the current line (the count so far for
-    // a blank-separated line) and `bytes` more text, and makes room for them.
-    void make_room(size_t fields, size_t bytes);
+    // a blank-separated line) and `bytes` more text.
+    void check_room(size_t fields, size_t bytes) const;
     TextTable table_;
-    std::string decoded_;  // the current line, when it needed decoding
+    platform::text::Conversion decoded_;  // the current line, when it needed decoding
 };
 
 // Reads the file. RuntimeError: the file errors of the platform (53 missing, 76 no folder,
@@ -87,5 +89,34 @@ TextTable read_text_table(const std::filesystem::path& path);
 
 // The same reading of bytes already in memory.
 TextTable parse_text_table(std::string_view bytes);
+
+// The accessors are read for every cell of a large table, so they are inline.
+
+inline uint32_t TextTable::first_field(int32_t r) const {
+    if (r < 0 || r >= rows())
+        throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+    return row_first_[static_cast<size_t>(r)];
+}
+
+inline uint32_t TextTable::end_field(int32_t r) const {
+    const size_t next = static_cast<size_t>(r) + 1;
+    return next < row_first_.size() ? row_first_[next] : static_cast<uint32_t>(field_end_.size());
+}
+
+inline int32_t TextTable::field_count(int32_t r) const {
+    return static_cast<int32_t>(end_field(r) - first_field(r));
+}
+
+inline std::string_view TextTable::field(int32_t r, int32_t i) const {
+    const uint32_t first = first_field(r);
+    if (i < 0 || static_cast<uint32_t>(i) >= end_field(r) - first) {
+        throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+    }
+    // Every field is followed by one separator byte, so a field starts just after the end
+    // of the one before.
+    const size_t k = first + static_cast<size_t>(i);
+    const size_t begin = k == 0 ? 0 : field_end_[k - 1] + size_t{1};
+    return std::string_view(text_).substr(begin, field_end_[k] - begin);
+}
 
 }  // namespace command::readers

@@ -106,7 +106,7 @@ TEST_F(FrmPictTest, LargestScaleForEachPaperAndRotation) {
 
 TEST_F(FrmPictTest, ProposedScaleIsRoundedHalfToEvenAndAtLeastOne) {
     struct Case {
-        std::vector<command::PointTable::Row> points;
+        std::vector<PointRow> points;
         const char* paper;
         const char* scale;
     };
@@ -311,7 +311,7 @@ TEST_F(FrmPictTest, ClosingStoresNothingAndReleasesThePreview) {
 
 TEST_F(FrmPictTest, LoadFailuresReachTheCallerAndShowNothing) {
     struct Case {
-        std::vector<command::PointTable::Row> points;
+        std::vector<PointRow> points;
         int error;
     };
     const std::vector<Case> cases = {

@@ -209,11 +209,11 @@ size_t PlotTest::count(DispId id) const {
     return n;
 }
 
-void PlotTest::set_points(const std::vector<command::PointTable::Row>& rows) {
+void PlotTest::set_points(const std::vector<PointRow>& rows) {
     command::PointTable& t = command::mod_base().gPointTable;
     t.erase();
     for (const auto& r : rows)
-        t.push_row(r);
+        t.push_row({r[0], r[1], r[2], r[3]});
 }
 
 void PlotTest::refuse_additions(std::set<int> refused) {

@@ -51,7 +51,8 @@ class PlotTest : public control_test::ControlTest {
     // all disabled) and no points.
     void standard_state();
     // The point table: rows of name, Y (east), X (north), elevation.
-    void set_points(const std::vector<command::PointTable::Row>& rows);
+    using PointRow = std::array<std::string, command::PointTable::kColumns>;
+    void set_points(const std::vector<PointRow>& rows);
     // Condition k (0..4) enabled with a pattern and a layer; the rest as the conditions
     // step's defaults.
     void enable_condition(int k, const std::string& pattern, int32_t layer);

@@ -31,16 +31,14 @@ void hand_over(const command::readers::TextTable& t) {
     PointTable& table = mod_base().gPointTable;
     table.erase();
     for (int32_t r = 0; r < t.rows(); ++r) {
-        PointTable::Row row;
         const int32_t n = t.field_count(r);
-        const auto cell = [&](int32_t i) { return i < n ? std::string(t.field(r, i)) : ""; };
-        row = {cell(0), cell(2), cell(1), cell(3)};
-        table.push_row(row);
+        const auto cell = [&](int32_t i) { return i < n ? t.field(r, i) : std::string_view(); };
+        table.push_row({cell(0), cell(2), cell(1), cell(3)});
     }
 }
 
 // The same of the SIMA grid's texts.
-void hand_over(const std::vector<command::SimaPoint>& points) {
+void hand_over(const command::SimaPoints& points) {
     namespace rt = platform::runtime;
     PointTable& table = mod_base().gPointTable;
     table.erase();
@@ -56,8 +54,8 @@ void centre_origin() {
     command::ModBase& m = mod_base();
     std::vector<double> xs, ys;
     for (int32_t i = 0; i <= m.gPointTable.last_row(); ++i) {
-        ys.push_back(std::stod(m.gPointTable(1, i)));
-        xs.push_back(std::stod(m.gPointTable(2, i)));
+        ys.push_back(std::stod(std::string(m.gPointTable.cell(1, i))));
+        xs.push_back(std::stod(std::string(m.gPointTable.cell(2, i))));
     }
     m.gOriginX =
         (*std::min_element(xs.begin(), xs.end()) + *std::max_element(xs.begin(), xs.end())) / 2;
@@ -94,7 +92,7 @@ TEST_F(PlotTest, TheSampleSiteFromBothFilesGivesOneDrawing) {
     standard_state();
     host.drawing() = host::Drawing();
     host.drawing().text_style = from_text.text_style;
-    std::vector<command::SimaPoint> records;
+    command::SimaPoints records;
     ASSERT_EQ(command::ModSima::ReadSimaFile((kExamples / "site.sim").string(), records),
               points - 1);
     hand_over(records);

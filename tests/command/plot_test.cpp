@@ -124,7 +124,7 @@ TEST_F(PlotTest, ElevationLabelsOnlyForANonZeroLeadingNumber) {
         {"7", "7.00"},    {"-0.5", "-0.50"}, {"12.345", "12.35"},
         {" 1 2", " 1 2"},
     };
-    std::vector<PointTable::Row> rows;
+    std::vector<PointRow> rows;
     for (const auto& c : cases)
         rows.push_back({"P", "0", "0", c.first});
     set_points(rows);
@@ -287,7 +287,7 @@ TEST_F(PlotTest, TheFirstMatchingEnabledConditionApplies) {
 }
 
 TEST_F(PlotTest, FaultsFoundBeforeAnythingIsSent) {
-    const std::vector<PointTable::Row> seven = {
+    const std::vector<PointRow> seven = {
         {"P1", "1", "1", ""}, {"P2", "2", "2", ""},   {"P3", "3", "3", ""}, {"P4", "4", "4", ""},
         {"P5", "5", "5", ""}, {"P6", "6", "abc", ""}, {"P7", "7", "7", ""}};
     struct Case {
@@ -298,9 +298,9 @@ TEST_F(PlotTest, FaultsFoundBeforeAnythingIsSent) {
     const Case cases[] = {
         {"a coordinate that is no number", [](auto&) {},
          "13\r\nデータ 6 行目（測点 P6）: 値の型が合いません"},
-        {"an empty coordinate", [](auto& m) { m.gPointTable(1, 0) = ""; },
+        {"an empty coordinate", [](auto& m) { m.gPointTable.set_cell(1, 0, ""); },
          "13\r\nデータ 1 行目（測点 P1）: 値の型が合いません"},
-        {"a coordinate beyond the drawing", [](auto& m) { m.gPointTable(1, 2) = "1e306"; },
+        {"a coordinate beyond the drawing", [](auto& m) { m.gPointTable.set_cell(1, 2, "1e306"); },
          "6\r\nデータ 3 行目（測点 P3）: 値が扱える範囲を超えています"},
         {"an enabled condition's bad pattern",
          [](auto& m) {
@@ -387,7 +387,7 @@ TEST_F(PlotTest, ANegativePositionSkipsOnlyThatDraw) {
 TEST_F(PlotTest, EachPointCostsTheSameNumberOfRequests) {
     mod_base().gMarkKind = 6;
     auto events_for = [&](int points) {
-        std::vector<PointTable::Row> rows;
+        std::vector<PointRow> rows;
         for (int i = 0; i < points; ++i)
             rows.push_back({"P" + std::to_string(i), std::to_string(i), std::to_string(-i), "3"});
         set_points(rows);

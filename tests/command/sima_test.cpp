@@ -18,7 +18,7 @@ namespace {
 
 const std::filesystem::path kData = TESSARK_TEST_DATA "/command";
 
-std::string show(const std::vector<SimaPoint>& points) {
+std::string show(const command::SimaPoints& points) {
     std::string out;
     for (const SimaPoint& p : points) {
         out += std::to_string(p.Number) + "|" + p.Name + "|" + std::to_string(p.X) + "|" +
@@ -37,7 +37,7 @@ class Sima : public ::testing::Test {
 };
 
 TEST_F(Sima, ReadsThePointRecordsOfAFile) {
-    std::vector<SimaPoint> points;
+    command::SimaPoints points;
     const int32_t last = command::ModSima::ReadSimaFile((kData / "survey.sim").string(), points);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(last, 2);
@@ -121,7 +121,7 @@ TEST_F(Sima, FailuresNameTheLine) {
 
 TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {
     const auto path = dir.write("bad.sim", "A01,1,a,1,2,3\r\nA01,2,b,4,5,6\r\nA01,3,c,x,8,9\r\n");
-    std::vector<SimaPoint> points(5);
+    command::SimaPoints points(5);
     EXPECT_EQ(command::ModSima::ReadSimaFile(path.string(), points), 0);
     EXPECT_TRUE(points.empty());
     ASSERT_EQ(boxes().size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {
 }
 
 TEST_F(Sima, MissingFileAndNoRecordsShowTheirBox) {
-    std::vector<SimaPoint> points;
+    command::SimaPoints points;
     EXPECT_EQ(command::ModSima::ReadSimaFile((dir / "none.sim").string(), points), 0);
     EXPECT_EQ(command::ModSima::ReadSimaFile(dir.write("z.sim", "Z00,\r\n").string(), points), 0);
     EXPECT_TRUE(points.empty());
@@ -142,7 +142,7 @@ TEST_F(Sima, MissingFileAndNoRecordsShowTheirBox) {
 
 TEST_F(Sima, ReadingAgainEmptiesTheArrayFirst) {
     const auto path = dir.write("three.sim", "A01,1,a,1,2,3\nA01,2,b,1,2,3\nA01,3,c,1,2,3\n");
-    std::vector<SimaPoint> points;
+    command::SimaPoints points;
     EXPECT_EQ(command::ModSima::ReadSimaFile(path.string(), points), 2);
     EXPECT_EQ(command::ModSima::ReadSimaFile(path.string(), points), 2);
     EXPECT_EQ(points.size(), 3u);

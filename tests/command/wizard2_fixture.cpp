@@ -64,11 +64,11 @@ void WizardTest::on_call(const std::string& name, std::function<void()> hook) {
     hooks_[name] = std::move(hook);
 }
 
-void WizardTest::set_points(const std::vector<command::PointTable::Row>& rows) {
+void WizardTest::set_points(const std::vector<PointRow>& rows) {
     auto& m = command::mod_base();
     m.gPointTable.erase();
     for (const auto& r : rows)
-        m.gPointTable.push_row(r);
+        m.gPointTable.push_row({r[0], r[1], r[2], r[3]});
     m.gPointTableLoaded = -1;
 }
 

@@ -43,7 +43,8 @@ class WizardTest : public control_test::ControlTest {
 
     // The point table: rows of name, Y (east), X (north), elevation, as the table step hands
     // it over.
-    void set_points(const std::vector<command::PointTable::Row>& rows);
+    using PointRow = std::array<std::string, command::PointTable::kColumns>;
+    void set_points(const std::vector<PointRow>& rows);
     // How many events of a dispatch id the host received.
     size_t count(platform::com::DispId id) const;
 
