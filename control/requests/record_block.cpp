@@ -128,23 +128,12 @@ void RecordBlock::receive_into(MPZ_Class& rec, bool as_text) const {
 }
 
 void RecordBlock::refs(EventArgsBuffer& out) {
-    for (int32_t* p : {&id, &flag, &Layer, &segment, &color, &ltype, &width, &page, &ndata, &group,
-                       &undo, &dimension}) {
-        out.ref(*p);
-    }
-    for (double* p : {&x1, &y1, &x2, &y2, &H, &t, &r, &sdeg, &edeg})
-        out.ref(*p);
-    out.ref(fillcolor);
-    out.ref(fillrgb);
-    out.ref(text);
-    out.ref(style);
-    out.ref(genten);
-    for (double* p : {&cx1, &cy1, &cx2, &cy2, &Kaiten})
-        out.ref(*p);
-    for (double& d : dbl)
-        out.ref(d);
-    for (int16_t& i : ints)
-        out.ref(i);
+    out.ref(id, flag, Layer, segment, color, ltype, width, page, ndata, group, undo, dimension);
+    out.ref(x1, y1, x2, y2, H, t, r, sdeg, edeg);
+    out.ref(fillcolor, fillrgb, text, style, genten);
+    out.ref(cx1, cy1, cx2, cy2, Kaiten);
+    out.ref_each(dbl);
+    out.ref_each(ints);
     out.ref(atr01);
 }
 
@@ -181,10 +170,8 @@ void TextStyleBlock::make_text(MPZ_Class& rec) const {
 
 void TextStyleBlock::refs(EventArgsBuffer& out) {
     out.ref(style);
-    for (double& d : dbl)
-        out.ref(d);
-    for (int16_t& i : ints)
-        out.ref(i);
+    out.ref_each(dbl);
+    out.ref_each(ints);
     out.ref(ts_Fontname);
 }
 

@@ -13,6 +13,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "control/mpz_class.h"
 #include "platform/com/dispatch.h"
@@ -38,18 +39,30 @@ class EventArgsBuffer {
     // An event of `count` parameters (at most kCapacity).
     explicit EventArgsBuffer(size_t count) : count_(count < kCapacity ? count : kCapacity) {}
     ~EventArgsBuffer() {
-        for (size_t i = 0; i < filled_; ++i)
-            slot(count_ - 1 - i)->~Variant();
+        for (platform::com::Variant& v : last_first())
+            v.~Variant();
     }
     EventArgsBuffer(const EventArgsBuffer&) = delete;
     EventArgsBuffer& operator=(const EventArgsBuffer&) = delete;
 
-    // The next parameter, in natural order, refers to v.
-    template <class T>
-    void ref(T& v) {
-        if (filled_ == count_) return;
-        new (slot(count_ - 1 - filled_)) platform::com::Variant(platform::com::Variant::ref(v));
-        ++filled_;
+    // The next parameters, in natural order, refer to v... (those beyond the event's count
+    // are left out). Placed through a local index, so that a long run of them costs two
+    // stores each.
+    template <class... T>
+    void ref(T&... v) {
+        using platform::com::Variant;
+        size_t free = count_ - filled_;  // slots 0 .. free - 1 are still empty
+        if (free >= sizeof...(T)) {
+            ((new (slot(--free)) Variant(Variant::ref(v))), ...);
+        } else {
+            ((free > 0 ? (void)new (slot(--free)) Variant(Variant::ref(v)) : (void)0), ...);
+        }
+        filled_ = count_ - free;
+    }
+    // The same for each element of an array.
+    template <class T, size_t N>
+    void ref_each(std::array<T, N>& a) {
+        std::apply([this](auto&... e) { ref(e...); }, a);
     }
     // The arguments, last first; only the parameters placed so far (the last ones) count.
     std::span<platform::com::Variant> last_first() { return {slot(count_ - filled_), filled_}; }
