@@ -44,11 +44,17 @@ void PointTable::push_row(const Row& row) {
         push_row({own[0], own[1], own[2], own[3]});
         return;
     }
+    size_t bytes = 0;
+    for (std::string_view t : row)
+        bytes += t.size();
+    if (bytes > kMaxTextBytes - text_.size()) throw rt::RuntimeError(rt::err::kOutOfMemory);
     // An unallocated table holds no rows (only, maybe, room reserved for them).
     allocated_ = true;
     Cells cells;
-    for (size_t i = 0; i < cells.size(); ++i)
-        cells[i] = append(row[i]);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = {static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(row[i].size())};
+        text_.append(row[i]);
+    }
     rows_.push_back(cells);
 }
 
