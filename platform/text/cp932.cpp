@@ -132,8 +132,11 @@ void decode(std::string_view in, Conversion& out) {
     out.first_bad = Conversion::npos;
     std::string& text = out.text;
     // Written through an index into a text sized ahead, with room for the largest growth
-    // of each segment before it is read: no character is more than four bytes of UTF-8.
-    text.resize(in.size() + in.size() / 2 + 16);
+    // of each segment made before it is read (no character is more than four bytes of
+    // UTF-8). Sized for text that is mostly ASCII, as the command's files are, since every
+    // byte sized is also cleared: a whole file decoded at once would otherwise clear far
+    // more memory than it fills.
+    text.resize(in.size() + in.size() / 8 + 16);
     size_t used = 0;
     size_t i = 0;
     while (i < in.size()) {
@@ -144,7 +147,9 @@ void decode(std::string_view in, Conversion& out) {
         while (k < in.size() && byte(k) >= DecodeTable::kFirstTrail)
             ++k;
         const size_t room = (j - i) + 4 * (k - j);
-        if (text.size() - used < room) text.resize(std::max(text.size() * 2, used + room));
+        if (text.size() - used < room) {
+            text.resize(std::max(text.size() + text.size() / 2, used + room));
+        }
         char* const dest = text.data();
         std::copy(in.data() + i, in.data() + j, dest + used);
         used += j - i;

@@ -209,4 +209,17 @@ TEST(Cp932, DecodesAsIconvDoesEveryByteAndPair) {
         expect_same(reused, expected, bytes);
         if (HasFatalFailure()) return;
     }
+    // Long runs that grow far beyond their bytes (half-width kana and replacements make
+    // three bytes of one), decoded whole.
+    for (int n = 0; n < 20; ++n) {
+        std::string bytes(5000, ' ');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 8 == 0 ? 0x20 + random() % 0x60
+                                                    : 0x80 + random() % 0x80);
+        const Conversion expected = iconv_decoder.decode(bytes);
+        expect_same(cp932_decode(bytes), expected, bytes);
+        cp932_decode(bytes, reused);
+        expect_same(reused, expected, bytes);
+        if (HasFatalFailure()) return;
+    }
 }
