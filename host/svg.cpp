@@ -1,5 +1,7 @@
 #include "host/svg.h"
 
+#include "host/geometry.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -113,13 +115,17 @@ std::string xml_text(std::string_view s) {
     return out;
 }
 
-std::string colour(const Drawing& d, int32_t number) {
-    const ColorEntry* c = d.color(number);
-    const int32_t rgb = c ? c->rgb & kColourMask : 0;
+std::string rgb_text(int32_t value) {
+    const int32_t rgb = value & kColourMask;
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF,
                   (rgb >> 16) & 0xFF);
     return buf;
+}
+
+std::string colour(const Drawing& d, int32_t number) {
+    const ColorEntry* c = d.color(number);
+    return rgb_text(c ? c->rgb : 0);
 }
 
 struct Box {
@@ -168,7 +174,7 @@ class Writer {
         std::string body;
         paper(body);
         for (const Entity& e : d_.entities) {
-            if (!e.deleted) entity(e.rec, body);
+            if (!e.deleted && d_.shown(e.rec)) entity(e.rec, body);
         }
         if (box_.empty()) box_.add(0, 0);
         const double margin = std::max(
@@ -197,8 +203,9 @@ class Writer {
         const double x = d_.paper_org_x, y = d_.paper_org_y - h;
         box_.add(x, y);
         box_.add(x + w, y + h);
+        const std::string stroke = d_.frame.style == 0 ? "none" : rgb_text(d_.frame.color);
         out += "<rect class=\"paper\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) +
-               "\" height=\"" + num(h) + "\" stroke=\"#808080\" stroke-width=\"" +
+               "\" height=\"" + num(h) + "\" stroke=\"" + stroke + "\" stroke-width=\"" +
                num(kPaperLine / scale_) + "\"/>\n";
     }
 
@@ -209,15 +216,27 @@ class Writer {
                 if (!all_finite({r.x1, r.y1})) return;
                 box_.add(r.x1, r.y1);
                 out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"/>\n";
+                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"" +
+                       dimension(r) + "/>\n";
                 return;
             case Record::kLine:
                 if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
                 box_.add(r.x1, r.y1);
                 box_.add(r.x2, r.y2);
                 out += "<line class=\"line\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
-                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c +
-                       "\"/>\n";
+                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c + "\"" +
+                       dimension(r) + "/>\n";
+                return;
+            case Record::kSegment:
+                if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
+                box_.add(r.x1, r.y1);
+                box_.add(r.x2, r.y2);
+                out += "<line class=\"segment\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
+                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c + "\"" +
+                       dimension(r) + "/>\n";
+                return;
+            case Record::kArc:
+                arc(r, c, out);
                 return;
             case Record::kCircle: {
                 const double radius = std::fabs(r.r);
@@ -225,7 +244,7 @@ class Writer {
                 box_.add(r.x1 - radius, r.y1 - radius);
                 box_.add(r.x1 + radius, r.y1 + radius);
                 out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"/>\n";
+                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
                 return;
             }
             case Record::kText:
@@ -244,8 +263,43 @@ class Writer {
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
                "\" text-anchor=\"" + anchor(r.genten) + "\" dominant-baseline=\"" +
-               baseline(r.genten) + "\" fill=\"" + c + "\" stroke=\"none\">" + xml_text(r.text) +
-               "</text>\n";
+               baseline(r.genten) + "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" +
+               xml_text(r.text) + "</text>\n";
+    }
+
+    // An arc counter-clockwise from sdeg to edeg, as a path in drawing coordinates (the
+    // flip of the group makes the positive sweep counter-clockwise on screen too); an arc
+    // whose ends meet is drawn as a whole turn in two halves.
+    void arc(const Record& r, const std::string& c, std::string& out) {
+        const double radius = std::fabs(r.r);
+        if (!all_finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
+        const auto bounds = geo::box_of(r);
+        if (!bounds) return;
+        box_.add(bounds->x1, bounds->y1);
+        box_.add(bounds->x2, bounds->y2);
+        const double turn = geo::sweep(r.sdeg, r.edeg);
+        const geo::Pt centre{r.x1, r.y1};
+        const geo::Pt start = geo::arc_point(centre, radius, r.sdeg);
+        std::string path = "M " + num(start.x) + " " + num(start.y);
+        const auto to = [&](double degrees, bool large) {
+            const geo::Pt p = geo::arc_point(centre, radius, degrees);
+            path += " A " + num(radius) + " " + num(radius) + " 0 " + (large ? "1" : "0") + " 1 " +
+                    num(p.x) + " " + num(p.y);
+        };
+        if (turn >= 360) {
+            to(r.sdeg + 180, false);
+            to(r.sdeg + 360, false);
+        } else {
+            to(r.sdeg + turn, turn > 180);
+        }
+        out +=
+            "<path class=\"arc\" d=\"" + path + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
+    }
+
+    // The dimension a primitive belongs to, as an attribute; nothing for none.
+    static std::string dimension(const Record& r) {
+        if (r.dimension == 0) return "";
+        return " data-dimension=\"" + std::to_string(r.dimension) + "\"";
     }
 
     const Drawing& d_;
