@@ -318,11 +318,6 @@ TEST(ReferenceHost, RecordingOnlyHostAnswersItsVersionAlone) {
 // Events the host answers, sent with arguments a caller might get wrong.
 class NonsenseTest : public HostTest {
   protected:
-    // Invokes event `id` with the given arguments (natural order) straight at the sink.
-    void send(platform::com::DispId id, std::vector<Variant> natural) {
-        std::vector<Variant> last_first(natural.rbegin(), natural.rend());
-        host.sink().Invoke(id, platform::com::DISPATCH_METHOD, last_first, nullptr, nullptr);
-    }
     std::string snapshot() {
         const Drawing& d = drawing();
         return host::to_svg(d) + std::to_string(d.entities.size()) + "/" +
