@@ -297,3 +297,54 @@ TEST_F(SvgTest, FailedWriteIsReported) {
     EXPECT_THROW(host.write_svg(dir.path() / "missing" / "plot.svg"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
+
+TEST_F(SvgTest, ArcsSegmentsDimensionsAndHiddenLayers) {
+    using host_test::B;
+    using host_test::L;
+    using host_test::R;
+    struct Arc {
+        double x, y, r, s, e;
+        std::vector<double> path;  // M x y, then A rx ry rotation large sweep x y per part
+    };
+    const double c60 = 3 * std::sqrt(3.0) / 2;
+    const Arc arcs[] = {
+        {10, 0, 5, 0, 90, {15, 0, 5, 5, 0, 0, 1, 10, 5}},
+        // Through 0: from 300 to 60, a third of a turn.
+        {0, 0, 3, 300, 60, {1.5, -c60, 3, 3, 0, 0, 1, 1.5, c60}},
+        {0, 0, 4, 0, 270, {4, 0, 4, 4, 0, 1, 1, 0, -4}},
+        // Ends that meet: a whole turn in two halves.
+        {0, 0, 2, 0, 0, {2, 0, 2, 2, 0, 0, 1, -2, 0, 2, 2, 0, 0, 1, 2, 0}},
+    };
+    for (const auto& a : arcs)
+        request("HostCreateArc", {R(a.x), R(a.y), R(a.r), R(a.s), R(a.e)});
+    request("HostCreateDimLine", {L(7), R(0), R(0), R(5), R(5)});
+    rec().id = 10;
+    rec().x1 = 1;
+    rec().x2 = 2;
+    add_and_draw();
+    request("HostSetCLayer", {L(9)});
+    request("HostCreatePoint", {R(1), R(1)});
+    request("HostLayerOn", {L(9), L(0), B(false)});
+
+    const auto all = parse(host::to_svg(drawing()));
+    const auto paths = of_class(all, "arc");
+    ASSERT_EQ(paths.size(), std::size(arcs));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const auto got = numbers(paths[i].at("d"));
+        ASSERT_EQ(got.size(), arcs[i].path.size()) << paths[i].at("d");
+        for (size_t k = 0; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], arcs[i].path[k], 1e-9) << i << ": " << paths[i].at("d");
+        EXPECT_EQ(paths[i].at("fill"), "");
+    }
+    const auto lines = of_class(all, "line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("data-dimension"), "7");
+    const auto segments = of_class(all, "segment");
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].num("x2"), 2);
+    EXPECT_EQ(segments[0].at("data-dimension"), "");
+    EXPECT_TRUE(of_class(all, "point").empty());  // on the hidden layer
+    // The view box holds the arcs: the large one reaches down to -4.
+    const auto box = numbers(all[0].at("viewBox"));
+    EXPECT_GT(box[1] + box[3], 4);
+}
