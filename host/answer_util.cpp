@@ -21,4 +21,14 @@ Accept<int32_t> within(int32_t low, int32_t high) {
     };
 }
 
+std::optional<int32_t> hand_out(int32_t& last, int32_t asked) {
+    int32_t number = asked;
+    if (number <= 0) {
+        if (last == INT32_MAX) return std::nullopt;
+        number = last + 1;
+    }
+    if (number > last) last = number;
+    return number;
+}
+
 }  // namespace host::answer

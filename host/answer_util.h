@@ -66,6 +66,10 @@ std::optional<double> positive_value(const double& v);
 // A value within [low, high].
 Accept<int32_t> within(int32_t low, int32_t high);
 
+// A number handed out from a series whose largest so far is `last`: the one asked for, or
+// for asked <= 0 the next after the largest; none when the series has run out.
+std::optional<int32_t> hand_out(int32_t& last, int32_t asked);
+
 // A 16-bit answer of 1 or 0.
 inline int16_t flag(bool on) {
     return on ? 1 : 0;

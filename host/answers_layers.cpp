@@ -112,13 +112,7 @@ void install_numbers(EventSink& sink, Drawing& d) {
     });
     sink.set_default(ev::ZolNewSegment, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        int32_t number = a.i4(0);
-        if (number <= 0) {
-            if (d.last_segment == INT32_MAX) return;
-            number = d.last_segment + 1;
-        }
-        d.last_segment = std::max(d.last_segment, number);
-        a.i4(1) = number;
+        if (const auto number = answer::hand_out(d.last_segment, a.i4(0))) a.i4(1) = *number;
     });
     sink.set_default(ev::ZolGetiendp, [&d](EventArgs a) {
         if (a.shaped({VT_I4})) a.i4(0) = static_cast<int32_t>(d.entities.size());

@@ -3,6 +3,7 @@
 // dialog and opening a drawing.
 #include <cmath>
 
+#include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/drawing_ops.h"
 
@@ -106,14 +107,10 @@ void install_groups(EventSink& sink, Drawing& d) {
     // No <= 0 asks for the next free group number; a positive No opens that group.
     sink.set_default(ev::ZolNewGroup, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        int32_t number = a.i4(0);
-        if (number <= 0) {
-            if (d.last_group == INT32_MAX) return;
-            number = d.last_group + 1;
-        }
-        if (number > d.last_group) d.last_group = number;
-        d.groups.push_back(number);
-        a.i4(1) = number;
+        const auto number = answer::hand_out(d.last_group, a.i4(0));
+        if (!number) return;
+        d.groups.push_back(*number);
+        a.i4(1) = *number;
     });
     sink.set_default(ev::ZolIncNumberUndo, [&d](EventArgs a) {
         if (a.size() == 0) d.next_undo_step();

@@ -220,20 +220,14 @@ class Writer {
                        dimension(r) + "/>\n";
                 return;
             case Record::kLine:
-                if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
-                box_.add(r.x1, r.y1);
-                box_.add(r.x2, r.y2);
-                out += "<line class=\"line\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
-                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c + "\"" +
-                       dimension(r) + "/>\n";
-                return;
             case Record::kSegment:
                 if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
                 box_.add(r.x1, r.y1);
                 box_.add(r.x2, r.y2);
-                out += "<line class=\"segment\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
-                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c + "\"" +
-                       dimension(r) + "/>\n";
+                out += std::string("<line class=\"") +
+                       (r.id == Record::kLine ? "line" : "segment") + "\" x1=\"" + num(r.x1) +
+                       "\" y1=\"" + num(r.y1) + "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) +
+                       "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
                 return;
             case Record::kArc:
                 arc(r, c, out);

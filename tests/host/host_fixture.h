@@ -11,25 +11,15 @@
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
+#include "tests/variant_values.h"
 
 namespace host_test {
 
-// Argument values of requests.
-inline platform::com::Variant R(double v) {
-    return platform::com::Variant::r8(v);
-}
-inline platform::com::Variant L(int32_t v) {
-    return platform::com::Variant::i4(v);
-}
-inline platform::com::Variant I(int16_t v) {
-    return platform::com::Variant::i2(v);
-}
-inline platform::com::Variant B(bool v) {
-    return platform::com::Variant::boolean(v);
-}
-inline platform::com::Variant S(std::string v) {
-    return platform::com::Variant::bstr(std::move(v));
-}
+using test_values::B;
+using test_values::I;
+using test_values::L;
+using test_values::R;
+using test_values::S;
 
 class HostTest : public ::testing::Test {
   protected:
