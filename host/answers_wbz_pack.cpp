@@ -6,7 +6,7 @@
 //   addition beyond answers position -1, reading or writing an entry that does not exist
 //   is not answered.
 // - The clip by a polygon takes the polygon from the list (d1, d2 of each entry; ndata is
-//   its last index, so the list must hold ndata + 1 entries, at least 3, all finite) and
+//   its last index, so the list must hold ndata + 1 entries, 3..4096 of them, all finite) and
 //   clips the drawing into the work buffer as the clip by a rectangle does (nSelect: the
 //   selected only; nCut: trimmed). result answers how many records came in, -1 when the
 //   list is no such polygon.
@@ -22,6 +22,9 @@ using platform::com::VT_R8;
 
 namespace {
 
+// Each entity clipped costs a pass over the polygon's edges.
+constexpr int64_t kMostVertices = 4096;
+
 bool six_doubles_at(const EventArgs& a, size_t first) {
     return a.all_of(first, 6, VT_R8);
 }
@@ -29,7 +32,8 @@ bool six_doubles_at(const EventArgs& a, size_t first) {
 void clip_polygon(Drawing& d, const EventArgs& a) {
     int32_t& result = a.i4(3);
     const int64_t vertices = int64_t{a.i4(0)} + 1;
-    if (vertices < 3 || static_cast<uint64_t>(vertices) != d.doubles.size()) {
+    if (vertices < 3 || vertices > kMostVertices ||
+        static_cast<uint64_t>(vertices) != d.doubles.size()) {
         result = -1;
         return;
     }

@@ -273,8 +273,15 @@ int32_t copy_into(Drawing& d, const Store& from, Store& to, bool selected_only) 
 std::vector<Record> clip_drawing(const Drawing& d, const std::vector<geo::Pt>& polygon,
                                  bool selected_only, bool cut) {
     std::vector<Record> pieces;
+    // Clipping costs a pass over the polygon's edges: entities whose box misses the
+    // polygon's box are passed over at once.
+    geo::Box area;
+    for (geo::Pt p : polygon)
+        area.add(p);
     for (const Entity& e : d.entities) {
         if (!pickable(d, e) || (selected_only && !e.rec.selected())) continue;
+        const auto box = geo::box_of(e.rec);
+        if (!box || !box->overlaps(area)) continue;
         for (Record& r : geo::clip(e.rec, polygon, cut)) {
             r.flag &= ~Record::kSelected;
             if (cut) r.flag &= ~Record::kPackaged;

@@ -25,6 +25,10 @@ struct Box {
     bool empty() const { return !(x1 <= x2 && y1 <= y2); }
     bool contains(Pt p) const { return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2; }
     bool within(const Box& outer) const;
+    bool overlaps(const Box& other) const {
+        return !empty() && !other.empty() && x1 <= other.x2 && other.x1 <= x2 && y1 <= other.y2 &&
+               other.y1 <= y2;
+    }
 };
 
 bool finite(std::initializer_list<double> values);

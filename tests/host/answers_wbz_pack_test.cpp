@@ -39,6 +39,16 @@ TEST_F(HostTest, PolygonClipTakesTheListsPoints) {
     send(host::ev::ZolClipByPolytoWBZ,
          {Variant::ref(last), Variant::ref(select), Variant::ref(cut), Variant::ref(result)});
     EXPECT_EQ(result, -1);
+    // A polygon of more than 4096 vertices is refused: each entity clipped costs a pass
+    // over its edges.
+    std::string xs, ys;
+    for (int i = 0; i <= 4096; ++i) {
+        const double a = i * 2 * 3.141592653589793 / 4097;
+        xs += (i ? ", " : "") + std::to_string(10 * std::cos(a));
+        ys += (i ? ", " : "") + std::to_string(10 * std::sin(a));
+    }
+    EXPECT_EQ(request("HostClipByPolygon", {L(4096), S(xs), S(ys), B(true), B(false)}).i4_value(),
+              -1);
     EXPECT_EQ(live(drawing().work).size(), 2u);
 }
 
