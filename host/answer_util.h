@@ -10,6 +10,16 @@
 #include "host/event_args.h"
 #include "host/event_sink.h"
 
+namespace host {
+
+// The argument kinds the answers check, by their short names.
+using platform::com::VT_BSTR;
+using platform::com::VT_I2;
+using platform::com::VT_I4;
+using platform::com::VT_R8;
+
+}  // namespace host
+
 namespace host::answer {
 
 template <class T>

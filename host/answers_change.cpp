@@ -17,8 +17,6 @@
 
 namespace host {
 
-using platform::com::VT_I4;
-
 namespace {
 
 bool attributes_shaped(const EventArgs& a) {

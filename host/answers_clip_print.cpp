@@ -22,10 +22,6 @@
 
 namespace host {
 
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 constexpr int32_t kViewNumber = 1;

@@ -18,10 +18,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-
 namespace {
 
 constexpr size_t kNameLimit = 255;

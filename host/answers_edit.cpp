@@ -30,10 +30,6 @@
 
 namespace host {
 
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 void install_primitive_edits(EventSink& sink, Drawing& d) {

@@ -19,11 +19,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 // Writes a box into six doubles from `first` on: xmin, ymin, zmin, xmax, ymax, zmax.

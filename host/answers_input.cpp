@@ -21,11 +21,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 // The 24 input settings of ZolGCINStart and ZolGCIN2: prompt, snap and button-up flags,

@@ -18,9 +18,6 @@
 
 namespace host {
 
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-
 namespace {
 
 void install_current(EventSink& sink, Drawing& d) {

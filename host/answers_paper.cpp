@@ -12,8 +12,6 @@
 
 namespace host {
 
-using platform::com::VT_R8;
-
 namespace {
 
 void set_paper_size(Drawing& d, double w, double h) {

@@ -9,11 +9,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 // The view number the host reports for its one view.

@@ -24,10 +24,6 @@
 
 namespace host {
 
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 // `inputs` finite doubles, `outputs` doubles, then a result of `result` kind (VT_EMPTY: no

@@ -35,11 +35,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 void redraw(Drawing& d, int32_t draw) {

@@ -13,11 +13,6 @@
 
 namespace host {
 
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 constexpr size_t kNameLimit = 255;

@@ -21,9 +21,6 @@
 
 namespace host {
 
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 bool r8s(const EventArgs& a, size_t n) {

@@ -17,9 +17,6 @@
 
 namespace host {
 
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 // Each entity clipped costs a pass over the polygon's edges.

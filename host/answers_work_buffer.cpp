@@ -24,10 +24,6 @@
 
 namespace host {
 
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
-
 namespace {
 
 constexpr size_t kRefNo = 3;  // int04 of a non-text record
