@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "ui/runtime.h"
+
 namespace command {
 
 inline constexpr const char* kFailureTitle = "Tessark";
@@ -15,12 +17,15 @@ inline constexpr const char* kSimaFailureTitle = "Pelsant";
 void show_failure(std::exception_ptr failure, const std::string& title = kFailureTitle);
 
 // Runs f; a failure it raises is shown in the failure box and then cleared. Returns false
-// when f failed.
+// when f failed. The end of every open dialog (a script error, the host's urgent exit) is no
+// failure of f: it passes on.
 template <class F>
 bool trap_failures(F&& f, const std::string& title = kFailureTitle) {
     try {
         f();
         return true;
+    } catch (const ui::ModalAbort&) {
+        throw;
     } catch (...) {
         show_failure(std::current_exception(), title);
         return false;

@@ -60,6 +60,12 @@ int32_t& ModBase::condition_color(int k) {
     }
 }
 
+const PaperSize* find_paper(std::string_view name) {
+    for (const PaperSize& p : kPaperSizes)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
 ModBase& mod_base() {
     static ModBase state;
     return state;

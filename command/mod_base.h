@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/error.h"
@@ -92,6 +93,22 @@ class PointTable {
     bool allocated_ = false;
     std::vector<Row> rows_;
 };
+
+// A paper the command offers: its name, the host's paper type and its size in millimetres,
+// long side first.
+struct PaperSize {
+    const char* name;
+    int32_t type;
+    double width;
+    double height;
+};
+inline constexpr std::array<PaperSize, 5> kPaperSizes{{{"A0", 1, 1189, 841},
+                                                       {"A1", 2, 841, 594},
+                                                       {"A2", 3, 594, 420},
+                                                       {"A3", 4, 420, 297},
+                                                       {"A4", 5, 297, 210}}};
+// The paper of exactly that name (case counts), or null.
+const PaperSize* find_paper(std::string_view name);
 
 struct ModBase {
     int32_t gMarkLayer = 0;

@@ -1,8 +1,10 @@
 #include "command/user_command.h"
 
+#include "command/scripted_run.h"
 #include "control/command_seam.h"
 #include "control/module.h"
 #include "platform/runtime/error.h"
+#include "ui/runtime.h"
 
 namespace command::UserCommand {
 
@@ -16,22 +18,31 @@ control::ZolOptCmd120& control() {
 
 void StartCommand(control::ZolOptCmd120& ctl) {
     gCommandControl = platform::com::ComPtr<control::ZolOptCmd120>(&ctl);
-    try {
-        RunStartDialog();
-    } catch (...) {
-        // A failure no dialog trapped ends the command, silently.
-        EndCommand();
-    }
+    scripted::run([] {
+        try {
+            RunStartDialog();
+        } catch (...) {
+            // A failure no dialog trapped ends the command, silently. So does the end of
+            // every dialog by a script error, or by the host's urgent exit, which has ended
+            // the command already (the second end does nothing).
+            EndCommand();
+        }
+    });
 }
 
 void EndCommand() {
     // A second end (the host's urgent exit after the loop ended, say) finds no control.
     if (!gCommandControl) return;
-    // Hold the control while it tells the host; then let go of it and the shared record.
+    // Let go of the control and the shared record first, so a host that re-enters while it
+    // is told (an urgent exit during the exit event) finds the command ended; hold the
+    // control until the host has been told.
     auto ctl = gCommandControl;
-    ctl->HostExitCommand();
     gCommandControl = nullptr;
     control::ZolOptModule120::gSharedMPZ.reset();
+    ctl->HostExitCommand();
+    // Dialogs still open (the host's urgent exit arrives while they wait) close without
+    // running another handler, and every modal loop unwinds to the command's start.
+    ui::UnwindAll();
 }
 
 void HandleSelectEnd(int16_t, int32_t) {}

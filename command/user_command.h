@@ -24,12 +24,17 @@ void HandleGCINEnd();
 void HandleTransDrag();
 void HandleFromDrawingEnd(int16_t sw);
 
-// The plot of the point table and the entities of one point.
-void PlotPoints();
-void DrawPlotMark(int16_t kind, double x, double y);
-void DrawPointNameLabel(int16_t kind, double size, const std::string& name, const std::string& font,
+// The plot of the point table. Every row's coordinates and every enabled condition's
+// pattern are checked before the first request, so a fault is reported in the failure box
+// with nothing sent; a failure while sending ends the plot with one box. True when the plot
+// finished (only then does the caller report it done).
+bool PlotPoints();
+// The entities of one point, each procedure under its own failure box; true when it
+// finished. The plot itself draws through the same code without their boxes.
+bool DrawPlotMark(int16_t kind, double x, double y);
+bool DrawPointNameLabel(int16_t kind, double size, const std::string& name, const std::string& font,
                         double height, double width, double x, double y);
-void DrawElevationLabel(int16_t kind, double size, const std::string& elevation,
+bool DrawElevationLabel(int16_t kind, double size, const std::string& elevation,
                         const std::string& font, double height, double width, double x, double y);
 
 }  // namespace command::UserCommand

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "command/dialog_script.h"
 #include "platform/com/connection.h"
 #include "platform/registry/registry.h"
 
@@ -79,6 +80,17 @@ std::string request_table(const std::string& library) {
     using Fn = const char* (*)();
     const char* text = symbol<Fn>(load(library), "TessarkRequestTable", library)();
     return text ? text : "";
+}
+
+int set_dialog_script(const std::string& library, const char* script,
+                      void (*print)(const char* utf8_line, void* user), void* user) {
+    using Fn = decltype(&TessarkSetDialogScript);
+    return symbol<Fn>(load(library), "TessarkSetDialogScript", library)(script, print, user);
+}
+
+int dialog_script_end(const std::string& library) {
+    using Fn = decltype(&TessarkDialogScriptEnd);
+    return symbol<Fn>(load(library), "TessarkDialogScriptEnd", library)();
 }
 
 }  // namespace host

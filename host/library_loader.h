@@ -21,4 +21,11 @@ platform::com::HRESULT call_registration(const std::string& library, const char*
 // The library's listing of its request table (its "TessarkRequestTable" export).
 std::string request_table(const std::string& library);
 
+// The library's dialog-script entry (command/dialog_script.h): arms its next ZolInitCommand
+// with a script file (nullptr: no actions) and a printer; returns 0, or 1 when the script
+// cannot be read. dialog_script_end tells how the last scripted run ended.
+int set_dialog_script(const std::string& library, const char* script,
+                      void (*print)(const char* utf8_line, void* user), void* user);
+int dialog_script_end(const std::string& library);
+
 }  // namespace host

@@ -1,0 +1,109 @@
+// The table-check step on a million-point file: opening it (reading the file into the
+// grid), and a pass of the row and column buttons followed by the hand-over into the point
+// table. Each step must stay linear in the number of rows; items per second are rows.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "command/mod_base.h"
+#include "command/wizard.h"
+#include "ui/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A text table of `rows` comma lines, written once per size into a temporary folder.
+class TableFile {
+  public:
+    explicit TableFile(int rows) {
+        std::string templ = (fs::temp_directory_path() / "tessark_wizard1_bench_XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = templ;
+        path_ = dir_ / "table.csv";
+        std::ofstream out(path_, std::ios::binary);
+        for (int i = 1; i <= rows; ++i)
+            out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
+    }
+    ~TableFile() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path() const { return path_.string(); }
+
+  private:
+    fs::path dir_;
+    fs::path path_;
+};
+
+// Plays the script; once it is used up, whatever dialog waits is closed with the rest.
+class Driver : public ui::Driver {
+  public:
+    explicit Driver(ui::Script& script) : script_(script) {}
+    std::optional<ui::Action> next() override {
+        if (auto a = script_.next()) return a;
+        if (stopped_) return std::nullopt;
+        stopped_ = true;
+        ui::Action stop;
+        stop.kind = ui::Action::Kind::kCall;
+        stop.text = "stop";
+        return stop;
+    }
+
+  private:
+    ui::Script& script_;
+    bool stopped_ = false;
+};
+
+void run_table_step(const std::string& path, ui::Script script) {
+    command::mod_base().gCoordFilePath = path;
+    command::mod_base().gSimaFile = 0;
+    Driver driver(script);
+    ui::Runtime rt(driver);
+    rt.on_call("stop", [] { ui::UnwindAll(); });
+    try {
+        command::wizard::ShowTableStep();
+    } catch (const ui::Unwound&) {
+    }
+    if (rt.failed()) throw std::runtime_error(rt.failure());
+}
+
+void BM_TableStepOpen(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    TableFile file(rows);
+    for (auto _ : state) {
+        ui::Script script;
+        script.close("frmEditFile");
+        run_table_step(file.path(), script);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_TableStepOpen)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Open, delete the first row, add a column and delete it again, hand the table over (the
+// scale step then opens on the million points, and the run stops there).
+void BM_TableStepEditAndHandOver(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    TableFile file(rows);
+    for (auto _ : state) {
+        ui::Script script;
+        script.click("frmEditFile", "flg", 1, 1)
+            .click("frmEditFile", "cmdRowDelete")
+            .click("frmEditFile", "cmdColsAdd")
+            .answer_input("0")
+            .click("frmEditFile", "flg", 1, 5)
+            .click("frmEditFile", "cmdColDelete")
+            .click("frmEditFile", "cmdOK");
+        run_table_step(file.path(), script);
+        state.counters["points"] = static_cast<double>(command::mod_base().gPointTable.row_count());
+        command::mod_base().gPointTable.erase();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_TableStepEditAndHandOver)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+/* The dialog-script entry of libtessark.so: a runner (tessark-run) that plays the user
+ * hands the library a script of user actions and a printer before it calls the control's
+ * ZolInitCommand. The dialog runtime lives inside the library, so the script and the
+ * printer must be handed over here rather than set up in the runner.
+ *
+ *   TessarkSetDialogScript(path, print, user)
+ *       Arms the next ZolInitCommand: its dialogs take their actions from the script file
+ *       at `path` (the format of the dialog runtime's scripts; NULL: no actions at all, so
+ *       the first dialog that waits ends the run) and every dialog shown, action taken and
+ *       box answered is printed, one UTF-8 line per call of print(line, user). The script
+ *       action "call urgent-exit" makes the host's urgent exit. Returns 0, or 1 when the
+ *       script cannot be read (the reason is printed). One run uses it up.
+ *
+ *   TessarkDialogScriptEnd()
+ *       How the last scripted run ended: TESSARK_SCRIPT_... below.
+ *
+ * Plain C, so any host can use it through dlsym. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void (*TessarkPrintLine)(const char* utf8_line, void* user);
+
+enum {
+    TESSARK_SCRIPT_NOT_RUN = -1,      /* no scripted run has ended yet */
+    TESSARK_SCRIPT_FINISHED = 0,      /* the command ended and every action was used */
+    TESSARK_SCRIPT_ERROR = 1,         /* the script could not go on (the reason is printed) */
+    TESSARK_SCRIPT_URGENT_EXIT = 2,   /* the script's urgent exit closed every dialog */
+    TESSARK_SCRIPT_UNUSED_ACTIONS = 3 /* the command ended before the script did */
+};
+
+int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user);
+int TessarkDialogScriptEnd(void);
+
+#ifdef __cplusplus
+}
+#endif

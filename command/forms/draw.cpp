@@ -1,0 +1,161 @@
+#include "command/forms/draw.h"
+
+#include <cmath>
+
+#include "command/func_1.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+
+namespace command {
+
+namespace rt = platform::runtime;
+using namespace arith;
+
+namespace {
+
+// Smallest and largest of a run of values, starting from the first one seen.
+struct Range {
+    double min = 0, max = 0;
+    bool empty = true;
+    void add(double v) {
+        if (empty) {
+            min = max = v;
+            empty = false;
+        } else if (v > max) {
+            max = v;
+        } else if (v < min) {
+            min = v;
+        }
+    }
+    double extent() const { return sub(max, min); }
+};
+
+}  // namespace
+
+Draw::Draw() = default;
+
+Draw::~Draw() {
+    m_Pct = nullptr;
+}
+
+void Draw::SetPct(ui::PictureBox* vNewValue) {
+    m_Pct = vNewValue;
+}
+
+ui::PictureBox& Draw::pct() const {
+    if (!m_Pct) throw rt::RuntimeError(rt::err::kObjectNotSet);
+    return *m_Pct;
+}
+
+void Draw::Init() {
+    if (m_Loaded) {
+        m_Loaded = 0;
+        std::vector<Point>().swap(m_Data);
+    }
+    m_Pct = nullptr;
+    m_MaxX = m_MaxY = m_MinX = m_MinY = 0;
+    m_DX = m_DY = m_GentX = m_GentY = m_Ratio = 0;
+    m_DrawFrag = 0;
+}
+
+void Draw::Read(const PointTable& data, int32_t MaxArray) {
+    m_Data.clear();
+    m_Data.reserve(MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0);
+    Range east, north;
+    for (int32_t i = 0; i <= MaxArray; ++i) {
+        const PointTable::Row& row = data.row(i);
+        Point p{row[0], rt::to_double(row[1]), rt::to_double(row[2])};
+        east.add(p.east);
+        north.add(p.north);
+        m_Data.push_back(std::move(p));
+    }
+    m_MaxX = east.max;
+    m_MinX = east.min;
+    m_MaxY = north.max;
+    m_MinY = north.min;
+    m_Loaded = -1;
+}
+
+void Draw::plot_point(const std::string& name, double px, double py) {
+    ui::PictureBox& box = pct();
+    box.SetCurrentX(px);
+    box.SetCurrentY(py);
+    box.Print(name);
+    box.Circle(px, py, kPointRadius);
+}
+
+void Draw::DrawGraph() {
+    ui::PictureBox& box = pct();
+    m_GentX = div(add(m_MaxX, m_MinX), 2);
+    m_GentY = div(add(m_MaxY, m_MinY), 2);
+    m_DY = sub(m_MaxY, m_MinY);
+    m_DX = sub(m_MaxX, m_MinX);
+
+    // The longer side spans 70 % of the box. Points all on one spot have no extent to fit:
+    // a nominal one keeps them centred.
+    const double W = box.ScaleWidth();
+    const double H = box.ScaleHeight();
+    double ratio = 0;
+    if (m_DX > m_DY) {
+        ratio = div(W, m_DX);
+    } else if (m_DY > m_DX) {
+        ratio = div(H, m_DY);
+    } else {
+        ratio = div(W, m_DX > 0 ? m_DX : kNominalExtent);
+    }
+    m_Ratio = mul(ratio, 0.7);
+
+    const double w = std::abs(W);
+    const double h = std::abs(H);
+    box.Scale(-w / 2, h / 2, w / 2, -h / 2);
+
+    for (const Point& p : m_Data) {
+        plot_point(p.name, mul(sub(p.east, m_GentX), m_Ratio), mul(sub(p.north, m_GentY), m_Ratio));
+    }
+    m_DrawFrag = -1;
+}
+
+void Draw::Clear() {
+    pct().Cls();
+    m_DrawFrag = 0;
+}
+
+void Draw::Kaiten(double kakudo) {
+    pct().Cls();
+    m_DrawFrag = 0;
+    Range east, north;
+    for (const Point& p : m_Data) {
+        double a = 0, d = 0, x = 0, y = 0;
+        ComputeAzimuth(m_GentY, m_GentX, p.north, p.east, a);
+        a = add(a, kakudo);
+        if (a >= 360) a = sub(a, 360);
+        if (a < 0) a = add(a, 360);
+        ComputeDistance(m_GentY, m_GentX, p.north, p.east, d);
+        ComputePolarY(m_GentX, a, d, x);
+        ComputePolarX(m_GentY, a, d, y);
+        east.add(x);
+        north.add(y);
+        plot_point(p.name, mul(sub(x, m_GentX), m_Ratio), mul(sub(y, m_GentY), m_Ratio));
+    }
+    m_DrawFrag = -1;
+    m_DY = north.empty ? 0 : north.extent();
+    m_DX = east.empty ? 0 : east.extent();
+}
+
+void Draw::ComputeAzimuth(double x0, double y0, double x1, double y1, double& result) {
+    result = Func_1::ComputeAzimuth(x0, y0, x1, y1);
+}
+
+void Draw::ComputeDistance(double x0, double y0, double x1, double y1, double& result) {
+    result = Func_1::ComputeDistance(x0, y0, x1, y1);
+}
+
+void Draw::ComputePolarX(double x0, double angle, double d, double& result) {
+    result = Func_1::ComputePolarX(x0, angle, d);
+}
+
+void Draw::ComputePolarY(double y0, double angle, double d, double& result) {
+    result = Func_1::ComputePolarY(y0, angle, d);
+}
+
+}  // namespace command

@@ -1,0 +1,87 @@
+#pragma once
+// Draw: the preview of the point table. It draws every point (its name and a small circle)
+// into a picture box, fitted to 70 % of the box and centred on the middle of the points'
+// ranges, measures the extents of the two coordinate columns, and redraws the points turned
+// about that centre. The rotation, paper and scale step keeps one instance per showing:
+// Init, Pct, Read, DrawGraph once, then any number of Kaiten.
+//
+// The coordinates are read once, by the same strict conversion the plot uses, so the
+// preview, the largest scale and the plot all see the same numbers; a text that is not a
+// number fails Read (error 13) before anything is drawn. Every step is linear in the
+// number of points.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command/mod_base.h"
+#include "ui/picture.h"
+
+namespace command {
+
+class Draw {
+  public:
+    Draw();   // Class_Initialize
+    ~Draw();  // Class_Terminate
+    Draw(const Draw&) = delete;
+    Draw& operator=(const Draw&) = delete;
+
+    // The picture box the preview draws in (not owned; it must outlive its use here).
+    void SetPct(ui::PictureBox* vNewValue);
+    // -1 once DrawGraph or Kaiten has drawn, 0 after Init, Clear and creation.
+    int16_t DrawFrag() const { return m_DrawFrag; }
+    // Extents of the points in metres (after Kaiten, of the turned points).
+    double DX() const { return m_DX; }
+    double DY() const { return m_DY; }
+    // Centre of the horizontal (east) and vertical (north) ranges: the rotation centre.
+    double GentX() const { return m_GentX; }
+    double GentY() const { return m_GentY; }
+
+    // Resets the instance; lets go of the picture box, so call it before SetPct.
+    void Init();
+    // Copies the names and coordinates of rows 0..MaxArray and finds the extremes. Error 9
+    // when MaxArray is beyond the table's last row, 13 (or 6) for a coordinate that is not
+    // a (finite) number.
+    void Read(const PointTable& data, int32_t MaxArray);
+    // Centre, extents and fit; sets the box's user scale (origin in the middle, y upward,
+    // the box's own unit) and draws every point.
+    void DrawGraph();
+    // Clears the box.
+    void Clear();
+    // Redraws the points turned clockwise by kakudo degrees about (GentX, GentY), always from
+    // the coordinates Read kept, and sets DX, DY to the turned extents.
+    void Kaiten(double kakudo);
+
+    // Picture units per metre, fixed by DrawGraph.
+    double ratio() const { return m_Ratio; }
+    // The extent the fit uses when every point lies on one spot: a nominal square metre.
+    static constexpr double kNominalExtent = 1.0;
+    // Radius of the circle drawn at each point, in the box's unit.
+    static constexpr double kPointRadius = 30;
+
+  private:
+    struct Point {
+        std::string name;
+        double east = 0;   // column 1, survey Y
+        double north = 0;  // column 2, survey X
+    };
+
+    ui::PictureBox& pct() const;
+    void plot_point(const std::string& name, double px, double py);
+
+    // The survey functions, handing their results back through the last argument.
+    static void ComputeAzimuth(double x0, double y0, double x1, double y1, double& result);
+    static void ComputeDistance(double x0, double y0, double x1, double y1, double& result);
+    static void ComputePolarX(double x0, double angle, double d, double& result);
+    static void ComputePolarY(double y0, double angle, double d, double& result);
+
+    std::vector<Point> m_Data;
+    ui::PictureBox* m_Pct = nullptr;
+    int16_t m_Loaded = 0;
+    int16_t m_DrawFrag = 0;
+    double m_MaxX = 0, m_MinX = 0, m_MaxY = 0, m_MinY = 0;
+    double m_DX = 0, m_DY = 0;
+    double m_GentX = 0, m_GentY = 0;
+    double m_Ratio = 0;
+};
+
+}  // namespace command

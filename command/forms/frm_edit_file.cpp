@@ -1,0 +1,281 @@
+#include "command/forms/frm_edit_file.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "command/failure_box.h"
+#include "command/forms/step_support.h"
+#include "command/mod_base.h"
+#include "command/readers/sima.h"
+#include "command/readers/text_table.h"
+#include "command/wizard.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/numtext.h"
+#include "platform/text/chars.h"
+#include "ui/runtime.h"
+
+namespace command::forms {
+
+namespace rt = platform::runtime;
+
+namespace {
+
+// The columns of a table ready for the hand-over: the number column and four fields.
+constexpr int kTableColumns = 5;
+
+bool is_file(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Tells the user that some lines held bytes that are not code page 932 text.
+void warn_replaced(int64_t first_line, int64_t lines) {
+    std::string where = std::to_string(first_line) + " 行目";
+    if (lines > 1) where += "など " + std::to_string(lines) + " 行";
+    show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
+}
+
+}  // namespace
+
+frmEditFile::frmEditFile() : Form("frmEditFile") {
+    SetCaption("STEP 3/5  ファイル内容の確認");
+    SetClientSize(7800, 6120);
+    flg.Move(120, 480, 7560, 4320);
+    Label1.Move(120, 120, 7560, 255);
+
+    Frame1.Move(120, 4920, 2640, 615);
+    Frame2.Move(2880, 4920, 4800, 615);
+    for (ui::CommandButton* b : {&cmdFirst, &cmdLast, &cmdPrev, &cmdNext})
+        b->SetContainer(Frame1);
+    for (ui::CommandButton* b : {&cmdRowAdd, &cmdRowDelete, &cmdColsAdd, &cmdColDelete})
+        b->SetContainer(Frame2);
+    place_buttons({
+        {&cmdFirst, "<<", 240, 5130, 540, 315},
+        {&cmdPrev, "<", 840, 5130, 540, 315},
+        {&cmdNext, ">", 1440, 5130, 540, 315},
+        {&cmdLast, ">>", 2040, 5130, 540, 315},
+        {&cmdRowAdd, "行追加", 3000, 5130, 1080, 315},
+        {&cmdRowDelete, "行削除", 4140, 5130, 1080, 315},
+        {&cmdColsAdd, "列追加", 5280, 5130, 1080, 315},
+        {&cmdColDelete, "列削除", 6420, 5130, 1080, 315},
+        {&cmdBack, "<  戻る", 3240, 5640, 1335, 375},
+        {&cmdCancel, "中止", 4785, 5640, 1335, 375},
+        {&cmdOK, "次へ  >", 6345, 5640, 1335, 375},
+    });
+
+    cmdFirst.Click = [this] { cmdFirst_Click(); };
+    cmdLast.Click = [this] { cmdLast_Click(); };
+    cmdPrev.Click = [this] { cmdPrev_Click(); };
+    cmdNext.Click = [this] { cmdNext_Click(); };
+    cmdRowAdd.Click = [this] { AddRow(); };
+    cmdRowDelete.Click = [this] { DeleteRow(); };
+    cmdColsAdd.Click = [this] { AddColumn(); };
+    cmdColDelete.Click = [this] { DeleteColumn(); };
+    cmdBack.Click = [this] { cmdBack_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    flg.Click = [this] { flg_Click(); };
+    flg.DblClick = [this] { flg_DblClick(); };
+}
+
+void frmEditFile::Form_Load() {
+    trap_failures([this] {
+        centre_on_screen(*this);
+        // Paging and editing wait until the file has been read.
+        Frame1.SetEnabled(false);
+        Frame2.SetEnabled(false);
+        const ModBase& state = mod_base();
+        Label1.SetCaption(state.gCoordFilePath);
+        if (!is_file(state.gCoordFilePath)) {
+            show_warning("指定されたファイルがありません");
+            leave_for(*this, wizard::ShowFileStep);
+            return;
+        }
+        if (state.gSimaFile == 0) {
+            LoadTextTable();
+        } else if (!LoadSimaTable()) {
+            return;
+        }
+        Frame1.SetEnabled(true);
+        Frame2.SetEnabled(true);
+    });
+}
+
+void frmEditFile::LoadTextTable() {
+    trap_failures([this] {
+        const readers::TextTable table = readers::read_text_table(mod_base().gCoordFilePath);
+        if (table.rows() == 0)
+            throw rt::RuntimeError(rt::err::kInvalidCall, "ファイルにデータがありません");
+        flg.SetCols(table.columns());
+        flg.SetRows(table.rows() + 1);
+        for (int32_t row = 0; row < table.rows(); ++row) {
+            flg.SetTextMatrix(row + 1, 0, table.number_text(row));
+            const int32_t fields = table.field_count(row);
+            for (int32_t i = 0; i < fields; ++i)
+                flg.SetTextMatrix(row + 1, i + 1, std::string(table.field(row, i)));
+        }
+        if (table.replaced_lines() > 0)
+            warn_replaced(table.first_replaced_line(), table.replaced_lines());
+    });
+}
+
+bool frmEditFile::LoadSimaTable() {
+    std::vector<SimaPoint> points;
+    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points);
+    // The reader has shown its own failure box and kept no point.
+    if (points.empty()) return false;
+    if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
+        throw rt::RuntimeError(
+            rt::err::kOutOfMemory,
+            "座標データが多すぎます（" + std::to_string(ui::Grid::kMaxRows - 1) + " 点まで）");
+    }
+    const int32_t count = static_cast<int32_t>(points.size());
+    flg.SetRows(count + 1);
+    flg.SetCols(kTableColumns);
+    const double widths[kTableColumns] = {700, 1600, 1600, 1600, 1200};
+    for (int col = 0; col < kTableColumns; ++col)
+        flg.SetColWidth(col, widths[col]);
+    flg.SetColAlignment(0, ui::grid_align::kLeftCenter);
+    for (int32_t i = 0; i < count; ++i) {
+        const SimaPoint& p = points[static_cast<size_t>(i)];
+        flg.SetTextMatrix(i + 1, 0, std::to_string(i + 1));
+        flg.SetTextMatrix(i + 1, 1, std::string(platform::text::trim(p.Name)));
+        flg.SetTextMatrix(i + 1, 2, rt::format_number(p.X, "#0.000000"));
+        flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
+        flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
+    }
+    return true;
+}
+
+void frmEditFile::page(const char* keys) {
+    flg.SetFocus();
+    ui::SendKeys(keys);
+}
+
+void frmEditFile::cmdFirst_Click() {
+    page("^{HOME}");
+}
+
+void frmEditFile::cmdLast_Click() {
+    page("^{END}{HOME}");
+}
+
+void frmEditFile::cmdPrev_Click() {
+    page("{PGUP}");
+}
+
+void frmEditFile::cmdNext_Click() {
+    page("{PGDN}");
+}
+
+void frmEditFile::AddRow() {
+    const int last = flg.Rows();
+    flg.SetRows(last + 1);
+    flg.SetTextMatrix(last, 0, std::to_string(last));
+}
+
+void frmEditFile::DeleteRow() {
+    trap_failures([this] {
+        // The rows below move up one; the numbers in column 0 stay where they are, so the
+        // last number goes with the last row.
+        const int first = flg.Row();
+        std::string number = flg.TextMatrix(first, 0);
+        flg.RemoveItem(first);
+        for (int row = first; row < flg.Rows(); ++row) {
+            std::string moved_up = flg.TextMatrix(row, 0);
+            flg.SetTextMatrix(row, 0, std::move(number));
+            number = std::move(moved_up);
+        }
+    });
+}
+
+void frmEditFile::AddColumn() {
+    trap_failures([this] {
+        const std::string value = ui::InputBox("規定値を入力してください。", kFailureTitle);
+        const int col = flg.Cols();
+        flg.SetCols(col + 1);
+        for (int row = 1; row < flg.Rows(); ++row)
+            flg.SetTextMatrix(row, col, value);
+    });
+}
+
+void frmEditFile::DeleteColumn() {
+    trap_failures([this] {
+        const int first = flg.Col();
+        const int cols = flg.Cols();
+        for (int row = 1; row < flg.Rows(); ++row) {
+            for (int col = first; col < cols - 1; ++col)
+                flg.SetTextMatrix(row, col, flg.TextMatrix(row, col + 1));
+        }
+        flg.SetCols(cols - 1);
+    });
+}
+
+void frmEditFile::flg_Click() {
+    r = flg.Row();
+    c = flg.Col();
+}
+
+void frmEditFile::flg_DblClick() {
+    flg_Click();
+    EditCell();
+}
+
+void frmEditFile::EditCell() {
+    Str = flg.TextMatrix(r, c);
+    ui::ShowModal(std::make_shared<frmEdit>(*this));
+}
+
+void frmEditFile::cmdBack_Click() {
+    leave_for(*this, wizard::ShowFileStep);
+}
+
+void frmEditFile::cmdCancel_Click() {
+    leave_for(*this, wizard::ShowStartDialog);
+}
+
+void frmEditFile::cmdOK_Click() {
+    trap_failures([this] {
+        if (flg.Cols() != kTableColumns) {
+            show_warning("データに不備があります。");
+            return;
+        }
+        ModBase& state = mod_base();
+        const int32_t points = flg.Rows() - 1;
+        state.gPointTable.redim(points - 1);
+        state.gPointTableLoaded = -1;
+        for (int32_t i = 1; i <= points; ++i) {
+            state.gPointTable(0, i - 1) = flg.TextMatrix(i, 1);  // point name
+            state.gPointTable(1, i - 1) = flg.TextMatrix(i, 3);  // Y, east
+            state.gPointTable(2, i - 1) = flg.TextMatrix(i, 2);  // X, north
+            state.gPointTable(3, i - 1) = flg.TextMatrix(i, 4);  // elevation
+        }
+        // This step stays loaded until the scale step has run: when that step fails while
+        // loading, the failure box shows here and the table stays open as the user left it.
+        wizard::ShowScaleStep();
+        Unload();
+    });
+}
+
+frmEdit::frmEdit(frmEditFile& owner) : CellEditor("frmEdit", "編集"), owner_(owner) {}
+
+void frmEdit::Form_Load() {
+    open_on(owner_.Str);
+}
+
+void frmEdit::cmdOK_Click() {
+    owner_.flg.SetTextMatrix(owner_.r, owner_.c, Text1.Text());
+    Unload();
+    owner_.flg.SetFocus();
+}
+
+}  // namespace command::forms
+
+namespace command::wizard {
+
+void ShowTableStep() {
+    ui::ShowModalNew<forms::frmEditFile>();
+}
+
+}  // namespace command::wizard

@@ -1,0 +1,183 @@
+#include "command/forms/frm_pict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "command/failure_box.h"
+#include "command/forms/step_links.h"
+#include "command/func_1.h"
+#include "command/mod_base.h"
+#include "command/wizard.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/numtext.h"
+
+namespace command {
+
+namespace rt = platform::runtime;
+
+namespace {
+
+constexpr const char* kFirstPaper = "A1";
+constexpr const char* kMaxScaleCaption = "最大縮尺 1 / ";
+
+// The number test of one typed character: only the digits pass it.
+bool typed_char_is_number(int KeyAscii) {
+    return KeyAscii > 0 && rt::is_number(ui::utf8_encode(static_cast<char32_t>(KeyAscii)));
+}
+
+}  // namespace
+
+frmPict::frmPict() : Form("frmPict") {
+    SetCaption("STEP 4/5  回転角・用紙・縮尺  設定");
+    SetClientSize(7035, 6510);
+    Label1.SetCaption("回 転 角 ＝");
+    Label1.Move(120, 180, 1095, 255);
+    txtKaiten.Move(1260, 120, 1215, 315);
+    cmdKaitenOk.SetCaption("更新");
+    cmdKaitenOk.Move(2580, 120, 975, 315);
+    Label2.SetCaption("用紙サイズ");
+    Label2.Move(120, 660, 1095, 255);
+    LstPaper.Move(1260, 600, 855, 240);
+    Label3.Move(2280, 660, 2055, 255);
+    txtScale.Move(4440, 600, 1215, 315);
+    Pct.Move(120, 1080, 6795, 4755);
+    // The preview is drawn while the step loads, before the window shows: it must persist.
+    Pct.SetAutoRedraw(true);
+    cmdBack.SetCaption("<  戻る");
+    cmdBack.Move(4320, 6015, 1215, 375);
+    cmdOK.SetCaption("次へ  >");
+    cmdOK.Move(5700, 6015, 1215, 375);
+
+    cmdKaitenOk.Click = [this] { cmdKaitenOk_Click(); };
+    LstPaper.Click = [this] { LstPaper_Click(); };
+    txtKaiten.KeyPress = [this](int& KeyAscii) { txtKaiten_KeyPress(KeyAscii); };
+    txtScale.GotFocus = [this] { txtScale_GotFocus(); };
+    txtScale.KeyPress = [this](int& KeyAscii) { txtScale_KeyPress(KeyAscii); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdBack.Click = [this] { cmdBack_Click(); };
+}
+
+void frmPict::Form_Load() {
+    Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+    m_Preview = std::make_unique<Draw>();
+    txtKaiten.SetText("0");
+    m_DX = m_DY = 0;
+    for (const PaperSize& p : kPaperSizes)
+        LstPaper.AddItem(p.name);
+    LstPaper.SetListIndex(LstPaper.find_item(kFirstPaper));
+
+    ModBase& m = mod_base();
+    m_Preview->Init();
+    m_Preview->SetPct(&Pct);
+    m_Preview->Read(m.gPointTable, m.gPointTable.last_row());
+    m_Preview->DrawGraph();
+    m_DX = m_Preview->DX();
+    m_DY = m_Preview->DY();
+    ComputeMaxScale();
+}
+
+void frmPict::Form_QueryUnload(int&, int) {
+    m_Preview.reset();
+}
+
+void frmPict::ComputeMaxScale() {
+    try {
+        using namespace arith;
+        const PaperSize* paper = find_paper(LstPaper.Text());
+        const double W = paper ? paper->width : 0;
+        const double H = paper ? paper->height : 0;
+        const double sx = div(mul(m_DX, 1000), W);
+        const double sy = div(mul(m_DY, 1000), H);
+        m_MaxScale = std::max(sx, sy);
+        // A scale denominator below 1 is no scale (points on one spot, or a few centimetres
+        // apart): at least 1 is proposed.
+        const double R = std::max(1.0, rt::round_half_even(m_MaxScale));
+        const std::string text = rt::format_number(R, "0");
+        Label3.SetCaption(kMaxScaleCaption + text);
+        txtScale.SetText(text);
+    } catch (const rt::RuntimeError& e) {
+        show_warning(std::to_string(e.number()) + e.description());
+    }
+}
+
+void frmPict::LstPaper_Click() {
+    ComputeMaxScale();
+}
+
+void frmPict::cmdKaitenOk_Click() {
+    if (txtKaiten.Text().empty()) return;
+    m_Preview->Kaiten(rt::leading_number(txtKaiten.Text()));
+    m_DY = m_Preview->DY();
+    m_DX = m_Preview->DX();
+    ComputeMaxScale();
+}
+
+void frmPict::txtKaiten_KeyPress(int& KeyAscii) {
+    if (KeyAscii == ui::key::kReturn) {
+        if (rt::is_number(txtKaiten.Text())) {
+            KeyAscii = 0;
+            cmdKaitenOk_Click();
+        } else {
+            show_warning("数字を入力してください");
+        }
+    } else if (KeyAscii != ui::key::kBack && !typed_char_is_number(KeyAscii)) {
+        // Warned, yet typed all the same: a sign or a decimal point is wanted at times.
+        show_warning("数値を入力してください");
+    }
+}
+
+void frmPict::txtScale_GotFocus() {
+    txtScale.SetSelStart(0);
+    txtScale.SetSelLength(static_cast<int>(ui::utf8_length(txtScale.Text())));
+}
+
+void frmPict::txtScale_KeyPress(int& KeyAscii) {
+    if (KeyAscii == ui::key::kReturn) {
+        KeyAscii = 0;
+        if (!rt::is_number(txtScale.Text())) show_warning("数値を入力してください");
+    } else if (KeyAscii != ui::key::kBack && !typed_char_is_number(KeyAscii)) {
+        show_warning("数値を入力してください");
+    }
+}
+
+void frmPict::cmdOK_Click() {
+    ModBase& m = mod_base();
+    // The scale is read by the rule that checks it; only a finite denominator above 0 makes
+    // a plot scale.
+    const std::string& scale = txtScale.Text();
+    if (!rt::is_number(scale) || !(rt::to_double(scale) > 0)) {
+        show_warning("縮尺の入力値が不正です");
+        return;
+    }
+    m.gScale = rt::to_double(scale);
+    m.gPaperName = LstPaper.Text();
+    if (!rt::is_number(txtKaiten.Text())) {
+        show_warning("回転角の入力値が不正です");
+        return;
+    }
+    m.gRotationAngle = rt::leading_number(txtKaiten.Text());
+    m.gOriginY = m_Preview->GentX();
+    m.gOriginX = m_Preview->GentY();
+    Unload();
+    wizard::ShowConditionsStep();
+}
+
+void frmPict::cmdBack_Click() {
+    Unload();
+    ModBase& m = mod_base();
+    if (m.gPointTableLoaded == -1) m.gPointTable.erase();
+    m.gPointTableLoaded = 0;
+    wizard::step_links().table_step();
+}
+
+}  // namespace command
+
+namespace command::wizard {
+
+void ShowScaleStep() {
+    ui::ShowModalNew<frmPict>();
+}
+
+}  // namespace command::wizard

@@ -1,0 +1,37 @@
+#pragma once
+// What the wizard's first three steps share: the centring of a dialog on the screen, the
+// placing of buttons, and leaving a step for another dialog.
+#include <initializer_list>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/runtime.h"
+
+namespace command::forms {
+
+// Places the form in the middle of the screen.
+inline void centre_on_screen(ui::Form& form) {
+    form.Move((ui::ScreenWidth() - form.Width()) / 2, (ui::ScreenHeight() - form.Height()) / 2);
+}
+
+// A button's caption and place: left and top, width and height in twips.
+struct ButtonPlace {
+    ui::CommandButton* button;
+    const char* caption;
+    double left, top, width, height;
+};
+inline void place_buttons(std::initializer_list<ButtonPlace> places) {
+    for (const ButtonPlace& p : places) {
+        p.button->SetCaption(p.caption);
+        p.button->Move(p.left, p.top, p.width, p.height);
+    }
+}
+
+// A step's button goes on to another dialog: the step unloads itself first, then the next
+// dialog runs modally inside the handler.
+inline void leave_for(ui::Form& step, void (*next)()) {
+    step.Unload();
+    next();
+}
+
+}  // namespace command::forms

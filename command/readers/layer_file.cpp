@@ -1,0 +1,56 @@
+#include "command/readers/layer_file.h"
+
+#include "command/readers/reader_support.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+
+namespace command::readers {
+
+namespace rt = platform::runtime;
+
+namespace {
+
+// Reads lines through `walk` (a for_each_line over the file or the bytes) into the table.
+template <class Walk>
+LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
+    LayerFileRead result;
+    try {
+        table.redim(kLayerCount - 1);
+        std::string scratch;
+        const int64_t lines = walk([&](std::string_view raw, int64_t number) {
+            const size_t comma = raw.find(',');
+            if (comma == std::string_view::npos) {
+                throw rt::RuntimeError(rt::err::kInvalidCall, "カンマ（,）がありません");
+            }
+            // The number is ASCII or it is no number; only the name needs decoding.
+            const int32_t layer = rt::to_long(raw.substr(0, comma));
+            bool replaced = false;
+            LayerEntry& e = table(static_cast<int32_t>(number - 1));
+            e.Name = std::string(decode_line(raw.substr(comma + 1), scratch, replaced));
+            e.Number = layer;
+            result.entries_read = static_cast<int32_t>(number);
+            return number < kLayerCount;
+        });
+        if (lines < kLayerCount) {
+            throw rt::RuntimeError(rt::err::kInputPastEnd,
+                                   std::to_string(lines + 1) + " 行目: ファイルが " +
+                                       std::to_string(lines) + " 行で終わっています（" +
+                                       std::to_string(kLayerCount) + " 行必要です）");
+        }
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    return result;
+}
+
+}  // namespace
+
+LayerFileRead read_layer_file(const std::filesystem::path& path, Table<LayerEntry>& table) {
+    return read_layers(table, [&](auto&& f) { return for_each_line(path, f); });
+}
+
+LayerFileRead parse_layer_file(std::string_view bytes, Table<LayerEntry>& table) {
+    return read_layers(table, [&](auto&& f) { return for_each_line(bytes, f); });
+}
+
+}  // namespace command::readers

@@ -1,0 +1,121 @@
+#include "command/readers/sima.h"
+
+#include <algorithm>
+#include <array>
+
+#include "command/failure_box.h"
+#include "command/readers/reader_support.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/error.h"
+#include "platform/text/chars.h"
+
+namespace command {
+
+namespace rt = platform::runtime;
+using platform::text::trim;
+
+namespace readers {
+
+namespace {
+
+constexpr size_t kFields = 6;  // record code, number, name, X, Y, elevation
+
+// Collects the point records line by line.
+class SimaParser {
+  public:
+    explicit SimaParser(size_t expected) { reserve_populated(points_, expected); }
+
+    void add_line(std::string_view line) {
+        if (!line.starts_with("A01")) return;
+        // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
+        std::array<std::string_view, kFields> f;
+        size_t n = 0;
+        for (std::string_view rest = line; n < kFields; ++n) {
+            const size_t comma = rest.find(',');
+            f[n] = rest.substr(0, comma);
+            if (comma == std::string_view::npos) {
+                ++n;
+                break;
+            }
+            rest.remove_prefix(comma + 1);
+        }
+        if (n < kFields) return;
+        SimaPoint p;
+        p.Number = rt::to_long(trim(f[1]));
+        bool replaced = false;
+        p.Name = std::string(trim(decode_line(f[2], scratch_, replaced)));
+        p.X = rt::to_double(trim(f[3]));
+        p.Y = rt::to_double(trim(f[4]));
+        const std::string_view h = trim(f[5]);
+        p.H = h.empty() ? 0.0 : rt::to_double(h);
+        push_populated(points_, std::move(p));
+    }
+
+    std::vector<SimaPoint> finish() {
+        if (points_.empty()) {
+            throw rt::RuntimeError(rt::err::kSubscript, "座標データ（A01 レコード）がありません");
+        }
+        return std::move(points_);
+    }
+
+  private:
+    std::vector<SimaPoint> points_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+namespace {
+
+// Counts the lines that may be point records (code and six fields) first, so that the array is
+// allocated once at its size, then reads them.
+template <class Source>
+std::vector<SimaPoint> read_points(const Source& source) {
+    size_t candidates = 0;
+    for_each_line(source, [&](std::string_view line, int64_t) {
+        candidates += line.starts_with("A01") &&
+                      std::count(line.begin(), line.end(), ',') >= static_cast<long>(kFields - 1);
+        return true;
+    });
+    SimaParser parser(candidates);
+    for_each_line(source, [&](std::string_view line, int64_t) {
+        parser.add_line(line);
+        return true;
+    });
+    return parser.finish();
+}
+
+}  // namespace
+
+std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path) {
+    return read_points(path);
+}
+
+std::vector<SimaPoint> parse_sima_points(std::string_view bytes) {
+    return read_points(bytes);
+}
+
+}  // namespace readers
+
+namespace ModSima {
+
+int32_t ReadSimaFile(const std::string& path, std::vector<SimaPoint>& points) {
+    std::vector<SimaPoint>().swap(points);
+    int32_t last = 0;
+    trap_failures(
+        [&] {
+            std::vector<SimaPoint> read = readers::read_sima_points(path);
+            // The grid numbers its rows with 32-bit integers.
+            if (read.size() > static_cast<size_t>(INT32_MAX)) {
+                throw rt::RuntimeError(rt::err::kOverflow, "座標データが多すぎます");
+            }
+            last = static_cast<int32_t>(read.size()) - 1;
+            points = std::move(read);
+        },
+        kSimaFailureTitle);
+    return last;
+}
+
+}  // namespace ModSima
+
+}  // namespace command

@@ -1,0 +1,50 @@
+#pragma once
+// ModSima: the SIMA coordinate reader. Only the point-coordinate records are read: lines
+// that begin with "A01" (case-sensitive, at the very start) and hold at least six
+// comma-separated fields — record code, point number, name, X (north), Y (east),
+// elevation; further fields are ignored, every other line is skipped. Each field is
+// trimmed of spaces; an empty elevation reads as 0, as SIMA files commonly leave it empty.
+//
+// A file is read whole or not at all: a failure anywhere (a field that is no number, a file
+// error, a file without any point record) yields no points, so a table is never built from
+// the first records of a file alone. Lines end at CR, LF or CR LF; names are code page 932,
+// bytes that are not become U+FFFD.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace command {
+
+struct SimaPoint {
+    int32_t Number = 0;  // the record's point number (rounded, halves to even)
+    std::string Name;
+    double X = 0;  // north, metres
+    double Y = 0;  // east, metres
+    double H = 0;  // elevation, metres
+};
+
+namespace readers {
+
+// The point records of the file, in file order. RuntimeError: the file errors of the
+// platform (53 missing ...); 13 or 6 for a number field that does not convert and 7 for a
+// line too long, the line named in the description; 9 when the file holds no point record.
+std::vector<SimaPoint> read_sima_points(const std::filesystem::path& path);
+
+// The same reading of bytes already in memory.
+std::vector<SimaPoint> parse_sima_points(std::string_view bytes);
+
+}  // namespace readers
+
+namespace ModSima {
+
+// Empties `points` and reads the file into it; returns the index of the last record. On a
+// failure it shows the failure box titled "Pelsant" (the error number, a line break and the
+// description), leaves `points` empty and returns 0 — so an empty array after the call,
+// not the result, tells a failure from a file of one record.
+int32_t ReadSimaFile(const std::string& path, std::vector<SimaPoint>& points);
+
+}  // namespace ModSima
+
+}  // namespace command

@@ -1,0 +1,32 @@
+// Fuzz target: any bytes as a SIMA file. The reader either fails with a run-time error of
+// its kind (no record, a number that does not convert, out of range) or returns only whole
+// records: finite coordinates and valid UTF-8 names.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "command/readers/sima.h"
+#include "platform/runtime/error.h"
+#include "platform/text/utf8.h"
+
+#include "fuzz_check.h"
+
+using fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    namespace err = platform::runtime::err;
+    try {
+        const auto points = command::readers::parse_sima_points(bytes);
+        check(!points.empty());
+        for (const command::SimaPoint& p : points) {
+            check(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.H));
+            check(platform::text::is_valid_utf8(p.Name));
+            check(p.Name.empty() || (p.Name.front() != ' ' && p.Name.back() != ' '));
+        }
+    } catch (const platform::runtime::RuntimeError& e) {
+        check(e.number() == err::kSubscript || e.number() == err::kTypeMismatch ||
+              e.number() == err::kOverflow);
+    }
+    return 0;
+}

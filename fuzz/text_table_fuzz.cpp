@@ -1,0 +1,36 @@
+// Fuzz target: any bytes as a text coordinate table. The reader either refuses the input as
+// too large (error 7) or returns one row per line, every row narrower than the grid, and
+// every field valid UTF-8.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "command/readers/text_table.h"
+#include "platform/runtime/error.h"
+#include "platform/text/lines.h"
+#include "platform/text/utf8.h"
+
+#include "fuzz_check.h"
+
+using fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    using command::readers::TextTable;
+    try {
+        const TextTable t = command::readers::parse_text_table(bytes);
+        check(static_cast<size_t>(t.rows()) == platform::text::split_lines(bytes).size());
+        check(t.columns() >= 2 && t.columns() <= TextTable::kMaxColumns);
+        check((t.replaced_lines() == 0) == (t.first_replaced_line() == 0));
+        for (int32_t r = 0; r < t.rows(); ++r) {
+            const int32_t n = t.field_count(r);
+            check(n >= 0 && n < t.columns());
+            check(t.number_text(r).empty() == (n == 0));
+            for (int32_t i = 0; i < n; ++i)
+                check(platform::text::is_valid_utf8(t.field(r, i)));
+        }
+    } catch (const platform::runtime::RuntimeError& e) {
+        check(e.number() == platform::runtime::err::kOutOfMemory);
+    }
+    return 0;
+}

@@ -1,0 +1,443 @@
+// The table-check step: the grid that the text and SIMA readers fill, the paging, row and
+// column buttons, the cell editor, the check of the table's shape and the hand-over into
+// the point table, and the boxes for missing, empty, broken and unreadable files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/forms/frm_edit_file.h"
+#include "command/mod_base.h"
+#include "command/wizard.h"
+#include "wizard1_support.h"
+
+namespace wizard1_test {
+namespace {
+
+using command::mod_base;
+using command::forms::frmEdit;
+using command::forms::frmEditFile;
+using Row = std::vector<std::string>;
+using Rows = std::vector<Row>;
+
+constexpr const char* kBadShape = "データに不備があります。";
+
+class TableStep : public WizardTest {
+  protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        // "call snap" keeps the grid as it is at that point of the script.
+        on("snap", [this](ui::Runtime& rt) {
+            snaps.push_back(grid_texts(open_form<frmEditFile>(rt, "frmEditFile").flg));
+        });
+    }
+    // Shows the table step on `file` (written from `utf8` as code page 932 first when given).
+    StepRun run_step(ui::Script& script, const fs::path& file, int16_t sima = 0) {
+        mod_base().gCoordFilePath = file.string();
+        mod_base().gSimaFile = sima;
+        return run(script, [] { command::wizard::ShowTableStep(); });
+    }
+    fs::path table_file(std::string_view utf8, const char* name = "table.csv") {
+        write_cp932(dir / name, utf8);
+        return dir / name;
+    }
+    // The point table as rows of its four columns.
+    static Rows point_rows() {
+        Rows rows;
+        const command::PointTable& t = mod_base().gPointTable;
+        for (size_t i = 0; i < t.row_count(); ++i) {
+            const auto& row = t.row(static_cast<int32_t>(i));
+            rows.emplace_back(row.begin(), row.end());
+        }
+        return rows;
+    }
+    std::vector<Rows> snaps;
+};
+
+TEST_F(TableStep, CommaAndBlankSeparatedFilesGiveOneGridAndHandItOver) {
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"commas, CR LF", "P1,100.5,200.25,10.0\r\n測点２,101,201,11\r\n"},
+        {"runs of blanks, LF", "  P1   100.5 200.25  10.0\n測点２ 101 201 11"},
+        {"commas, CR", "P1,100.5,200.25,10.0\r測点２,101,201,11\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        snaps.clear();
+        const fs::path file = table_file(c.text);
+        on("look", [&file](ui::Runtime& rt) {
+            auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+            EXPECT_EQ(f.Caption(), "STEP 3/5  ファイル内容の確認");
+            EXPECT_EQ(f.Label1.Caption(), file.string());
+            EXPECT_DOUBLE_EQ(f.Left(), (ui::ScreenWidth() - f.Width()) / 2);
+            EXPECT_TRUE(f.Frame1.Enabled());
+            EXPECT_TRUE(f.Frame2.Enabled());
+            EXPECT_EQ(f.DefaultButton(), nullptr);
+            EXPECT_EQ(f.CancelButton(), nullptr);
+        });
+        ui::Script script;
+        script.call("look").call("snap").click("frmEditFile", "cmdOK");
+        StepRun r = run_step(script, file);
+        expect_clean(r);
+        EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
+        ASSERT_EQ(snaps.size(), 1u);
+        EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", ""},
+                                  {"1", "P1", "100.5", "200.25", "10.0"},
+                                  {"2", "測点２", "101", "201", "11"}}));
+        EXPECT_EQ(mod_base().gPointTableLoaded, -1);
+        EXPECT_EQ(point_rows(),
+                  (Rows{{"P1", "200.25", "100.5", "10.0"}, {"測点２", "201", "101", "11"}}))
+            << "name, Y, X, elevation";
+        EXPECT_TRUE(r.was_shown("frmPict"));
+    }
+}
+
+TEST_F(TableStep, EveryLineKeepsItsFieldsAndItsRow) {
+    // Tabs stay inside a field, blanks after a comma stay in front of the field, a blank
+    // line keeps its row (without a number), and a narrower line after a wider one drops
+    // nothing: the grid is as wide as the widest line.
+    const fs::path file = table_file(
+        "P1\tX 100 200 5\r\n"
+        "P2, 101, 201, 6\r\n"
+        "\r\n"
+        "P4,1,2,3,4\r\n"
+        "P5,1\r\n"
+        "P6 7 8 9\r\n");
+    ui::Script script;
+    script.call("snap").close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", "", ""},
+                              {"1", "P1\tX", "100", "200", "5", ""},
+                              {"2", "P2", " 101", " 201", " 6", ""},
+                              {"", "", "", "", "", ""},
+                              {"4", "P4", "1", "2", "3", "4"},
+                              {"5", "P5", "1", "", "", ""},
+                              {"6", "P6", "7", "8", "9", ""}}));
+}
+
+TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
+    const fs::path file = table_file("1,P1,100,200,10\r\n2,P2,101,201,11\r\n");
+    ui::Script script;
+    script.click("frmEditFile", "cmdOK")
+        .expect_msgbox(kBadShape, ui::answer::kOk)
+        .click("frmEditFile", "flg", 1, 1)
+        .click("frmEditFile", "cmdColDelete")
+        .call("snap")
+        .click("frmEditFile", "cmdOK");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_warning_box(r.boxes[0], kBadShape);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0][1], (Row{"1", "P1", "100", "200", "10"}));
+    EXPECT_EQ(point_rows(), (Rows{{"P1", "200", "100", "10"}, {"P2", "201", "101", "11"}}));
+    EXPECT_EQ(mod_base().gPointTableLoaded, -1);
+}
+
+TEST_F(TableStep, SimaRecordsAreShownFormattedAndHandedOver) {
+    const fs::path file = table_file(
+        "G00,01,現場\r\n"
+        "A01,1,P1,100.5,200.25,10.0\r\n"
+        "A01,2,  点 二  ,-5,0.1234567,\n"
+        "a01,3,skipped,1,2,3\r\n"
+        "Z00,end\r\n",
+        "site.sim");
+    on("look", [](ui::Runtime& rt) {
+        auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+        const double widths[] = {700, 1600, 1600, 1600, 1200};
+        for (int c = 0; c < 5; ++c)
+            EXPECT_DOUBLE_EQ(f.flg.ColWidth(c), widths[c]);
+        EXPECT_EQ(f.flg.ColAlignment(0), ui::grid_align::kLeftCenter);
+        EXPECT_TRUE(f.Frame1.Enabled());
+        EXPECT_TRUE(f.Frame2.Enabled());
+    });
+    ui::Script script;
+    script.call("look").call("snap").click("frmEditFile", "cmdOK");
+    StepRun r = run_step(script, file, -1);
+    expect_clean(r);
+    EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", ""},
+                              {"1", "P1", "100.500000", "200.250000", "10.000"},
+                              {"2", "点 二", "-5.000000", "0.123457", "0.000"}}));
+    EXPECT_EQ(point_rows(), (Rows{{"P1", "200.250000", "100.500000", "10.000"},
+                                  {"点 二", "0.123457", "-5.000000", "0.000"}}));
+}
+
+// A SIMA file that fails to read shows the reader's box alone and no point at all; the
+// step stays with its empty grid, which the check then refuses.
+TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int error;
+    } cases[] = {
+        {"a point number that is no number", "A01,1,P1,1,2,3\r\nA01,x,P2,1,2,3\r\n", 13},
+        {"no point record", "G00,01,現場\r\nZ00,end\r\n", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        snaps.clear();
+        const fs::path file = table_file(c.text, "broken.sim");
+        on("look", [](ui::Runtime& rt) {
+            auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+            EXPECT_FALSE(f.Frame1.Enabled());
+            EXPECT_FALSE(f.Frame2.Enabled());
+        });
+        ui::Script script;
+        script.answer_msgbox(ui::answer::kOk)
+            .call("look")
+            .call("snap")
+            .click("frmEditFile", "cmdOK")
+            .expect_msgbox(kBadShape, ui::answer::kOk)
+            .close("frmEditFile");
+        StepRun r = run_step(script, file, -1);
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 2u);
+        expect_failure_box(r.boxes[0], c.error, "Pelsant");
+        expect_warning_box(r.boxes[1], kBadShape);
+        ASSERT_EQ(snaps.size(), 1u);
+        EXPECT_EQ(snaps[0], (Rows{{"", ""}, {"", ""}}));
+        EXPECT_FALSE(mod_base().gPointTable.allocated());
+        EXPECT_EQ(mod_base().gPointTableLoaded, 0);
+    }
+}
+
+TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
+    fs::create_directories(dir / "a folder.csv");
+    for (const char* name : {"gone.csv", "a folder.csv"}) {
+        SCOPED_TRACE(name);
+        ui::Script script;
+        script.expect_msgbox("指定されたファイルがありません", ui::answer::kOk).close("frmFile");
+        StepRun r = run_step(script, dir / name);
+        expect_clean(r);
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmFile"}));
+        ASSERT_EQ(r.boxes.size(), 1u);
+        expect_warning_box(r.boxes[0], "指定されたファイルがありません");
+    }
+}
+
+TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
+    // An empty file: the box says so and the grid keeps one empty row.
+    write_bytes(dir / "empty.csv", "");
+    {
+        snaps.clear();
+        ui::Script script;
+        script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
+        StepRun r = run_step(script, dir / "empty.csv");
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        expect_warning_box(r.boxes[0], "5\r\nファイルにデータがありません");
+        ASSERT_EQ(snaps.size(), 1u);
+        EXPECT_EQ(snaps[0], (Rows{{"", ""}, {"", ""}}));
+    }
+    // Bytes that are no code page 932 text: the lines are shown with replacement
+    // characters and a box names the first such line.
+    static const char kBinary[] = "\x00\x01\xff\xfe\r\nP1,1,2,3\r\nP2,4,5,\x81";
+    write_bytes(dir / "binary.csv", std::string(kBinary, sizeof kBinary - 1));
+    {
+        snaps.clear();
+        ui::Script script;
+        script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
+        StepRun r = run_step(script, dir / "binary.csv");
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        EXPECT_EQ(r.boxes[0].text.rfind("1 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+        ASSERT_EQ(snaps.size(), 1u);
+        ASSERT_EQ(snaps[0].size(), 4u);
+        EXPECT_EQ(snaps[0][2], (Row{"2", "P1", "1", "2", "3"}));
+        EXPECT_EQ(snaps[0][3][4], "\xEF\xBF\xBD");
+    }
+}
+
+TEST_F(TableStep, RowButtonsKeepTheNumbersInPlace) {
+    const fs::path file = table_file("A,1,1,1\r\nB,2,2,2\r\nC,3,3,3\r\nD,4,4,4\r\n");
+    ui::Script script;
+    script.click("frmEditFile", "flg", 2, 3)
+        .click("frmEditFile", "cmdRowDelete")
+        .call("snap")
+        .click("frmEditFile", "cmdRowAdd")
+        .call("snap")
+        .click("frmEditFile", "flg", 4, 1)
+        .click("frmEditFile", "cmdRowDelete");
+    for (int i = 0; i < 2; ++i)
+        script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", "cmdRowDelete");
+    // The last data row stays: the grid refuses and the box says why.
+    script.click("frmEditFile", "cmdRowDelete")
+        .answer_msgbox(ui::answer::kOk)
+        .call("snap")
+        .close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", ""},
+                              {"1", "A", "1", "1", "1"},
+                              {"2", "C", "3", "3", "3"},
+                              {"3", "D", "4", "4", "4"}}));
+    EXPECT_EQ(snaps[1].size(), 5u);
+    EXPECT_EQ(snaps[1][4], (Row{"4", "", "", "", ""}));
+    EXPECT_EQ(snaps[2], (Rows{{"", "", "", "", ""}, {"1", "D", "4", "4", "4"}}));
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_failure_box(r.boxes[0], 5);
+}
+
+TEST_F(TableStep, ColumnButtonsAddAValueToEveryRowAndDeleteTheCurrentColumn) {
+    const fs::path file = table_file("A,1,2,3\r\nB,4,5,6\r\n");
+    ui::Script script;
+    script.click("frmEditFile", "cmdColsAdd")
+        .expect_input("規定値を入力してください。", "0")
+        .click("frmEditFile", "cmdColsAdd")
+        .cancel_input()
+        .call("snap")
+        .click("frmEditFile", "flg", 2, 2)
+        .click("frmEditFile", "cmdColDelete")
+        .call("snap");
+    // Down to the number column and one more; deleting that one is refused.
+    for (int i = 0; i < 4; ++i)
+        script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", "cmdColDelete");
+    script.click("frmEditFile", "cmdColDelete")
+        .answer_msgbox(ui::answer::kOk)
+        .call("snap")
+        .close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", "", "", ""},
+                              {"1", "A", "1", "2", "3", "0", ""},
+                              {"2", "B", "4", "5", "6", "0", ""}}));
+    EXPECT_EQ(snaps[1], (Rows{{"", "", "", "", "", ""},
+                              {"1", "A", "2", "3", "0", ""},
+                              {"2", "B", "5", "6", "0", ""}}));
+    EXPECT_EQ(snaps[2], (Rows{{"", ""}, {"1", ""}, {"2", ""}}));
+    ASSERT_EQ(r.boxes.size(), 3u);
+    EXPECT_EQ(r.boxes[0].kind, ui::ShownBox::Kind::kInput);
+    EXPECT_EQ(r.boxes[0].title, "Tessark");
+    expect_failure_box(r.boxes[2], 380);
+}
+
+TEST_F(TableStep, TheCellEditorWritesOnlyOnOK) {
+    const fs::path file = table_file("P1,100.5,200.25,10.0\r\nP2,101,201,11\r\n");
+    on("editor", [](ui::Runtime& rt) {
+        auto& e = open_form<frmEdit>(rt, "frmEdit");
+        EXPECT_EQ(e.Caption(), "編集");
+        EXPECT_DOUBLE_EQ(e.Left(), 0);
+        EXPECT_DOUBLE_EQ(e.Top(), 0);
+        EXPECT_EQ(e.Text1.Text(), "201");
+        EXPECT_EQ(e.ActiveControl(), &e.Text1);
+        EXPECT_EQ(e.Text1.SelStart(), 0);
+        EXPECT_EQ(e.Text1.SelLength(), 3);
+        auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+        EXPECT_EQ(f.r, 2);
+        EXPECT_EQ(f.c, 3);
+        EXPECT_EQ(f.Str, "201");
+    });
+    on("after", [](ui::Runtime& rt) {
+        auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+        EXPECT_EQ(f.ActiveControl(), &f.flg) << "the focus goes back to the grid";
+        EXPECT_EQ(f.flg.TextMatrix(2, 3), "199.5");
+    });
+    on("clicked", [](ui::Runtime& rt) {
+        auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+        EXPECT_EQ(f.r, 1);
+        EXPECT_EQ(f.c, 4);
+    });
+    ui::Script script;
+    script.dblclick("frmEditFile", "flg", 2, 3)
+        .call("editor")
+        .set("frmEdit", "Text1", "199.5")
+        .click("frmEdit", "cmdOK")
+        .call("after")
+        .dblclick("frmEditFile", "flg", 1, 1)
+        .set("frmEdit", "Text1", "捨てる")
+        .close("frmEdit")
+        .click("frmEditFile", "flg", 1, 4)
+        .call("clicked")
+        .click("frmEditFile", "cmdOK");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    EXPECT_EQ(point_rows(),
+              (Rows{{"P1", "200.25", "100.5", "10.0"}, {"P2", "199.5", "101", "11"}}));
+}
+
+TEST_F(TableStep, PagingButtonsMoveTheGridsCurrentCell) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "P" + std::to_string(i) + ",1,2,3\r\n";
+    const fs::path file = table_file(text);
+    std::vector<std::pair<int, int>> cells;
+    on("cell", [&cells](ui::Runtime& rt) {
+        auto& f = open_form<frmEditFile>(rt, "frmEditFile");
+        EXPECT_EQ(f.ActiveControl(), &f.flg);
+        cells.emplace_back(f.flg.Row(), f.flg.Col());
+    });
+    ui::Script script;
+    script.click("frmEditFile", "flg", 1, 3)
+        .click("frmEditFile", "cmdNext")
+        .call("cell")
+        .click("frmEditFile", "cmdLast")
+        .call("cell")
+        .click("frmEditFile", "cmdPrev")
+        .call("cell")
+        .click("frmEditFile", "flg", 5, 3)
+        .click("frmEditFile", "cmdFirst")
+        .call("cell")
+        .close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    int page = 0;
+    {
+        frmEditFile probe;
+        page = probe.flg.page_rows();
+    }
+    ASSERT_GT(page, 1);
+    EXPECT_EQ(cells,
+              (std::vector<std::pair<int, int>>{{1 + page, 3}, {100, 1}, {100 - page, 1}, {1, 1}}));
+}
+
+// The scale step opens inside the hand-over; when it fails while loading (a coordinate that
+// is no number), its failure shows here and the table stays open as the user left it.
+TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
+    const fs::path file = table_file("P1,abc,2,3\r\nP2,1,2,3\r\n");
+    on("handed-over", [](ui::Runtime&) { EXPECT_EQ(mod_base().gPointTableLoaded, -1); });
+    ui::Script script;
+    edit_cell(script, "frmEditFile", "flg", "frmEdit", 2, 1, "編集済み");
+    script.click("frmEditFile", "cmdOK")
+        .answer_msgbox(ui::answer::kOk)
+        .call("snap")
+        .call("handed-over")
+        .click("frmEditFile", "cmdCancel");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_failure_box(r.boxes[0], 13);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0][2], (Row{"2", "編集済み", "1", "2", "3"})) << "the edit is still there";
+}
+
+TEST_F(TableStep, BackAndCancelLeaveTheStep) {
+    const fs::path file = table_file("P1,1,2,3\r\n");
+    {
+        ui::Script script;
+        script.click("frmEditFile", "cmdBack").close("frmFile");
+        StepRun r = run_step(script, file);
+        expect_clean(r);
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmEditFile", "frmFile"}));
+        EXPECT_EQ(mod_base().gCoordFilePath, "");
+    }
+    {
+        ui::Script script;
+        script.click("frmEditFile", "cmdCancel");
+        StepRun r = run_step(script, file);
+        expect_clean(r);
+        EXPECT_EQ(r.own_shown(), (std::vector<std::string>{"frmEditFile"}));
+        EXPECT_TRUE(r.was_shown("BComDlg"));
+        EXPECT_FALSE(mod_base().gPointTable.allocated());
+    }
+}
+
+}  // namespace
+}  // namespace wizard1_test
