@@ -154,14 +154,17 @@ const char* anchor(int16_t genten) {
     }
 }
 
-const char* baseline(int16_t genten) {
+// The vertical shift that puts the text's bottom (0..3), middle (4..7) or top (8..) on the
+// reference point, in ems from the baseline. A shift rather than a baseline attribute, which
+// not every viewer honours.
+const char* vertical_shift(int16_t genten) {
     switch (genten / 4) {
         case 1:
-            return "central";
+            return "0.35em";
         case 2:
-            return "text-before-edge";
+            return "0.8em";
         default:
-            return "text-after-edge";
+            return "-0.2em";
     }
 }
 
@@ -256,9 +259,9 @@ class Writer {
         box_.add(r.x1, r.y1);
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
-               "\" text-anchor=\"" + anchor(r.genten) + "\" dominant-baseline=\"" +
-               baseline(r.genten) + "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" +
-               xml_text(r.text) + "</text>\n";
+               "\" text-anchor=\"" + anchor(r.genten) + "\" dy=\"" + vertical_shift(r.genten) +
+               "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" + xml_text(r.text) +
+               "</text>\n";
     }
 
     // An arc counter-clockwise from sdeg to edeg, as a path in drawing coordinates (the

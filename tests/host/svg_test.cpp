@@ -239,12 +239,12 @@ TEST_F(SvgTest, HoldsWhatWasPlotted) {
     EXPECT_EQ(numbers(texts[0].at("transform")), (std::vector<double>{105350, 74600, 0, 1, -1}));
     EXPECT_EQ(texts[0].num("font-size"), 2.5 * 500);  // the host's height, on paper
     EXPECT_EQ(texts[0].at("text-anchor"), "start");
-    EXPECT_EQ(texts[0].at("dominant-baseline"), "text-after-edge");
+    EXPECT_EQ(texts[0].at("dy"), "-0.2em");  // bottom on the point
     EXPECT_EQ(texts[0].at("fill"), "#0000ff");
     EXPECT_EQ(texts[1].text, "<12.50> & \xef\xbf\xbd");
     EXPECT_EQ(numbers(texts[1].at("transform")), (std::vector<double>{105350, 73900, 90, 1, -1}));
     EXPECT_EQ(texts[1].at("text-anchor"), "start");
-    EXPECT_EQ(texts[1].at("dominant-baseline"), "text-before-edge");
+    EXPECT_EQ(texts[1].at("dy"), "0.8em");  // top on the point
 
     // The view box (y flipped) covers the paper.
     const auto box = numbers(all[0].at("viewBox"));
@@ -274,21 +274,19 @@ TEST_F(SvgTest, TextAnchorFollowsTheReferenceCode) {
     struct Case {
         int16_t genten;
         const char* anchor;
-        const char* baseline;
+        const char* shift;  // bottom, middle or top of the text on the point
     };
-    const Case cases[] = {{0, "start", "text-after-edge"},  {1, "middle", "text-after-edge"},
-                          {2, "end", "text-after-edge"},    {4, "start", "central"},
-                          {5, "middle", "central"},         {6, "end", "central"},
-                          {8, "start", "text-before-edge"}, {9, "middle", "text-before-edge"},
-                          {10, "end", "text-before-edge"},  {3, "start", "text-after-edge"},
-                          {12, "start", "text-after-edge"}, {-1, "start", "text-after-edge"}};
+    const Case cases[] = {{0, "start", "-0.2em"}, {1, "middle", "-0.2em"}, {2, "end", "-0.2em"},
+                          {4, "start", "0.35em"}, {5, "middle", "0.35em"}, {6, "end", "0.35em"},
+                          {8, "start", "0.8em"},  {9, "middle", "0.8em"},  {10, "end", "0.8em"},
+                          {3, "start", "-0.2em"}, {12, "start", "-0.2em"}, {-1, "start", "-0.2em"}};
     for (const auto& c : cases)
         add_text("T", 0, 0, c.genten, 0);
     const auto texts = of_class(parse(host::to_svg(drawing())), "text");
     ASSERT_EQ(texts.size(), std::size(cases));
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].at("text-anchor"), cases[i].anchor) << cases[i].genten;
-        EXPECT_EQ(texts[i].at("dominant-baseline"), cases[i].baseline) << cases[i].genten;
+        EXPECT_EQ(texts[i].at("dy"), cases[i].shift) << cases[i].genten;
     }
 }
 
