@@ -1,5 +1,7 @@
 #include "host/svg.h"
 
+#include "platform/text/xml.h"
+
 #include "host/geometry.h"
 
 #include <algorithm>
@@ -27,92 +29,6 @@ std::string num(double v) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
-}
-
-// Appends one code point as UTF-8.
-void put_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes the code point at s[i], advancing i; U+FFFD for a byte that does not start a
-// well-formed sequence (overlong forms, surrogates and values beyond U+10FFFF included).
-char32_t next_code_point(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    size_t len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += len;
-    return c;
-}
-
-// Text for an XML document: escaped, well-formed UTF-8, only characters XML allows.
-std::string xml_text(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const char32_t c = next_code_point(s, i);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                const bool allowed = c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
-                put_utf8(out, allowed && c != 0xFFFE && c != 0xFFFF ? c : 0xFFFD);
-        }
-    }
-    return out;
 }
 
 std::string rgb_text(int32_t value) {
@@ -260,8 +176,8 @@ class Writer {
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
                "\" text-anchor=\"" + anchor(r.genten) + "\" dy=\"" + vertical_shift(r.genten) +
-               "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" + xml_text(r.text) +
-               "</text>\n";
+               "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" +
+               platform::text::xml_escape(r.text) + "</text>\n";
     }
 
     // An arc counter-clockwise from sdeg to edeg, as a path in drawing coordinates (the
