@@ -16,16 +16,55 @@ if(TESSARK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# At -O1, GCC 12 takes inlined string copies in test code for out-of-bounds accesses it
+# cannot rule out (false positives); the sanitizer build checks real accesses.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(TESSARK_TEST_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+# Test code is optimised lightly. Under the sanitizers the code under test is instrumented
+# and the test code itself is not: instrumenting the large case tables of the tests costs
+# most of the build and checks nothing of the product.
+if(TESSARK_SANITIZE)
+  set(TESSARK_TEST_OPT -O1 -g0 -fno-sanitize=all)
+else()
+  set(TESSARK_TEST_OPT -O1)
+endif()
+
+# The test programs share one precompiled header of the test framework and the standard
+# library, built once with the tests' own options.
+function(tessark_test_pch)
+  if(TARGET tessark_test_pch)
+    return()
+  endif()
+  # An executable, so that the header is compiled as position-independent executable code,
+  # exactly as the test programs that reuse it.
+  add_executable(tessark_test_pch ${PROJECT_SOURCE_DIR}/tests/pch_anchor.cpp)
+  set_target_properties(tessark_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                        ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(tessark_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(tessark_test_pch PRIVATE
+    TESSARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    TESSARK_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_options(tessark_test_pch PRIVATE ${TESSARK_TEST_OPT} ${TESSARK_TEST_WARNINGS})
+  target_precompile_headers(tessark_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string>
+                            <vector> <map> <memory> <functional> <filesystem> <sstream>)
+endfunction()
+
 # tessark_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program; its cases are registered with CTest one by one.
 function(tessark_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  tessark_test_pch()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TESSARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TESSARK_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  # Test code needs no heavy optimisation, and every test program parses the same test
+  # framework and library headers: both cost most of the build's time.
+  target_compile_options(${name} PRIVATE ${TESSARK_TEST_OPT} ${TESSARK_TEST_WARNINGS})
+  target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()

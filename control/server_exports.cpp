@@ -13,7 +13,9 @@
 #include "platform/registry/registry.h"
 #include "platform/version/version_block.h"
 
-TESSARK_VERSION_BLOCK("1, 0, 0, 0", "1, 0, 0, 0", "Tessark（測量）コマンド");
+// The library registers itself: its version block says so.
+TESSARK_VERSION_BLOCK_WITH("1, 0, 0, 0", "1, 0, 0, 0", "Tessark（測量）コマンド",
+                           "OLESelfRegister\0\0");
 
 using namespace platform::com;
 namespace reg = platform::registry;

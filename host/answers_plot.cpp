@@ -3,14 +3,11 @@
 // dialog and opening a drawing.
 #include <cmath>
 
+#include "host/answer_util.h"
 #include "host/answers.h"
+#include "host/drawing_ops.h"
 
 namespace host {
-
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
 
 namespace {
 
@@ -105,22 +102,18 @@ void install_groups(EventSink& sink, Drawing& d) {
     // No <= 0 asks for the next free group number; a positive No opens that group.
     sink.set_default(ev::ZolNewGroup, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        int32_t number = a.i4(0);
-        if (number <= 0) {
-            if (d.last_group == INT32_MAX) return;
-            number = d.last_group + 1;
-        }
-        if (number > d.last_group) d.last_group = number;
-        d.groups.push_back(number);
-        a.i4(1) = number;
+        const auto number = answer::hand_out(d.last_group, a.i4(0));
+        if (!number) return;
+        d.groups.push_back(*number);
+        a.i4(1) = *number;
     });
     sink.set_default(ev::ZolIncNumberUndo, [&d](EventArgs a) {
-        if (a.size() == 0 && d.undo_step < INT32_MAX) ++d.undo_step;
+        if (a.size() == 0) d.next_undo_step();
     });
-    // Draw 1 draws the entity; 0 (take it off the screen) changes nothing in the document.
+    // Draw 1 draws the entity (its whole package); 0 (take it off the screen) changes
+    // nothing in the document.
     sink.set_default(ev::ZolDrawObject, [&d](EventArgs a) {
-        if (!a.shaped({VT_I4, VT_I2}) || a.i2(1) != 1) return;
-        if (Entity* e = d.at(a.i4(0)); e && !e->deleted && e->draws < INT32_MAX) ++e->draws;
+        if (a.shaped({VT_I4, VT_I2}) && a.i2(1) == 1) ops::draw_package(d, d.entities, a.i4(0));
     });
 }
 
@@ -176,6 +169,22 @@ void install_drawing_answers(EventSink& sink, Drawing& drawing) {
     install_plot_answers(sink, drawing);
     install_record_answers(sink, drawing);
     install_text_answers(sink, drawing);
+    install_input_answers(sink, drawing);
+    install_settings_answers(sink, drawing);
+    install_change_answers(sink, drawing);
+    install_table_answers(sink, drawing);
+    install_document_answers(sink, drawing);
+    install_environment_answers(sink, drawing);
+    install_paper_answers(sink, drawing);
+    install_layer_answers(sink, drawing);
+    install_edit_answers(sink, drawing);
+    install_work_buffer_answers(sink, drawing);
+    install_view_answers(sink, drawing);
+    install_search_answers(sink, drawing);
+    install_gated_answers(sink, drawing);
+    install_clip_print_answers(sink, drawing);
+    install_selection_answers(sink, drawing);
+    install_wbz_pack_answers(sink, drawing);
 }
 
 }  // namespace host

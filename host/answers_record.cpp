@@ -1,8 +1,11 @@
 // Answers to the record events: whole records added to and read from the drawing and the
-// work buffer, creation stamps, deletion, and the active attributes.
+// work buffer, creation stamps, deletion, and the active attributes. An arc added gets its
+// continuation slot, so that complex entities written record by record read back by their
+// slot count.
 #include <array>
 
 #include "host/answers.h"
+#include "host/drawing_ops.h"
 
 namespace host {
 
@@ -106,30 +109,29 @@ bool read_values(const EventArgs& args, size_t first, Record& out) {
 }
 
 // A record store: the drawing's entities or the work buffer.
-using Store = std::vector<Entity> Drawing::*;
+using StoreOf = Store Drawing::*;
 
 // ZolAddData / ZolAddDataWBZ: the block, then position.
-void add_record(Drawing& d, Store store, EventArgs a) {
+void add_record(Drawing& d, StoreOf store, EventArgs a) {
     if (a.size() != kRecordBlockSize + 1 || a[kRecordBlockSize].type() != VT_I4) return;
     int32_t& position = a.i4(kRecordBlockSize);
     // Read straight into the new entity: the record is stored once, never copied.
-    Entity* e = store == &Drawing::entities ? d.append() : nullptr;
-    if (store != &Drawing::entities && d.work.size() < static_cast<size_t>(INT32_MAX)) {
-        e = &d.work.emplace_back();
-    }
+    Store& s = d.*store;
+    Entity* e = d.append_to(s);
     if (!e) {
         position = -1;
         return;
     }
     if (!read_values(a, 0, e->rec)) {
-        (d.*store).pop_back();
+        s.pop_back();
         return;
     }
-    position = static_cast<int32_t>(e - (d.*store).data());
+    position = static_cast<int32_t>(s.size() - 1);
+    d.complete(s);
 }
 
 // ZolGetData / ZolGetDataWBZ: n, then the block. A deleted entity has no record to give.
-void get_record(Drawing& d, Store store, EventArgs a) {
+void get_record(Drawing& d, StoreOf store, EventArgs a) {
     if (a.size() != kRecordBlockSize + 1 || a[0].type() != VT_I4) return;
     const auto& items = d.*store;
     const int32_t n = a.i4(0);
@@ -174,12 +176,10 @@ void install_record_answers(EventSink& sink, Drawing& d) {
         if (!e || d.clock == INT32_MAX) return;
         e->created = ++d.clock;
     });
+    // The whole package goes; entities on locked layers stay.
     sink.set_default(ev::ZolDeleteData, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I2})) return;
-        Entity* e = d.at(a.i4(0));
-        const bool done = e && !e->deleted;
-        if (done) e->deleted = true;
-        a.i2(1) = done ? 1 : 0;
+        a.i2(1) = ops::delete_package(d, d.entities, a.i4(0)) ? 1 : 0;
     });
     sink.set_default(ev::ZolGetActiveAtr, [&d](EventArgs a) {
         if (!active_shaped(a)) return;

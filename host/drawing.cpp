@@ -1,5 +1,7 @@
 #include "host/drawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace host {
@@ -33,13 +35,37 @@ int32_t rgb_of(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
+// The first line types: their names and dash patterns (pen on, pen off, ... in tenths of a
+// millimetre); the rest are solid.
+struct NamedLineType {
+    const char* name;
+    std::array<int32_t, 6> pattern;
+};
+constexpr std::array<NamedLineType, 5> kBaseLineTypes = {{{"実線", {}},
+                                                          {"破線", {30, 10}},
+                                                          {"点線", {5, 10}},
+                                                          {"一点鎖線", {30, 10, 5, 10}},
+                                                          {"二点鎖線", {30, 10, 5, 10, 5, 10}}}};
+
+// Pen widths of widths 1..16, in hundredths of a millimetre.
+constexpr std::array<int32_t, 16> kPenWidths = {13,  18,  25,  35,  50,  70,  100, 140,
+                                                200, 250, 300, 350, 400, 500, 600, 800};
+
 }  // namespace
+
+int32_t* Record::attribute(int i) {
+    std::array<int32_t*, kAttributeCount> fields = {&id,    &flag,  &Layer, &segment,
+                                                    &color, &ltype, &width, &page,
+                                                    &ndata, &group, &undo,  &dimension};
+    if (i < 0 || i >= kAttributeCount) return nullptr;
+    return fields[static_cast<size_t>(i)];
+}
 
 Drawing::Drawing() {
     for (int i = 0; i < kLayerCount; ++i) {
         LayerEntry& l = layers[static_cast<size_t>(i)];
         l.id = i + 1;
-        l.flag = 1;
+        l.flag = LayerEntry::kShown;
         l.ColorNo = 1;
         l.LTypeNo = 1;
         l.Name = "レイヤ" + std::to_string(i + 1);
@@ -60,41 +86,172 @@ Drawing::Drawing() {
         if (n % 4 == 2) c.rgb |= kFlagByte;
         c.rgbOutput = c.rgb;
     }
+    for (int i = 0; i < kLineTypeCount; ++i) {
+        LineTypeEntry& t = line_types[static_cast<size_t>(i)];
+        t.id = i + 1;
+        t.flag = 1;
+        if (i < static_cast<int>(kBaseLineTypes.size())) {
+            const NamedLineType& b = kBaseLineTypes[static_cast<size_t>(i)];
+            t.PenStyle = i;
+            std::copy(b.pattern.begin(), b.pattern.end(), t.Pen.begin());
+            t.Name = b.name;
+        } else {
+            t.Name = "線種" + std::to_string(i + 1);
+        }
+    }
+    for (int i = 0; i < kWidthCount; ++i) {
+        WidthEntry& w = widths[static_cast<size_t>(i)];
+        w.id = i + 1;
+        w.flag = 1;
+        w.PenWidth = kPenWidths[static_cast<size_t>(i)];
+        w.PenWidthDot = i + 1;
+        w.Name = std::to_string(w.PenWidth / 100) + "." + (w.PenWidth % 100 < 10 ? "0" : "") +
+                 std::to_string(w.PenWidth % 100);
+    }
     text_style.dbl = {2.5, 2.5, 0, 0, 0};
     text_style.ts_Fontname = "ゴシック";
 }
 
-void Drawing::new_document(bool view) {
+void Drawing::new_document(bool view_shown) {
     Drawing fresh;
+    fresh.host = std::move(host);
     fresh.dialog = dialog;
-    fresh.view_open = view;
+    fresh.view_open = view_shown;
+    fresh.document = document == INT32_MAX ? 1 : document + 1;
     *this = std::move(fresh);
 }
 
 int32_t Drawing::add(Record rec) {
-    Entity* e = append();
+    return add_to(entities, std::move(rec));
+}
+
+int32_t Drawing::add_to(Store& store, Record rec) {
+    Entity* e = append_to(store);
     if (!e) return -1;
     e->rec = std::move(rec);
-    return static_cast<int32_t>(entities.size() - 1);
+    const auto position = static_cast<int32_t>(store.size() - 1);
+    complete(store);
+    return position;
 }
 
 Entity* Drawing::append() {
-    // Positions are 32-bit: the drawing is full before they run out.
-    if (entities.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    return append_to(entities);
+}
+
+Entity* Drawing::append_to(Store& store) {
+    // Positions are 32-bit, and an arc needs a second slot: the store is full before
+    // positions run out.
+    if (store.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max() - 1)) {
         return nullptr;
     }
-    Entity& e = entities.emplace_back();
-    e.undo_step = undo_step;
+    Entity& e = store.emplace_back();
+    e.undo_step = current_step();
     return &e;
 }
 
+void Drawing::complete(Store& store) {
+    if (store.empty() || store.back().rec.id != Record::kArc) return;
+    const Entity& arc = store.back();
+    Entity next;
+    next.rec.id = Record::kContinuation;
+    next.rec.flag = Record::kPackaged;
+    next.rec.Layer = arc.rec.Layer;
+    next.undo_step = arc.undo_step;
+    store.push_back(std::move(next));
+}
+
 Entity* Drawing::at(int32_t position) {
-    if (position < 0 || static_cast<size_t>(position) >= entities.size()) return nullptr;
-    return &entities[static_cast<size_t>(position)];
+    return at(entities, position);
 }
 
 const Entity* Drawing::at(int32_t position) const {
-    return const_cast<Drawing*>(this)->at(position);
+    return at(const_cast<Store&>(entities), position);
+}
+
+Entity* Drawing::at(Store& store, int32_t position) {
+    if (position < 0 || static_cast<size_t>(position) >= store.size()) return nullptr;
+    return &store[static_cast<size_t>(position)];
+}
+
+size_t Drawing::package_end(const Store& store, size_t position) {
+    size_t end = position + 1;
+    while (end < store.size() && store[end].rec.packaged())
+        ++end;
+    return end;
+}
+
+void Drawing::erase(Store& store, size_t position) {
+    const size_t end =
+        position + 1 < store.size() && store[position + 1].rec.id == Record::kContinuation
+            ? position + 2
+            : position + 1;
+    for (size_t i = position; i < end && i < store.size(); ++i) {
+        Entity& e = store[i];
+        if (e.deleted) continue;
+        e.deleted = true;
+        e.deleted_step = current_step();
+        if (clock < INT32_MAX) e.deleted_at = ++clock;
+    }
+}
+
+void Drawing::pack(Store& store) {
+    std::erase_if(store, [](const Entity& e) { return e.deleted; });
+    if (&store == &entities) {
+        // What was undone is gone for good.
+        undo_step = current_step();
+        undone = 0;
+    }
+}
+
+bool Drawing::undo() {
+    const int32_t step = current_step();
+    if (step < 1) return false;
+    for (Entity& e : entities) {
+        if (e.deleted && !e.undone && e.deleted_step == step) e.deleted = false;
+    }
+    for (Entity& e : entities) {
+        if (!e.deleted && e.undo_step == step) {
+            e.deleted = true;
+            e.undone = true;
+        }
+    }
+    ++undone;
+    return true;
+}
+
+bool Drawing::redo() {
+    if (undone == 0) return false;
+    const int32_t step = current_step() + 1;
+    for (Entity& e : entities) {
+        if (e.undone && e.undo_step == step) {
+            e.deleted = false;
+            e.undone = false;
+        }
+    }
+    for (Entity& e : entities) {
+        if (!e.deleted && e.deleted_step == step) e.deleted = true;
+    }
+    --undone;
+    return true;
+}
+
+void Drawing::next_undo_step() {
+    if (undone > 0) {
+        // The steps taken back can no longer come back: their numbers are reused.
+        const int32_t top = current_step();
+        for (Entity& e : entities) {
+            if (e.undone) {
+                e.undone = false;
+                e.undo_step = -1;
+                e.deleted_step = -1;
+            } else if (e.deleted_step > top) {
+                e.deleted_step = 0;
+            }
+        }
+        undo_step = top;
+        undone = 0;
+    }
+    if (undo_step < INT32_MAX) ++undo_step;
 }
 
 std::optional<PaperSize> Drawing::paper_of_type(int32_t type, int32_t direction) {
@@ -120,6 +277,77 @@ ColorEntry* Drawing::color(int32_t number) {
 
 const ColorEntry* Drawing::color(int32_t number) const {
     return const_cast<Drawing*>(this)->color(number);
+}
+
+LineTypeEntry* Drawing::line_type(int32_t number) {
+    if (number < 1 || number > kLineTypeCount) return nullptr;
+    return &line_types[static_cast<size_t>(number - 1)];
+}
+
+WidthEntry* Drawing::width(int32_t number) {
+    if (number < 1 || number > kWidthCount) return nullptr;
+    return &widths[static_cast<size_t>(number - 1)];
+}
+
+bool Drawing::shown(const Record& rec) const {
+    const LayerEntry* l = const_cast<Drawing*>(this)->layer(rec.Layer);
+    return !l || (l->flag & LayerEntry::kShown) != 0;
+}
+
+bool Drawing::locked(const Record& rec) const {
+    const LayerEntry* l = const_cast<Drawing*>(this)->layer(rec.Layer);
+    return l && (l->flag & LayerEntry::kLocked) != 0;
+}
+
+Record Drawing::new_record(int32_t kind) const {
+    Record r;
+    r.id = kind;
+    r.Layer = active.Layer;
+    r.segment = active.segment;
+    r.color = active.color;
+    r.ltype = active.ltype;
+    r.width = active.width;
+    r.page = active.page;
+    r.group = active.group;
+    r.H = active.Height;
+    r.t = active.Thickness;
+    r.fillcolor = active.fillcolor;
+    r.fillrgb = active.fillrgb;
+    r.undo = current_step();
+    return r;
+}
+
+double Drawing::ratio() const {
+    const double w = window.x2 - window.x1, h = window.y2 - window.y1;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return 1;
+    const double r = std::min(view.width_px / w, view.height_px / h);
+    return std::isfinite(r) && r > 0 ? r : 1;
+}
+
+double Drawing::search_distance() const {
+    return host.env.SearchDot / ratio();
+}
+
+void Drawing::name_document(const std::string& path) {
+    name = path;
+    if (path.empty()) return;
+    const size_t slash = path.find_last_of("/\\");
+    doc_title = slash == std::string::npos ? path : path.substr(slash + 1);
+    view_title = doc_title + ":1";
+}
+
+void Drawing::add_recent(const std::string& path) {
+    auto& recent = host.recent_files;
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentFiles) recent.resize(kRecentFiles);
+}
+
+void Drawing::debug_line(std::string line) {
+    if (line.size() > kTextLimit) line.resize(kTextLimit);
+    host.debug.push_back(std::move(line));
+    while (host.debug.size() > kDebugLines)
+        host.debug.pop_front();
 }
 
 }  // namespace host

@@ -2,24 +2,48 @@
 // The reference host's document: an in-memory CAD drawing as the host's answers keep it.
 // Entities are stored as the record events deliver them (the 58 values of the record
 // block) with the host's own bookkeeping; beside them the paper, plot scale and origin,
-// view window, layer and colour tables, text style and active attributes a CAD keeps per
-// document. A plain struct: the answers read and write it directly, tests set it up and
-// look at it, and new request families add the state they need.
+// view window, layer, colour, line-type and width tables, text style and current
+// attributes, the work buffer and the drag data a CAD keeps per document, and the
+// settings the host keeps for itself (environment, numbered settings, profile, printing),
+// which outlive a document. A plain struct: the answers read and write it directly, tests
+// set it up and look at it.
 //
 // Conventions of this host:
 // - Positions are indices into `entities` (the work buffer: into `work`), from 0.
+// - Kinds (`id`): 1 point, 2 line, 3 circle, 4 arc, 5 and 20 text, 10 segment of a complex
+//   entity (drawn like a line). An arc fills two slots: its record and a continuation slot
+//   of kind 254 that the host adds after it, so that a complex entity's slot count holds
+//   for its arcs. Other kinds are kept and read back but not drawn or edited.
+// - Flag bits: 1 selected; 8 the record belongs to the record before it (a sub-record of a
+//   complex entity; the continuation slot of an arc carries it too). A record with the
+//   records that follow it carrying bit 8 is one package, which the host moves, scales,
+//   rotates, deletes, draws and measures as a whole.
+// - Geometry: x1, y1 is the point, the line's start, the centre of a circle or arc, the
+//   insertion point of a text; x2, y2 the line's end; r the radius; sdeg and edeg the arc's
+//   start and end angle in degrees, counter-clockwise from sdeg to edeg; H and t the
+//   elevation and thickness; a text's character height is dbl[0] (paper millimetres), its
+//   angle Kaiten (degrees), its reference code genten.
 // - Paper types 1..5 are A0..A4; sizes in millimetres, long side first. Direction 0 lays
 //   the paper landscape (long side horizontal), direction 1 portrait.
 // - The paper origin is the paper's upper-left corner in drawing units; the paper covers
 //   origin.x .. origin.x + width / plot_scale horizontally and origin.y - height /
 //   plot_scale .. origin.y vertically.
-// - Layers are numbered 1..200, colours 0..255; colour values hold red in the low byte,
-//   then green, then blue; some entries carry a high byte, as colour references of the
-//   host may, so callers that mask it are exercised.
+// - Layers are numbered 1..200; a layer's flag bit 1 shows it, bit 2 locks it. A record
+//   whose layer is no layer of the table counts as on a shown, unlocked layer. Colours are
+//   0..255, line types and widths 1..16; colour values hold red in the low byte, then
+//   green, then blue; some entries carry a high byte, as colour references of the host
+//   may, so callers that mask it are exercised.
+// - Undo: every addition and deletion belongs to the undo step in force; undo takes back
+//   the additions and deletions of the latest step (moves and attribute changes stay), redo
+//   puts them back, and a new step drops what was undone for good.
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace host {
@@ -37,20 +61,41 @@ struct Record {
     std::array<int16_t, 21> ints{};  // int01..int21
     std::string atr01;               // a text's font name
 
-    static constexpr int32_t kPoint = 1, kLine = 2, kCircle = 3, kText = 5, kText2 = 20;
+    static constexpr int32_t kPoint = 1, kLine = 2, kCircle = 3, kArc = 4, kText = 5, kSegment = 10,
+                             kText2 = 20, kContinuation = 254;
+    static constexpr int32_t kSelected = 1, kPackaged = 8;
+    // Indices into `ints` of a text's item code and its number of decimals.
+    static constexpr size_t kItem = 14, kDecimals = 20;
+    // The twelve attribute fields id .. dimension, as the attribute events number them.
+    static constexpr int kAttributeCount = 12;
+
     bool is_text() const { return id == kText || id == kText2; }
+    bool selected() const { return (flag & kSelected) != 0; }
+    bool packaged() const { return (flag & kPackaged) != 0; }
     // The character height of a text, in paper millimetres.
     double text_height() const { return dbl[0]; }
+    // Attribute field i (0 id .. 11 dimension); null for another index.
+    int32_t* attribute(int i);
+    const int32_t* attribute(int i) const { return const_cast<Record*>(this)->attribute(i); }
 };
 
 // An entity of the drawing: the record and what the host noted about it.
 struct Entity {
     Record rec;
-    int32_t created = 0;    // creation stamp (Drawing::clock when stamped), 0 until stamped
-    int32_t undo_step = 0;  // the undo step in force when it was added
-    int32_t draws = 0;      // how often it was drawn
-    bool deleted = false;
+    int32_t created = 0;       // creation stamp (Drawing::clock when stamped), 0 until stamped
+    int32_t undo_step = 0;     // the undo step in force when it was added
+    int32_t draws = 0;         // how often it was drawn
+    bool deleted = false;      // deleted (kept for undo until the data is packed)
+    int32_t deleted_step = 0;  // the undo step in force when it was deleted
+    int32_t deleted_at = 0;    // deletion stamp (Drawing::clock), 0 when not stamped
+    bool undone = false;       // deleted by taking back the step that added it
+
+    // A primitive the host shows, selects, searches and counts: not deleted and not a
+    // continuation slot.
+    bool live() const { return !deleted && rec.id != Record::kContinuation; }
 };
+
+using Store = std::vector<Entity>;
 
 struct PaperSize {
     double width = 0;   // horizontal, millimetres
@@ -61,10 +106,23 @@ struct LayerEntry {
     int32_t id = 0, flag = 0, Priority = 0, ColorNo = 0, LTypeNo = 0;
     double Height = 0, Thickness = 0;
     std::string Name;
+
+    static constexpr int32_t kShown = 1, kLocked = 2;
 };
 
 struct ColorEntry {
     int32_t id = 0, flag = 0, PenWidth = 0, rgb = 0, rgbOutput = 0;
+    std::string Name;
+};
+
+struct LineTypeEntry {
+    int32_t id = 0, flag = 0, PenStyle = 0;
+    std::array<int32_t, 14> Pen{};  // Pen00..Pen13: the dash pattern
+    std::string Name;
+};
+
+struct WidthEntry {
+    int32_t id = 0, flag = 0, PenWidth = 0, PenWidthDot = 0;
     std::string Name;
 };
 
@@ -76,39 +134,171 @@ struct TextStyle {
     std::string ts_Fontname;
 };
 
-// Attributes new entities take in the host's own commands.
+// The current attributes: what new primitives receive.
 struct ActiveAttributes {
     int32_t Layer = 1, segment = 0, color = 1, ltype = 1, width = 1, page = 0, group = 0;
+    double Height = 0, Thickness = 0;  // elevation and thickness
+    int32_t fillcolor = 0, fillrgb = 0;
 };
 
 struct Window {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x1 <= x2, y1 <= y2
 };
 
-// What the reference host's user answers in the host's own dialogs.
+// What the reference host's user answers in the host's own dialogs and inputs.
 struct DialogAnswers {
     int32_t colour_pick = 1;        // the colour number picked in the colour dialog
     int32_t text_style_result = 1;  // the text-style dialog's result (1: OK)
+    int32_t layer_pick = 1;         // picked in the layer, line-type and width dialogs
+    int32_t ltype_pick = 1;
+    int32_t width_pick = 1;
+    int16_t attribute_result = 1;  // the attribute dialog: 1 accepts what it showed
+    // The point the user clicks in a cursor input (drawing coordinates); none: the user
+    // cancels the input.
+    std::optional<std::pair<double, double>> cursor_point = std::pair<double, double>{0, 0};
+    // The rectangle the user drags when asked to select; none: the user cancels.
+    std::optional<Window> select_window;
+};
+
+// The environment settings the host keeps for itself.
+struct Environment {
+    std::string StartDrv = "C:";
+    std::string StartPath = "C:\\ZolWin";
+    int32_t BackColor = 0xFFFFFF, HighColor = 0x0000FF, CtrlColor = 0xFF0000,
+            CursorColor = 0x000000;
+    int32_t SnapMode = 0;
+    int32_t SearchDot = 8;  // search distance in screen pixels
+    int16_t CtrlBox = 1;
+    int32_t ESCCheck = 1;
+    int32_t IconSize = 16;
+    int16_t FontWidth = 0, IdleSel = 0, RButtonPMenu = 1, MSelectInCmd = 0, KeepSel = 0,
+            HighLight = 1;
+    std::string InitDrawing;
+    int32_t SelectType = 0;
+    int32_t SelectKakunin = 0;
+    int16_t FillPoly = 0, DrawOR = 0, PaintOR = 0;
+    int32_t toolbar_builds = 0, status_updates = 0;
+};
+
+// Print settings, as the print events carry them.
+struct PrintSettings {
+    int32_t ColorMode = 0;
+    int16_t nWidthColor = 0;
+    int32_t nRoom = 0;
+    double dBottom = 10, dLeft = 10, dRight = 10, dTop = 10;
+    int32_t ScaleMode = 0;
+    double PlotScalePrint = 1;
+    int16_t nPrintDivide = 0;
+    double OverWrapPrint = 0;
+    int16_t nNoPrintLock = 1, nPrintReduce = 0, nPrintQuick = 0, nRotate90 = 0;
+    int32_t PositionFlag = 0, nPosition = 0;
+    int16_t nPrintArea = 0;
+    double dPrintX1 = 0, dPrintY1 = 0, dPrintX2 = 0, dPrintY2 = 0;
+    // The print commands received (setup, direct print, preview), counted; nothing prints.
+    int32_t setups = 0, prints = 0, previews = 0;
+};
+
+// A numbered setting's value: the kind of its events (16-bit, 32-bit, double, string).
+using SettingValue = std::variant<int16_t, int32_t, double, std::string>;
+
+// What the host keeps for itself rather than per document.
+struct HostSettings {
+    Environment env;
+    PrintSettings print;
+    // Numbered settings by (id, value kind index of SettingValue).
+    std::map<std::pair<int32_t, size_t>, SettingValue> numbered;
+    // The host's profile: section, then key, then the text.
+    std::map<std::string, std::map<std::string, std::string>> profile;
+    size_t profile_entries = 0;
+    std::vector<std::string> recent_files;  // most recent first
+    // Lines the host wrote to its debug output (the control's debug texts, dumps).
+    std::deque<std::string> debug;
+};
+
+// The point and selection inputs of the host as a command sees them.
+struct InputState {
+    enum class Pending { None, Point, Select, FromDrawing };
+    Pending pending = Pending::None;
+    std::string prompt;
+    // The last point input: taken (the user clicked), where, and where after the snap
+    // (drawing coordinates).
+    bool taken = false;
+    double x = 0, y = 0, snapped_x = 0, snapped_y = 0;
+    int32_t points_wanted = 0;      // of a pick from the drawing
+    double last_x = 0, last_y = 0;  // the last point (ZolSetLP)
+    bool mouse_events = false, key_events = false;
+    bool wait_cursor = false;
+    std::string interrupt_command;  // the last command asked to run in between
+    int32_t interrupts = 0;
+};
+
+struct ViewState {
+    int32_t width_px = 1000, height_px = 700;  // the view's client area
+    double grid_x = 10, grid_y = 10, grid_org_x = 0, grid_org_y = 0;
+    int32_t grid_color = 0xC0C0C0;
+    int16_t grid_disp = 0;
+    int16_t draft_enable = 0;
+    double draft_angle = 0;
+    int32_t draft_object = 0, trans = 0;
+    double select_x1 = 0, select_y1 = 0, select_x2 = 0, select_y2 = 0;  // selection rectangle
+};
+
+struct Frame {
+    int32_t style = 1, width = 1, color = 0x808080;  // the paper frame (Waku)
 };
 
 struct Drawing {
     static constexpr int kLayerCount = 200;
     static constexpr int kColorCount = 256;
+    static constexpr int kLineTypeCount = 16;
+    static constexpr int kWidthCount = 16;
+    // Stacks the host keeps for commands (layer states, current attributes), and the list
+    // of double values, have these many entries at most.
+    static constexpr size_t kStackDepth = 64;
+    static constexpr size_t kDoubleListSize = 100000;
+    static constexpr size_t kDebugLines = 1000;
+    static constexpr size_t kRecentFiles = 8;
+    // Texts the host keeps from a command (names, titles, settings) have this many bytes
+    // at most; longer ones are refused.
+    static constexpr size_t kTextLimit = 4096;
 
     // A new, empty document with the host's default settings.
     Drawing();
 
-    // Replaces the document by a new, empty one (shown in a view when `view`); the
-    // dialog answers, which are the user's, stay.
+    // Replaces the document by a new, empty one (shown in a view when `view`); what the
+    // host keeps for itself and the dialog answers, which are the user's, stay.
     void new_document(bool view);
 
-    // Appends an entity and returns its position (-1 when the drawing is full).
+    // Appends an entity and returns its position (-1 when the drawing is full); an arc
+    // gets its continuation slot.
     int32_t add(Record rec);
-    // Appends an empty entity to fill in place; null when the drawing is full.
+    // The same in another store of the drawing (the work buffer, the drag data); the
+    // entity belongs to the undo step in force.
+    int32_t add_to(Store& store, Record rec);
+    // Appends an empty entity to fill in place; null when the drawing is full. Call
+    // complete() once its record is filled.
     Entity* append();
+    Entity* append_to(Store& store);
+    // Adds the continuation slot after the last entity of a store when it is an arc.
+    void complete(Store& store);
     // The entity at a position; null when there is none.
     Entity* at(int32_t position);
     const Entity* at(int32_t position) const;
+    static Entity* at(Store& store, int32_t position);
+    // One past the last slot of the package that starts at `position`.
+    static size_t package_end(const Store& store, size_t position);
+
+    // Deletes an entity with its continuation slot, as part of the undo step in force, and
+    // stamps its deletion.
+    void erase(Store& store, size_t position);
+    // Drops deleted entities from a store, renumbering the rest.
+    void pack(Store& store);
+    bool undo();
+    bool redo();
+    // Opens a new undo step; what was undone stays undone.
+    void next_undo_step();
+    // The undo step additions and deletions belong to now.
+    int32_t current_step() const { return undo_step - undone; }
 
     // The paper's size as laid out by its type and direction; nullopt for an unknown type.
     std::optional<PaperSize> paper_size() const;
@@ -117,18 +307,44 @@ struct Drawing {
     LayerEntry* layer(int32_t number);
     ColorEntry* color(int32_t number);
     const ColorEntry* color(int32_t number) const;
+    LineTypeEntry* line_type(int32_t number);
+    WidthEntry* width(int32_t number);
+    // Whether a record's layer is shown / locked.
+    bool shown(const Record& rec) const;
+    bool locked(const Record& rec) const;
+    // A record with the current attributes and the given kind.
+    Record new_record(int32_t kind) const;
+
+    // Screen pixels per drawing unit in the view, and the search distance in drawing units.
+    double ratio() const;
+    double search_distance() const;
+
+    // Names the document by its path: its title becomes the path's last part (after the
+    // last / or \), the view's title that and ":1". An empty path leaves it unnamed.
+    void name_document(const std::string& path);
+    // Puts a path first in the recent files, which keep kRecentFiles paths.
+    void add_recent(const std::string& path);
+
+    // Appends a line to the host's debug output, keeping the last kDebugLines.
+    void debug_line(std::string line);
 
     // Whether a document is shown in a view (what ZolGetView reports).
     bool view_open = false;
-    std::string name;  // empty for a new, unnamed drawing
+    std::string name;  // the document's path; empty for a new, unnamed drawing
+    std::string doc_title = "無題", view_title = "無題:1";
+    int32_t document = 1;  // the document's handle; a new document gets the next one
+    int32_t saves = 0;
 
-    std::vector<Entity> entities;
-    std::vector<Entity> work;  // the host's work buffer
+    Store entities;
+    Store work;  // the host's work buffer
+    Store drag;  // the drag data of the point input
 
     std::vector<int32_t> groups;  // numbers of the groups opened, in order
     int32_t last_group = 0;
+    int32_t last_segment = 0;
     int32_t undo_step = 0;  // raised by each new undo step
-    int32_t clock = 0;      // creation stamps count up from 1
+    int32_t undone = 0;     // latest steps taken back (redo puts them back)
+    int32_t clock = 0;      // creation and deletion stamps count up from 1
 
     int32_t paper_type = 4;       // A3
     int32_t paper_direction = 0;  // landscape
@@ -138,11 +354,21 @@ struct Drawing {
     double org_x = 0, org_y = 0;
     Window window{0, 0, 420, 297};
     int32_t refreshes = 0;
+    Frame frame;
+    ViewState view;
 
     std::array<LayerEntry, kLayerCount> layers;  // layers[i] is layer i + 1
     std::array<ColorEntry, kColorCount> colors;
+    std::array<LineTypeEntry, kLineTypeCount> line_types;       // line_types[i] is type i + 1
+    std::array<WidthEntry, kWidthCount> widths;                 // widths[i] is width i + 1
+    std::vector<std::array<int32_t, kLayerCount>> layer_stack;  // pushed layer flags
     TextStyle text_style;
     ActiveAttributes active;
+    std::vector<ActiveAttributes> active_stack;
+    std::vector<std::array<double, 6>> doubles;  // the list of double values
+    InputState input;
+
+    HostSettings host;
     DialogAnswers dialog;
 };
 

@@ -48,7 +48,7 @@ HRESULT EventSink::Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*
         if (observer_) observer_(rec);
         if (recording_) events_.push_back(std::move(rec));
     }
-    if (silent_all_ || (!silent_.empty() && silent_.count(id))) return S_OK;
+    if (!silent_.empty() && silent_.count(id)) return S_OK;
     if (!overrides_.empty()) {
         if (auto it = overrides_.find(id); it != overrides_.end()) {
             // Copy the handler: it may replace itself while it runs. The copies of the
@@ -59,6 +59,7 @@ HRESULT EventSink::Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*
             return S_OK;
         }
     }
+    if (silent_all_) return S_OK;
     if (auto d = defaults_.find(id); d != defaults_.end()) {
         const std::shared_ptr<const DefaultAnswer> keep = d->second;
         (*keep)(view);

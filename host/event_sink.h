@@ -47,7 +47,9 @@ class EventSink final : public platform::com::IDispatch {
     // may still hold the sink. Later events are ignored.
     void detach();
 
-    // Handlers in force, by precedence: a test's override, silence, the default answer.
+    // Handlers in force, by precedence: silence of the one event, a test's override,
+    // silence of every event, the default answer. So a silent host still gives the answers
+    // a test sets, and a test can silence one event whatever answers it.
     void set_default(platform::com::DispId id, DefaultAnswer h) {
         defaults_[id] = std::make_shared<const DefaultAnswer>(std::move(h));
     }

@@ -1,5 +1,9 @@
 #include "host/svg.h"
 
+#include "platform/text/xml.h"
+
+#include "host/geometry.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -27,99 +31,17 @@ std::string num(double v) {
     return std::string(buf, end);
 }
 
-// Appends one code point as UTF-8.
-void put_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes the code point at s[i], advancing i; U+FFFD for a byte that does not start a
-// well-formed sequence (overlong forms, surrogates and values beyond U+10FFFF included).
-char32_t next_code_point(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    size_t len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += len;
-    return c;
-}
-
-// Text for an XML document: escaped, well-formed UTF-8, only characters XML allows.
-std::string xml_text(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const char32_t c = next_code_point(s, i);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                const bool allowed = c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
-                put_utf8(out, allowed && c != 0xFFFE && c != 0xFFFF ? c : 0xFFFD);
-        }
-    }
-    return out;
-}
-
-std::string colour(const Drawing& d, int32_t number) {
-    const ColorEntry* c = d.color(number);
-    const int32_t rgb = c ? c->rgb & kColourMask : 0;
+std::string rgb_text(int32_t value) {
+    const int32_t rgb = value & kColourMask;
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF,
                   (rgb >> 16) & 0xFF);
     return buf;
+}
+
+std::string colour(const Drawing& d, int32_t number) {
+    const ColorEntry* c = d.color(number);
+    return rgb_text(c ? c->rgb : 0);
 }
 
 struct Box {
@@ -148,14 +70,17 @@ const char* anchor(int16_t genten) {
     }
 }
 
-const char* baseline(int16_t genten) {
+// The vertical shift that puts the text's bottom (0..3), middle (4..7) or top (8..) on the
+// reference point, in ems from the baseline. A shift rather than a baseline attribute, which
+// not every viewer honours.
+const char* vertical_shift(int16_t genten) {
     switch (genten / 4) {
         case 1:
-            return "central";
+            return "0.35em";
         case 2:
-            return "text-before-edge";
+            return "0.8em";
         default:
-            return "text-after-edge";
+            return "-0.2em";
     }
 }
 
@@ -168,7 +93,7 @@ class Writer {
         std::string body;
         paper(body);
         for (const Entity& e : d_.entities) {
-            if (!e.deleted) entity(e.rec, body);
+            if (!e.deleted && d_.shown(e.rec)) entity(e.rec, body);
         }
         if (box_.empty()) box_.add(0, 0);
         const double margin = std::max(
@@ -197,8 +122,9 @@ class Writer {
         const double x = d_.paper_org_x, y = d_.paper_org_y - h;
         box_.add(x, y);
         box_.add(x + w, y + h);
+        const std::string stroke = d_.frame.style == 0 ? "none" : rgb_text(d_.frame.color);
         out += "<rect class=\"paper\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) +
-               "\" height=\"" + num(h) + "\" stroke=\"#808080\" stroke-width=\"" +
+               "\" height=\"" + num(h) + "\" stroke=\"" + stroke + "\" stroke-width=\"" +
                num(kPaperLine / scale_) + "\"/>\n";
     }
 
@@ -209,15 +135,21 @@ class Writer {
                 if (!all_finite({r.x1, r.y1})) return;
                 box_.add(r.x1, r.y1);
                 out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"/>\n";
+                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"" +
+                       dimension(r) + "/>\n";
                 return;
             case Record::kLine:
+            case Record::kSegment:
                 if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
                 box_.add(r.x1, r.y1);
                 box_.add(r.x2, r.y2);
-                out += "<line class=\"line\" x1=\"" + num(r.x1) + "\" y1=\"" + num(r.y1) +
-                       "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) + "\" stroke=\"" + c +
-                       "\"/>\n";
+                out += std::string("<line class=\"") +
+                       (r.id == Record::kLine ? "line" : "segment") + "\" x1=\"" + num(r.x1) +
+                       "\" y1=\"" + num(r.y1) + "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) +
+                       "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
+                return;
+            case Record::kArc:
+                arc(r, c, out);
                 return;
             case Record::kCircle: {
                 const double radius = std::fabs(r.r);
@@ -225,7 +157,7 @@ class Writer {
                 box_.add(r.x1 - radius, r.y1 - radius);
                 box_.add(r.x1 + radius, r.y1 + radius);
                 out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"/>\n";
+                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
                 return;
             }
             case Record::kText:
@@ -243,9 +175,44 @@ class Writer {
         box_.add(r.x1, r.y1);
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
-               "\" text-anchor=\"" + anchor(r.genten) + "\" dominant-baseline=\"" +
-               baseline(r.genten) + "\" fill=\"" + c + "\" stroke=\"none\">" + xml_text(r.text) +
-               "</text>\n";
+               "\" text-anchor=\"" + anchor(r.genten) + "\" dy=\"" + vertical_shift(r.genten) +
+               "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" +
+               platform::text::xml_escape(r.text) + "</text>\n";
+    }
+
+    // An arc counter-clockwise from sdeg to edeg, as a path in drawing coordinates (the
+    // flip of the group makes the positive sweep counter-clockwise on screen too); an arc
+    // whose ends meet is drawn as a whole turn in two halves.
+    void arc(const Record& r, const std::string& c, std::string& out) {
+        const double radius = std::fabs(r.r);
+        if (!all_finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
+        const auto bounds = geo::box_of(r);
+        if (!bounds) return;
+        box_.add(bounds->x1, bounds->y1);
+        box_.add(bounds->x2, bounds->y2);
+        const double turn = geo::sweep(r.sdeg, r.edeg);
+        const geo::Pt centre{r.x1, r.y1};
+        const geo::Pt start = geo::arc_point(centre, radius, r.sdeg);
+        std::string path = "M " + num(start.x) + " " + num(start.y);
+        const auto to = [&](double degrees, bool large) {
+            const geo::Pt p = geo::arc_point(centre, radius, degrees);
+            path += " A " + num(radius) + " " + num(radius) + " 0 " + (large ? "1" : "0") + " 1 " +
+                    num(p.x) + " " + num(p.y);
+        };
+        if (turn >= 360) {
+            to(r.sdeg + 180, false);
+            to(r.sdeg + 360, false);
+        } else {
+            to(r.sdeg + turn, turn > 180);
+        }
+        out +=
+            "<path class=\"arc\" d=\"" + path + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
+    }
+
+    // The dimension a primitive belongs to, as an attribute; nothing for none.
+    static std::string dimension(const Record& r) {
+        if (r.dimension == 0) return "";
+        return " data-dimension=\"" + std::to_string(r.dimension) + "\"";
     }
 
     const Drawing& d_;

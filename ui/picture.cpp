@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include "platform/text/xml.h"
+
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -34,30 +36,6 @@ std::string colour(long c) {
         s += kHex[byte & 0xF];
     }
     return s;
-}
-
-std::string xml_text(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                // Control characters are not allowed in XML text.
-                out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-        }
-    }
-    return out;
 }
 
 // Width of a text in half-width character cells: full-width characters take two.
@@ -222,7 +200,8 @@ void PictureBox::WriteSvg(std::ostream& out) const {
             case Item::Kind::kText:
                 out << "<text x=\"" << num(x) << "\" y=\"" << num(y) << "\" font-size=\""
                     << num(it.font_size * 20) << "\" dominant-baseline=\"hanging\" fill=\""
-                    << colour(it.color) << "\">" << xml_text(it.text) << "</text>\n";
+                    << colour(it.color) << "\">" << platform::text::xml_escape(it.text)
+                    << "</text>\n";
                 break;
         }
     }

@@ -16,7 +16,12 @@
 #define TESSARK_VERSION_SECTION ".tessark_version"
 #define TESSARK_VERSION_MAGIC "TSKVER1"
 
-#define TESSARK_VERSION_BLOCK(file_version, product_version, description)                         \
+#define TESSARK_VERSION_BLOCK(file_version, product_version, description) \
+    TESSARK_VERSION_BLOCK_WITH(file_version, product_version, description, "")
+
+// The same, with further name/value pairs written as "Name\0Value\0" ... (an in-process
+// server adds "OLESelfRegister\0\0" to say that it registers itself).
+#define TESSARK_VERSION_BLOCK_WITH(file_version, product_version, description, extra)             \
     __attribute__((used,                                                                          \
                    section(TESSARK_VERSION_SECTION))) static const char tessark_version_block[] = \
         TESSARK_VERSION_MAGIC                                                                     \
@@ -26,6 +31,4 @@
         "\0"                                                                                      \
         "ProductVersion\0" product_version                                                        \
         "\0"                                                                                      \
-        "FileDescription\0" description                                                           \
-        "\0"                                                                                      \
-        "\0"
+        "FileDescription\0" description "\0" extra "\0"

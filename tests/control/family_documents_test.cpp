@@ -57,7 +57,8 @@ TEST_F(FamilyTest, DocumentsAndTitles) {
         {.request = "HostSetActiveZolwinTitle",
          .args = {Variant::bstr("d"), Variant::bstr("v"), Variant::i2(0)},
          .events = {"256(BSTR& \"d\", BSTR& \"v\", I2& 0, I2& 0)"},
-         .result = "Bool 0"},
+         .result = "Bool 0",
+         .silent = true},
     });
 }
 

@@ -6,24 +6,15 @@
 
 #include "family_harness.h"
 #include "platform/com/variant.h"
+#include "tests/variant_values.h"
 
 namespace control_test::values {
 
-inline platform::com::Variant R(double v) {
-    return platform::com::Variant::r8(v);
-}
-inline platform::com::Variant L(int32_t v) {
-    return platform::com::Variant::i4(v);
-}
-inline platform::com::Variant I(int16_t v) {
-    return platform::com::Variant::i2(v);
-}
-inline platform::com::Variant B(bool v) {
-    return platform::com::Variant::boolean(v);
-}
-inline platform::com::Variant S(std::string v) {
-    return platform::com::Variant::bstr(std::move(v));
-}
+using test_values::B;
+using test_values::I;
+using test_values::L;
+using test_values::R;
+using test_values::S;
 
 // How a request turns the host's flag into its Boolean result: true for exactly 1, or for
 // any non-zero value.

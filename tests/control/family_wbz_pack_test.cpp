@@ -59,7 +59,8 @@ TEST_F(FamilyTest, PolygonClipHandsEveryVertexThenClips) {
                     "371(R8& 10, R8& 10.5, R8& 0, R8& 0, R8& 0, R8& 0, I4& 0)",
                     "372(I4& 2, I4& 0, I4& 1, I4& 0)"},
          .result = "I4 4",
-         .answers = {{372, 3, L(4)}}},
+         .answers = {{372, 3, L(4)}},
+         .silent = true},
         // No vertex for a negative n; the arrays may then be empty.
         {.request = "HostClipByPolygon",
          .args = {L(-1), S(""), Variant(), I(1), B(true)},

@@ -118,7 +118,8 @@ TEST_F(FamilyTest, StoreRequestsChainTheirEventsWithoutLookingAtTheAnswers) {
                     "106(I2& 0, I2& 0)", "116(I4& 40, I4& 1, I2& 1, I4& 7)",
                     "136(I2& 0, I2& 1, I4& 0)", "106(I2& 0, I2& 0)"},
          .result = "I4 7",
-         .answers = {{102, 0, L(40)}, {215, 3, L(7)}}},
+         .answers = {{102, 0, L(40)}, {215, 3, L(7)}},
+         .silent = true},
         // Nothing stored: all seven events still go, and the result is what the host left
         // in amount at the flag event.
         {.request = "HostStoreGCINDrag",

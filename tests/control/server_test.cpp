@@ -10,6 +10,7 @@
 #include "host/library_loader.h"
 #include "host/reference_host.h"
 #include "platform/registry/registry.h"
+#include "platform/version/version.h"
 
 namespace reg = platform::registry;
 using platform::com::HRESULT;
@@ -128,4 +129,19 @@ TEST_F(ServerTest, TheLibraryListsItsRequestTable) {
     const std::string table = host::request_table(kLibrary);
     EXPECT_NE(table.find("HostAddData | - | "), std::string::npos);
     EXPECT_NE(table.find("HostGetView | \"2, 0, 2, 8\" | ZolGetView (323)"), std::string::npos);
+}
+
+TEST(LibraryVersionBlock, DescribesTheLibraryAndSaysItRegistersItself) {
+    const uint32_t size = platform::version::file_version_info_size(kLibrary.c_str());
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(platform::version::file_version_info(kLibrary.c_str(), size, info.data()));
+    const char* value = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(platform::version::query_version_value(
+        info.data(), "\\StringFileInfo\\041104b0\\FileVersion", &value, &length));
+    EXPECT_EQ(std::string(value, length), "1, 0, 0, 0");
+    EXPECT_TRUE(platform::version::query_version_value(
+        info.data(), "\\StringFileInfo\\041104b0\\OLESelfRegister", &value, &length));
+    EXPECT_EQ(length, 0u);
 }

@@ -2,6 +2,7 @@
 // reach it, and that nonsense from a caller never breaks it.
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "host/answers.h"
 #include "host/svg.h"
@@ -318,18 +319,34 @@ TEST(ReferenceHost, RecordingOnlyHostAnswersItsVersionAlone) {
 // Events the host answers, sent with arguments a caller might get wrong.
 class NonsenseTest : public HostTest {
   protected:
-    // Invokes event `id` with the given arguments (natural order) straight at the sink.
-    void send(platform::com::DispId id, std::vector<Variant> natural) {
-        std::vector<Variant> last_first(natural.rbegin(), natural.rend());
-        host.sink().Invoke(id, platform::com::DISPATCH_METHOD, last_first, nullptr, nullptr);
-    }
     std::string snapshot() {
         const Drawing& d = drawing();
         return host::to_svg(d) + std::to_string(d.entities.size()) + "/" +
                std::to_string(d.work.size()) + "/" + std::to_string(d.groups.size()) + "/" +
                std::to_string(d.undo_step) + "/" + std::to_string(d.refreshes) + "/" +
                std::to_string(d.clock) + "/" + d.layers[0].Name + d.text_style.ts_Fontname +
-               std::to_string(d.active.Layer) + std::to_string(d.view_open);
+               std::to_string(d.active.Layer) + std::to_string(d.view_open) + "/" + more(d);
+    }
+    // What the option-command families keep besides.
+    static std::string more(const Drawing& d) {
+        std::string out;
+        for (const auto& l : d.layers)
+            out += std::to_string(l.flag);
+        const host::ActiveAttributes& a = d.active;
+        for (double v :
+             {double(a.color), double(a.ltype), double(a.width), double(a.group), double(a.segment),
+              a.Height, a.Thickness, double(a.fillcolor), d.view.grid_x, d.view.select_x1,
+              double(d.view.width_px), double(d.frame.color), d.host.print.dLeft, d.input.last_x,
+              double(d.host.env.SearchDot), double(d.line_types[1].PenStyle),
+              double(d.widths[1].PenWidth), double(d.colors[1].rgb)}) {
+            out += "," + std::to_string(v);
+        }
+        return out + "/" + std::to_string(d.drag.size()) + "/" + std::to_string(d.doubles.size()) +
+               "/" + std::to_string(d.host.numbered.size()) + "/" +
+               std::to_string(d.host.profile_entries) + "/" + std::to_string(d.host.debug.size()) +
+               "/" + d.name + d.doc_title + d.view_title + d.host.env.InitDrawing + "/" +
+               std::to_string(d.document) + std::to_string(int(d.input.pending)) + d.input.prompt +
+               std::to_string(d.layer_stack.size()) + std::to_string(d.active_stack.size());
     }
 };
 
@@ -440,4 +457,34 @@ TEST_F(NonsenseTest, AlmostRightEventsChangeNothing) {
     int32_t next = 0;
     send(host::ev::ZolNewGroup, {Variant::ref(next), Variant::ref(group)});
     EXPECT_EQ(group, 0);
+}
+
+TEST_F(NonsenseTest, EveryAnsweredEventIgnoresWrongShapes) {
+    rec().id = 5;
+    ctl->HostAddData();
+    request("HostCreateArc",
+            {Variant::r8(1), Variant::r8(1), Variant::r8(1), Variant::r8(0), Variant::r8(90)});
+    request("HostSetFlag", {Variant::i4(0), Variant::i4(1), Variant::boolean(true)});
+    const std::string before = snapshot();
+    // Events whose every argument is a string take strings.
+    const std::set<platform::com::DispId> all_strings = {
+        host::ev::ZolSetProfileString, host::ev::ZolGetProfileString,
+        host::ev::ZolDebugPrint,       host::ev::ZolSetInitDrawing,
+        host::ev::ZolGetInitDrawing,   host::ev::ZolGetStartDrv,
+        host::ev::ZolGetStartPath,     224};
+    const Variant fillers[] = {Variant::bstr("x"), Variant::boolean(true), Variant(),
+                               Variant::error(0)};
+    int answered = 0;
+    for (platform::com::DispId id = 1; id <= 400; ++id) {
+        if (!host.sink().has_default(id)) continue;
+        ++answered;
+        for (size_t count = 1; count <= 60; ++count) {
+            for (const auto& filler : fillers) {
+                if (filler.type() == platform::com::VT_BSTR && all_strings.count(id)) continue;
+                send(id, std::vector<Variant>(count, filler));
+            }
+        }
+    }
+    EXPECT_GT(answered, 300);
+    EXPECT_EQ(snapshot(), before);
 }

@@ -5,12 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
+#include "tests/variant_values.h"
 
 namespace host_test {
+
+using test_values::B;
+using test_values::I;
+using test_values::L;
+using test_values::R;
+using test_values::S;
 
 class HostTest : public ::testing::Test {
   protected:
@@ -42,6 +51,31 @@ class HostTest : public ::testing::Test {
     void get_data(int32_t n) {
         platform::com::Variant at = platform::com::Variant::i4(n);
         ctl->CallRequest("HostGetData", std::span<platform::com::Variant>(&at, 1));
+    }
+
+    // Calls a request by name through the control; arguments in natural order: values, or
+    // Variant::ref of the test's variables where it wants the answers back.
+    platform::com::Variant request(std::string_view name,
+                                   std::vector<platform::com::Variant> args = {}) {
+        return ctl->CallRequest(name, args);
+    }
+    // The same for a request whose result is a Boolean: true for -1.
+    bool ask(std::string_view name, std::vector<platform::com::Variant> args = {}) {
+        return request(name, std::move(args)).i2_value() == -1;
+    }
+    // Invokes an event straight at the host's sink, arguments in natural order: what a
+    // caller that gets the protocol wrong would send.
+    void send(platform::com::DispId id, std::vector<platform::com::Variant> natural) {
+        std::vector<platform::com::Variant> last_first(natural.rbegin(), natural.rend());
+        host.sink().Invoke(id, platform::com::DISPATCH_METHOD, last_first, nullptr, nullptr);
+    }
+    // The live primitives of a store (continuation slots and deleted entities left out).
+    static std::vector<const host::Record*> live(const host::Store& s) {
+        std::vector<const host::Record*> out;
+        for (const auto& e : s) {
+            if (e.live()) out.push_back(&e.rec);
+        }
+        return out;
     }
 
     host::ReferenceHost host;

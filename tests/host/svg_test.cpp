@@ -239,12 +239,12 @@ TEST_F(SvgTest, HoldsWhatWasPlotted) {
     EXPECT_EQ(numbers(texts[0].at("transform")), (std::vector<double>{105350, 74600, 0, 1, -1}));
     EXPECT_EQ(texts[0].num("font-size"), 2.5 * 500);  // the host's height, on paper
     EXPECT_EQ(texts[0].at("text-anchor"), "start");
-    EXPECT_EQ(texts[0].at("dominant-baseline"), "text-after-edge");
+    EXPECT_EQ(texts[0].at("dy"), "-0.2em");  // bottom on the point
     EXPECT_EQ(texts[0].at("fill"), "#0000ff");
     EXPECT_EQ(texts[1].text, "<12.50> & \xef\xbf\xbd");
     EXPECT_EQ(numbers(texts[1].at("transform")), (std::vector<double>{105350, 73900, 90, 1, -1}));
     EXPECT_EQ(texts[1].at("text-anchor"), "start");
-    EXPECT_EQ(texts[1].at("dominant-baseline"), "text-before-edge");
+    EXPECT_EQ(texts[1].at("dy"), "0.8em");  // top on the point
 
     // The view box (y flipped) covers the paper.
     const auto box = numbers(all[0].at("viewBox"));
@@ -274,21 +274,19 @@ TEST_F(SvgTest, TextAnchorFollowsTheReferenceCode) {
     struct Case {
         int16_t genten;
         const char* anchor;
-        const char* baseline;
+        const char* shift;  // bottom, middle or top of the text on the point
     };
-    const Case cases[] = {{0, "start", "text-after-edge"},  {1, "middle", "text-after-edge"},
-                          {2, "end", "text-after-edge"},    {4, "start", "central"},
-                          {5, "middle", "central"},         {6, "end", "central"},
-                          {8, "start", "text-before-edge"}, {9, "middle", "text-before-edge"},
-                          {10, "end", "text-before-edge"},  {3, "start", "text-after-edge"},
-                          {12, "start", "text-after-edge"}, {-1, "start", "text-after-edge"}};
+    const Case cases[] = {{0, "start", "-0.2em"}, {1, "middle", "-0.2em"}, {2, "end", "-0.2em"},
+                          {4, "start", "0.35em"}, {5, "middle", "0.35em"}, {6, "end", "0.35em"},
+                          {8, "start", "0.8em"},  {9, "middle", "0.8em"},  {10, "end", "0.8em"},
+                          {3, "start", "-0.2em"}, {12, "start", "-0.2em"}, {-1, "start", "-0.2em"}};
     for (const auto& c : cases)
         add_text("T", 0, 0, c.genten, 0);
     const auto texts = of_class(parse(host::to_svg(drawing())), "text");
     ASSERT_EQ(texts.size(), std::size(cases));
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].at("text-anchor"), cases[i].anchor) << cases[i].genten;
-        EXPECT_EQ(texts[i].at("dominant-baseline"), cases[i].baseline) << cases[i].genten;
+        EXPECT_EQ(texts[i].at("dy"), cases[i].shift) << cases[i].genten;
     }
 }
 
@@ -296,4 +294,55 @@ TEST_F(SvgTest, FailedWriteIsReported) {
     TempDir dir;
     EXPECT_THROW(host.write_svg(dir.path() / "missing" / "plot.svg"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST_F(SvgTest, ArcsSegmentsDimensionsAndHiddenLayers) {
+    using host_test::B;
+    using host_test::L;
+    using host_test::R;
+    struct Arc {
+        double x, y, r, s, e;
+        std::vector<double> path;  // M x y, then A rx ry rotation large sweep x y per part
+    };
+    const double c60 = 3 * std::sqrt(3.0) / 2;
+    const Arc arcs[] = {
+        {10, 0, 5, 0, 90, {15, 0, 5, 5, 0, 0, 1, 10, 5}},
+        // Through 0: from 300 to 60, a third of a turn.
+        {0, 0, 3, 300, 60, {1.5, -c60, 3, 3, 0, 0, 1, 1.5, c60}},
+        {0, 0, 4, 0, 270, {4, 0, 4, 4, 0, 1, 1, 0, -4}},
+        // Ends that meet: a whole turn in two halves.
+        {0, 0, 2, 0, 0, {2, 0, 2, 2, 0, 0, 1, -2, 0, 2, 2, 0, 0, 1, 2, 0}},
+    };
+    for (const auto& a : arcs)
+        request("HostCreateArc", {R(a.x), R(a.y), R(a.r), R(a.s), R(a.e)});
+    request("HostCreateDimLine", {L(7), R(0), R(0), R(5), R(5)});
+    rec().id = 10;
+    rec().x1 = 1;
+    rec().x2 = 2;
+    add_and_draw();
+    request("HostSetCLayer", {L(9)});
+    request("HostCreatePoint", {R(1), R(1)});
+    request("HostLayerOn", {L(9), L(0), B(false)});
+
+    const auto all = parse(host::to_svg(drawing()));
+    const auto paths = of_class(all, "arc");
+    ASSERT_EQ(paths.size(), std::size(arcs));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const auto got = numbers(paths[i].at("d"));
+        ASSERT_EQ(got.size(), arcs[i].path.size()) << paths[i].at("d");
+        for (size_t k = 0; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], arcs[i].path[k], 1e-9) << i << ": " << paths[i].at("d");
+        EXPECT_EQ(paths[i].at("fill"), "");
+    }
+    const auto lines = of_class(all, "line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("data-dimension"), "7");
+    const auto segments = of_class(all, "segment");
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].num("x2"), 2);
+    EXPECT_EQ(segments[0].at("data-dimension"), "");
+    EXPECT_TRUE(of_class(all, "point").empty());  // on the hidden layer
+    // The view box holds the arcs: the large one reaches down to -4.
+    const auto box = numbers(all[0].at("viewBox"));
+    EXPECT_GT(box[1] + box[3], 4);
 }
