@@ -1,8 +1,10 @@
 #include "platform/runtime/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/runtime/convert.h"
@@ -180,68 +182,69 @@ std::string format_number(double value, std::string_view pattern) {
     const PatternShape shape = parse_pattern(pattern);
     if (!std::isfinite(value) || pattern.empty()) return number_text(value);
 
-    // The shortest decimal digits that read back as the value, and how many of them stand
-    // before the point.
-    std::string digits;
+    // The shortest decimal digits that read back as the value (at most 17, and one more
+    // when rounding carries), and how many of them stand before the point. The grid fills
+    // a cell per coordinate with this, so it works in fixed buffers.
+    char digits[24];
+    size_t n = 0;
     int64_t point = 0;
     if (value != 0) {
         char buf[64];
         const auto res =
             std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-        const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-        const size_t e = sci.find('e');
-        for (char c : sci.substr(0, e)) {
-            if (c != '.') digits += c;
+        const char* p = buf;
+        for (; p < res.ptr && *p != 'e'; ++p) {
+            if (*p != '.') digits[n++] = *p;
         }
         int exp = 0;
-        const std::string_view exp_text = sci.substr(e + 1);
-        std::from_chars(exp_text.data() + (exp_text[0] == '+'), exp_text.data() + exp_text.size(),
-                        exp);
+        if (p < res.ptr) ++p;  // the 'e'
+        if (p < res.ptr && *p == '+') ++p;
+        std::from_chars(p, res.ptr, exp);
         point = exp + 1;
     }
 
     // Round half away from zero to max_dec decimals.
     const int64_t keep = point + static_cast<int64_t>(shape.max_dec);
     if (keep < 0) {
-        digits.clear();
-    } else if (keep < static_cast<int64_t>(digits.size())) {
-        const bool up = digits[static_cast<size_t>(keep)] >= '5';
-        digits.resize(static_cast<size_t>(keep));
+        n = 0;
+    } else if (keep < static_cast<int64_t>(n)) {
+        const bool up = digits[keep] >= '5';
+        n = static_cast<size_t>(keep);
         if (up) {
-            size_t k = digits.size();
+            size_t k = n;
             while (k > 0 && digits[k - 1] == '9')
                 digits[--k] = '0';
             if (k > 0) {
                 ++digits[k - 1];
             } else {
-                digits.insert(digits.begin(), '1');
+                std::memmove(digits + 1, digits, n);
+                digits[0] = '1';
+                ++n;
                 ++point;
             }
         }
     }
 
-    std::string int_digits;
-    std::string frac_digits;
-    if (point > 0) {
-        const size_t p = static_cast<size_t>(point);
-        int_digits = digits.substr(0, p);
-        int_digits.resize(p, '0');
-        if (p < digits.size()) frac_digits = digits.substr(p);
-    } else {
-        frac_digits = std::string(static_cast<size_t>(-point), '0') + digits;
-    }
-    frac_digits.resize(shape.max_dec, '0');
-    while (frac_digits.size() > shape.min_dec && frac_digits.back() == '0')
-        frac_digits.pop_back();
-    if (int_digits.size() < shape.min_int) {
-        int_digits.insert(0, shape.min_int - int_digits.size(), '0');
-    }
+    // Digit k of the rounded value, the point standing after `point` digits; zeros beyond.
+    const auto digit = [&](int64_t k) {
+        return k >= 0 && k < static_cast<int64_t>(n) ? digits[k] : '0';
+    };
+    const size_t int_len = point > 0 ? static_cast<size_t>(point) : 0;
+    size_t frac_len = shape.max_dec;
+    while (frac_len > shape.min_dec && digit(point + static_cast<int64_t>(frac_len) - 1) == '0')
+        --frac_len;
 
-    const bool shows_value = (int_digits + frac_digits).find_first_not_of('0') != std::string::npos;
-    std::string out = std::signbit(value) && shows_value ? "-" : "";
-    out += int_digits;
+    // Every rounded digit is shown, and the first is never 0: the text shows a value (and
+    // so its sign) exactly when a digit is left.
+    std::string out;
+    out.reserve(1 + std::max(int_len, shape.min_int) + 1 + frac_len);
+    if (std::signbit(value) && n > 0) out += '-';
+    if (int_len < shape.min_int) out.append(shape.min_int - int_len, '0');
+    for (size_t k = 0; k < int_len; ++k)
+        out += digit(static_cast<int64_t>(k));
     if (shape.point) out += '.';
-    out += frac_digits;
+    for (size_t i = 0; i < frac_len; ++i)
+        out += digit(point + static_cast<int64_t>(i));
     return out;
 }
 
