@@ -1,12 +1,15 @@
 // Murvel's text paths beside the standard or a common library doing the same job: the
 // expression evaluator against muparser (parse and evaluate a fresh expression per call),
 // DoubleToString against std::to_chars, GetVal against std::from_chars. Each reports calls
-// per second.
+// per second; at the end a table gives, for each pair, Murvel's calls per second divided by
+// those of the other side.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,8 @@
 namespace {
 
 void rate(benchmark::State& state) {
-    state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["calls/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 const std::string kShort = "12.5*2+(3-1)/4";
@@ -24,8 +27,8 @@ const std::string kShort = "12.5*2+(3-1)/4";
 std::string long_expression() {
     std::string s = "1";
     for (int i = 1; i < 100; ++i)
-        s += (i % 3 == 0 ? "*(" : "+(") + std::to_string(i) + ".5-" + std::to_string(i % 7) +
-             ")/" + std::to_string(i % 5 + 1);
+        s += (i % 3 == 0 ? "*(" : "+(") + std::to_string(i) + ".5-" + std::to_string(i % 7) + ")/" +
+             std::to_string(i % 5 + 1);
     return s;
 }
 const std::string kLong = long_expression();
@@ -108,4 +111,50 @@ void BM_FromChars(benchmark::State& state) {
 }
 BENCHMARK(BM_FromChars);
 
+// The console report, remembering the time per call of every run for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds_per_call_[r.benchmark_name()] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
+    }
+
+    // Murvel's rate over the other side's for each pair that ran.
+    void print_ratios() const {
+        static const char* const kPairs[][2] = {
+            {"BM_ParseString/short", "BM_MuParser/short"},
+            {"BM_ParseString/long", "BM_MuParser/long"},
+            {"BM_DoubleToString", "BM_ToChars"},
+            {"BM_GetVal", "BM_FromChars"},
+        };
+        bool header = false;
+        for (const auto& [mine, theirs] : kPairs) {
+            const auto a = seconds_per_call_.find(mine), b = seconds_per_call_.find(theirs);
+            if (a == seconds_per_call_.end() || b == seconds_per_call_.end() || a->second <= 0)
+                continue;
+            if (!header) {
+                std::printf("\n%-22s %-20s %s\n", "Murvel", "beside", "ratio of calls/s");
+                header = true;
+            }
+            std::printf("%-22s %-20s %.2f\n", mine, theirs, b->second / a->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> seconds_per_call_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}

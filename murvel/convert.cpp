@@ -50,6 +50,18 @@ double leading_number(const char* s, const char* end) {
             s = e;
         }
     }
+    // The decimal magnitude of the number, only needed when it leaves the range of a double:
+    // the place of its first significant digit relative to the point, plus the exponent.
+    const auto magnitude = [&] {
+        const char* point = std::find(start, mantissa_end, '.');
+        const char* first =
+            std::find_if(start, mantissa_end, [](char c) { return c >= '1' && c <= '9'; });
+        int64_t m = first < point ? point - first : -(first - point - 1);
+        int64_t e = 0;
+        for (const char* p = mantissa_end + 1; p < s; ++p)
+            if (is_digit(*p)) e = std::min<int64_t>(e * 10 + (*p - '0'), 1'000'000'000);
+        return m + (tiny ? -e : e);
+    };
     double v = 0;
     std::from_chars_result r{};
     if (s != mantissa_end && *mantissa_end != 'e' && *mantissa_end != 'E') {
@@ -60,9 +72,9 @@ double leading_number(const char* s, const char* end) {
     } else {
         r = std::from_chars(start, s, v);
     }
-    // On a range error from_chars leaves v alone: overflow or underflow by the exponent.
+    // On a range error from_chars leaves v alone: the magnitude tells overflow from underflow.
     if (r.ec == std::errc::result_out_of_range)
-        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        v = magnitude() > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -v : v;
 }
 

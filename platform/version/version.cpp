@@ -24,7 +24,9 @@ constexpr uint32_t kMaxInfo = 1 << 24;
 class FileSource : public ByteSource {
   public:
     explicit FileSource(const char* path) {
-        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK opening a named pipe would wait for a writer; anything but a
+        // regular file is refused below anyway.
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat st {};
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
             ::close(fd_);

@@ -61,6 +61,26 @@ TEST(GetVal, ReadsTheLeadingNumberOfEachPiece) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(get_val(c.text, 1)[0], c.value) << c.text;
+
+    // Numbers beyond the range of a double by their digits, not only by their exponent.
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } far[] = {
+        {"0." + zeros + "1", 0},
+        {"0." + zeros + "1e+50", 0},
+        {"-0." + zeros + "1d5", 0},
+        {"000." + zeros + "1,2", 0},
+        {"1" + zeros, kInf},
+        {"-1" + zeros + "e-5", -kInf},
+        {"1" + zeros + "e-500", 1e-100},
+        {"0." + zeros + "1e+500", 1e99},
+        {"0." + zeros + "1e+999", kInf},
+        {"1" + zeros + "e-99999999999999999999", 0},
+    };
+    for (const auto& c : far)
+        EXPECT_EQ(get_val(c.text.c_str(), 1)[0], c.value) << c.text;
 }
 
 TEST(GetVal, IgnoresTheProcessLocale) {

@@ -1,15 +1,19 @@
 // System services: the counting beep, colours, registry clean-up against a store built in
 // the test, and version texts of libraries and program files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -236,6 +240,16 @@ TEST_F(ProductVersion, OfProgramFiles) {
     EXPECT_EQ(version_of(pe({{u"Comments", u"none"}})), "<0>");
     EXPECT_EQ(version_of((dir_ / "missing.dll").string()), "<0>");
     EXPECT_EQ(version_of(""), "<0>");
+}
+
+TEST_F(ProductVersion, ANamedPipeIsNotWaitedFor) {
+    const fs::path pipe = dir_ / "pipe.dll";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto result = std::async(std::launch::async, [&] { return version_of(pipe.string()); });
+    const bool in_time = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!in_time) ::close(::open(pipe.c_str(), O_WRONLY));  // lets a waiting reader go on
+    EXPECT_TRUE(in_time);
+    EXPECT_EQ(result.get(), "<0>");
 }
 
 TEST_F(ProductVersion, LongValuesAreCutToTheBuffer) {
