@@ -81,9 +81,17 @@ std::string errno_text(int e) {
 }
 
 bool read_all(const fs::path& p, std::string& out, std::string& error) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a named pipe given as the store does not block; only
+    // a regular file is a store.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errno_text(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
         return false;
     }
     out.clear();

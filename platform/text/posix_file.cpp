@@ -32,7 +32,9 @@ int UniqueFd::close() {
 }
 
 UniqueFd open_for_reading(const std::filesystem::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a named pipe would otherwise block the open until some writer
+    // came. Pipes and sockets are refused below; for everything else waiting is put back.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         const int e = errno;
         // A missing folder on the way is "path not found", not "file not found".
@@ -45,7 +47,13 @@ UniqueFd open_for_reading(const std::filesystem::path& path) {
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw file_error(errno, kDeviceIO);
-    if (S_ISDIR(st.st_mode)) throw file_error(EISDIR);
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        throw runtime::RuntimeError(runtime::err::kPathFileAccess);
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw file_error(errno, kDeviceIO);
+    }
     return fd;
 }
 

@@ -123,6 +123,10 @@ TEST(LineReader, OpeningFailuresAreRunTimeErrors) {
     EXPECT_EQ(error_of([&] { LineReader r(dir / "missing.txt"); }), 53);
     EXPECT_EQ(error_of([&] { LineReader r(dir.path()); }), 75);
     EXPECT_EQ(error_of([&] { LineReader r(dir / "missing" / "x.txt"); }), 76);
+    // A named pipe is no coordinate file: refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(error_of([&] { LineReader r(dir / "pipe"); }), 75);
+    EXPECT_EQ(error_of([&] { read_file(dir / "pipe", 10); }), 75);
 }
 
 TEST(ReadFile, ReportsTooLargeInsteadOfReadingOn) {

@@ -2,6 +2,7 @@
 // its refusal to work on (and overwrite) a file it cannot read.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,6 +321,14 @@ TEST_F(RegistryTest, MalformedStoreIsRefusedAndNeverOverwritten) {
     HKey k{};
     EXPECT_EQ(create_key(kUsers, "new", &k), kSuccess);
     close_key(k);
+}
+
+TEST_F(RegistryTest, ANamedPipeAsTheStoreIsRefusedWithoutWaiting) {
+    // Opening a pipe that no one writes to would block for ever.
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    HKey k{};
+    EXPECT_EQ(open_key(kUsers, "", kKeyRead, &k), kCantRead);
+    EXPECT_NE(last_error().find("not a regular file"), std::string::npos) << last_error();
 }
 
 TEST_F(RegistryTest, DefaultFileIsInTheUserConfigFolder) {
