@@ -67,6 +67,7 @@ bool wholly_inside(const Record& r, const std::vector<geo::Pt>& rect, geo::Pt, g
 
 // Whether attribute `mode` (1..12) of a record is `value`.
 bool has_attribute(const Record& r, int32_t mode, int32_t value) {
+    if (mode < 1) return false;
     const int32_t* field = r.attribute(mode - 1);
     return field && *field == value;
 }
@@ -148,7 +149,8 @@ void install_attribute_searches(EventSink& sink, Drawing& d) {
                              std::pair{ev::ZolChangeSelectedAtrWBZ, &d.work}}) {
         sink.set_default(id, [&d, store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4})) return;
-            const int index = a.i4(0) - 1;
+            // The attribute's place counts from 1; any other mode names no attribute.
+            const int index = a.i4(0) > 0 ? a.i4(0) - 1 : -1;
             const int32_t value = a.i4(1);
             if (!ops::changeable_attribute(index) || !ops::attribute_allowed(d, index, value))
                 return;

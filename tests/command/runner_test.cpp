@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/text/cp932.h"
@@ -125,6 +129,69 @@ TEST_F(RunnerTest, HelpPrintsTheUsageAndBadOptionsFail) {
     const Result missing = run("--script '" + (dir / "none.script").string() + "'");
     EXPECT_EQ(missing.status, 3);
     EXPECT_TRUE(has(missing.output, "*** script not read: ")) << missing.output;
+}
+
+// The request table as the host sees it: every request method, its gate and the dispatch ids
+// of the events it can fire, against the list in tests/data/control/requests.txt. A missing,
+// misnamed or misnumbered request, or a wrong gate, shows up here by name.
+TEST_F(RunnerTest, RequestsListsEveryRequestWithItsGateAndEvents) {
+    struct Listed {
+        std::string gate;
+        std::set<int> ids;
+    };
+    const auto describe = [](const Listed& l) {
+        std::string out = l.gate + " |";
+        for (int id : l.ids)
+            out += " " + std::to_string(id);
+        return out;
+    };
+    std::map<std::string, Listed> expected;
+    {
+        std::istringstream in(test_support::read_bytes(std::filesystem::path(TESSARK_TEST_DATA) /
+                                                       "control" / "requests.txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            const auto a = line.find(" | ");
+            const auto b = line.find(" | ", a + 3);
+            ASSERT_NE(b, std::string::npos) << line;
+            Listed l{line.substr(a + 3, b - a - 3), {}};
+            std::istringstream ids(line.substr(b + 3));
+            for (int id; ids >> id;)
+                l.ids.insert(id);
+            expected.emplace(line.substr(0, a), l);
+        }
+    }
+    const Result r = run("--requests");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A listed line: name | "gate" or - | events, each with its dispatch id as "Name (id)" or,
+    // for hand-written requests, "Name#id(...)".
+    const std::regex id_pattern(R"(\((\d+)\)|#(\d+)\()");
+    std::map<std::string, Listed> listed;
+    std::istringstream out(r.output);
+    for (std::string line; std::getline(out, line);) {
+        const auto a = line.find(" | ");
+        const auto b = line.find(" | ", a + 3);
+        ASSERT_NE(b, std::string::npos) << line;
+        std::string gate = line.substr(a + 3, b - a - 3);
+        if (gate.size() >= 2 && gate.front() == '"') gate = gate.substr(1, gate.size() - 2);
+        Listed l{gate, {}};
+        const std::string events = line.substr(b + 3);
+        for (std::sregex_iterator m(events.begin(), events.end(), id_pattern), end; m != end; ++m)
+            l.ids.insert(std::stoi((*m)[1].matched ? (*m)[1].str() : (*m)[2].str()));
+        EXPECT_TRUE(listed.emplace(line.substr(0, a), l).second) << "listed twice: " << line;
+    }
+    EXPECT_EQ(listed.size(), expected.size());
+    for (const auto& [name, want] : expected) {
+        const auto it = listed.find(name);
+        if (it == listed.end()) {
+            ADD_FAILURE() << "not listed: " << name;
+        } else {
+            EXPECT_EQ(describe(it->second), describe(want)) << name;
+        }
+    }
+    for (const auto& [name, got] : listed)
+        EXPECT_TRUE(expected.count(name)) << "not expected: " << name << " " << describe(got);
 }
 
 }  // namespace

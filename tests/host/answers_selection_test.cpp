@@ -79,6 +79,11 @@ TEST_F(SelectionTest, AttributesSelectSearchAndChange) {
     EXPECT_EQ(request("HostSearchByAttrib", {L(5), L(3), L(4)}).i4_value(), 4);
     EXPECT_EQ(request("HostSearchByAttrib", {L(5), L(9), L(0)}).i4_value(), -1);
     EXPECT_EQ(request("HostSearchByAttrib", {L(13), L(0), L(0)}).i4_value(), -1);
+    for (int32_t mode : {0, -1, INT32_MIN, INT32_MAX}) {  // modes that name no attribute
+        EXPECT_EQ(request("HostSearchByAttrib", {L(mode), L(0), L(0)}).i4_value(), -1) << mode;
+        request("HostSetSelectFlagByAttrib", {L(mode), L(0), L(0), B(false)});
+        EXPECT_EQ(selected(), (std::vector<int32_t>{2, 3, 4})) << mode;
+    }
 
     // Several at once, 0 for any; the flag matches by its bits.
     const auto multi = [&](int32_t start, int32_t id, int32_t layer, int32_t color) {
@@ -93,7 +98,9 @@ TEST_F(SelectionTest, AttributesSelectSearchAndChange) {
     // The selection's colour changes; a colour outside the table does not.
     request("HostChangeSelectedAtr", {L(5), L(6)});
     request("HostChangeSelectedAtr", {L(5), L(300)});
-    request("HostChangeSelectedAtr", {L(1), L(3)});  // the kind is not an attribute to change
+    request("HostChangeSelectedAtr", {L(1), L(3)});     // the kind is not an attribute to change
+    for (int32_t mode : {0, -1, INT32_MIN, INT32_MAX})  // modes that name no attribute
+        request("HostChangeSelectedAtr", {L(mode), L(7)});
     for (int32_t n : {2, 3, 4})
         EXPECT_EQ(drawing().entities[static_cast<size_t>(n)].rec.color, 6) << n;
     EXPECT_EQ(drawing().entities[3].rec.id, Record::kPoint);
