@@ -122,7 +122,8 @@ void frmEditFile::LoadTextTable() {
 
 bool frmEditFile::LoadSimaTable() {
     SimaPoints points;
-    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points);
+    readers::ReplacedNames replaced;
+    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &replaced);
     // The reader has shown its own failure box and kept no point.
     if (points.empty()) return false;
     if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
@@ -145,6 +146,7 @@ bool frmEditFile::LoadSimaTable() {
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
     }
+    if (replaced.lines > 0) warn_replaced(replaced.first_line, replaced.lines);
     return true;
 }
 

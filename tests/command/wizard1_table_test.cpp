@@ -207,6 +207,23 @@ TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
     }
 }
 
+// Names that are not code page 932 text are shown with replacement characters, and a box
+// names the first record that had one, as for a text table.
+TEST_F(TableStep, SimaNamesThatAreNoTextAreShownReplacedWithABox) {
+    const fs::path file = dir / "odd.sim";
+    write_bytes(file, "A01,1,P1,1,2,3\r\nA01,2,\xff\x81,4,5,6\r\nA01,3,Q\x80,7,8,9\r\n");
+    ui::Script script;
+    script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
+    StepRun r = run_step(script, file, -1);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].text.rfind("2 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+    ASSERT_EQ(snaps.size(), 1u);
+    ASSERT_EQ(snaps[0].size(), 4u);
+    EXPECT_EQ(snaps[0][2][1], "\uFFFD\uFFFD");
+    EXPECT_EQ(snaps[0][3], (Row{"3", "Q\uFFFD", "7.000000", "8.000000", "9.000"}));
+}
+
 TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
     fs::create_directories(dir / "a folder.csv");
     for (const char* name : {"gone.csv", "a folder.csv"}) {
