@@ -29,13 +29,6 @@ bool is_file(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// Tells the user that some lines held bytes that are not code page 932 text.
-void warn_replaced(int64_t first_line, int64_t lines) {
-    std::string where = std::to_string(first_line) + " 行目";
-    if (lines > 1) where += "など " + std::to_string(lines) + " 行";
-    show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
-}
-
 }  // namespace
 
 frmEditFile::frmEditFile() : Form("frmEditFile") {
