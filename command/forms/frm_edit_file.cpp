@@ -253,9 +253,14 @@ void frmEditFile::cmdOK_Click() {
             for (int32_t k = 0; k < PointTable::kColumns; ++k)
                 table.set_cell(k, i - 1, flg.TextMatrix(i, kGridColumn[k]));
         }
-        // This step stays loaded until the scale step has run: when that step fails while
+        // This step stays loaded until the scale step has loaded: when that step fails while
         // loading, the failure box shows here and the table stays open as the user left it.
-        wizard::ShowScaleStep();
+        // Once it is up, this step closes and lets go of its grid, so going back and forth
+        // between the steps does not keep a copy of the table per pass.
+        wizard::ShowScaleStep([this] {
+            Unload();
+            flg.SetRows(flg.FixedRows() + 1);
+        });
         Unload();
     });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/forms/frm_edit_file.h"
+#include "command/forms/frm_pict.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
 #include "wizard1_support.h"
@@ -433,6 +434,37 @@ TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
     expect_failure_box(r.boxes[0], 13);
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_EQ(snaps[0][2], (Row{"2", "編集済み", "1", "2", "3"})) << "the edit is still there";
+}
+
+// Once the scale step is up, the table step has closed and let go of its grid, and a scale
+// step left by its back button lets go of its preview: going back and forth between the two
+// steps keeps no copy of the table per pass.
+TEST_F(TableStep, EachPassBetweenTableAndScaleStepLetsGoOfTheLastOne) {
+    const fs::path file = table_file("P1,1,2,3\r\nP2,4,5,6\r\nP3,7,9,9\r\n");
+    frmEditFile* table = nullptr;
+    command::frmPict* scale = nullptr;
+    on("table", [&](ui::Runtime& rt) { table = &open_form<frmEditFile>(rt, "frmEditFile"); });
+    on("scale-up", [&](ui::Runtime& rt) {
+        scale = &open_form<command::frmPict>(rt, "frmPict");
+        EXPECT_FALSE(scale->Pct.items().empty());
+        EXPECT_EQ(rt.find<frmEditFile>("frmEditFile"), nullptr) << "the table step is closed";
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(table->Loaded());
+        EXPECT_EQ(table->flg.Rows(), 2);
+        EXPECT_EQ(mod_base().gPointTable.row_count(), 3u);
+    });
+    on("table-again", [&](ui::Runtime& rt) {
+        EXPECT_NE(&open_form<frmEditFile>(rt, "frmEditFile"), table);
+        ASSERT_NE(scale, nullptr);
+        EXPECT_FALSE(scale->Loaded());
+        EXPECT_TRUE(scale->Pct.items().empty());
+    });
+    ui::Script script;
+    script.call("table").click("frmEditFile", "cmdOK").call("scale-up");
+    script.click("frmPict", "cmdBack").call("table-again").close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
 }
 
 TEST_F(TableStep, BackAndCancelLeaveTheStep) {
