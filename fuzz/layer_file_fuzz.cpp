@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(r.entries_read >= 0 && r.entries_read <= kLayerCount);
     check(static_cast<bool>(r.failure) == !r.complete());
     check(table.ubound() == kLayerCount - 1);
+    check(r.replaced_lines >= 0 && r.replaced_lines <= r.entries_read);
+    check((r.replaced_lines == 0) == (r.first_replaced_line == 0));
     for (int32_t i = 0; i < kLayerCount; ++i) {
         const command::LayerEntry& e = table(i);
         if (r.was_read(i)) {

@@ -3,6 +3,7 @@
 // records: finite coordinates and valid UTF-8 names.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "command/readers/sima.h"
@@ -17,13 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     namespace err = platform::runtime::err;
     try {
-        const auto points = command::readers::parse_sima_points(bytes);
+        command::readers::ReplacedNames replaced;
+        const auto points = command::readers::parse_sima_points(bytes, &replaced);
         check(!points.empty());
+        // Names with bytes that are no text: at most one per record, the first on a line.
+        check(replaced.lines >= 0 && static_cast<size_t>(replaced.lines) <= points.size());
+        check((replaced.lines == 0) == (replaced.first_line == 0));
+        size_t with_replacement = 0;
         for (const command::SimaPoint& p : points) {
+            with_replacement += p.Name.find("\xEF\xBF\xBD") != std::string::npos;
             check(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.H));
             check(platform::text::is_valid_utf8(p.Name));
             check(p.Name.empty() || (p.Name.front() != ' ' && p.Name.back() != ' '));
         }
+        // A U+FFFD may also have been in the file as text; never fewer than were reported.
+        check(with_replacement >= static_cast<size_t>(replaced.lines));
     } catch (const platform::runtime::RuntimeError& e) {
         check(e.number() == err::kSubscript || e.number() == err::kTypeMismatch ||
               e.number() == err::kOverflow);

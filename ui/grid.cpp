@@ -25,6 +25,8 @@ void Grid::SetRows(int n) {
     if (n <= fixed_rows_ || n > kMaxRows)
         raise_error(err::kInvalidProperty, Name() + ".Rows = " + std::to_string(n));
     rows_.resize(static_cast<size_t>(n), Line{{}, epoch_});
+    // A grid cut down from a large table gives the memory of its rows back.
+    if (rows_.capacity() > 4 * rows_.size() + 1024) rows_.shrink_to_fit();
     clamp_current();
 }
 

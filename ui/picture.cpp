@@ -168,6 +168,11 @@ void PictureBox::Cls() {
     current_y_ = 0;
 }
 
+void PictureBox::FreeImage() {
+    Cls();
+    std::vector<Item>().swap(items_);
+}
+
 void PictureBox::repaint() {
     std::erase_if(items_, [](const Item& it) { return !it.persistent; });
 }

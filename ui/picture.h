@@ -76,6 +76,9 @@ class PictureBox : public Control {
     void PSet(double x, double y);
     // Clears the drawing; the current position goes back to 0, 0.
     void Cls();
+    // Cls, and the memory the drawing took is given back (a form that unloads lets go of a
+    // large image at once).
+    void FreeImage();
     // The size a text takes, in user units (positive).
     double TextWidth(const std::string& text) const;
     double TextHeight(const std::string& text) const;

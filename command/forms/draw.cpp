@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "command/func_1.h"
+#include "command/readers/reader_support.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
 
@@ -64,7 +65,15 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     Range east, north;
     for (int32_t i = 0; i <= MaxArray; ++i) {
         const PointTable::Row row = data.row(i);
-        Point p{std::string(row[0]), rt::to_double(row[1]), rt::to_double(row[2])};
+        Point p{std::string(row[0])};
+        try {
+            p.east = rt::to_double(row[1]);
+            p.north = rt::to_double(row[2]);
+        } catch (...) {
+            // The box that reports it names the row, so the user knows which cell to mend.
+            readers::rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
+                                          p.name + "）: ");
+        }
         east.add(p.east);
         north.add(p.north);
         m_Data.push_back(std::move(p));

@@ -29,13 +29,6 @@ bool is_file(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// Tells the user that some lines held bytes that are not code page 932 text.
-void warn_replaced(int64_t first_line, int64_t lines) {
-    std::string where = std::to_string(first_line) + " 行目";
-    if (lines > 1) where += "など " + std::to_string(lines) + " 行";
-    show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
-}
-
 }  // namespace
 
 frmEditFile::frmEditFile() : Form("frmEditFile") {
@@ -122,7 +115,8 @@ void frmEditFile::LoadTextTable() {
 
 bool frmEditFile::LoadSimaTable() {
     SimaPoints points;
-    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points);
+    readers::ReplacedNames replaced;
+    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &replaced);
     // The reader has shown its own failure box and kept no point.
     if (points.empty()) return false;
     if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
@@ -145,6 +139,7 @@ bool frmEditFile::LoadSimaTable() {
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
     }
+    if (replaced.lines > 0) warn_replaced(replaced.first_line, replaced.lines);
     return true;
 }
 
@@ -258,9 +253,14 @@ void frmEditFile::cmdOK_Click() {
             for (int32_t k = 0; k < PointTable::kColumns; ++k)
                 table.set_cell(k, i - 1, flg.TextMatrix(i, kGridColumn[k]));
         }
-        // This step stays loaded until the scale step has run: when that step fails while
+        // This step stays loaded until the scale step has loaded: when that step fails while
         // loading, the failure box shows here and the table stays open as the user left it.
-        wizard::ShowScaleStep();
+        // Once it is up, this step closes and lets go of its grid, so going back and forth
+        // between the steps does not keep a copy of the table per pass.
+        wizard::ShowScaleStep([this] {
+            Unload();
+            flg.SetRows(flg.FixedRows() + 1);
+        });
         Unload();
     });
 }

@@ -76,10 +76,13 @@ void frmPict::Form_Load() {
     m_DX = m_Preview->DX();
     m_DY = m_Preview->DY();
     ComputeMaxScale();
+    if (OnLoaded) OnLoaded();
 }
 
 void frmPict::Form_QueryUnload(int&, int) {
     m_Preview.reset();
+    // The wizard may come back to this step many times; each pass lets go of its preview.
+    Pct.FreeImage();
 }
 
 void frmPict::ComputeMaxScale() {
@@ -178,6 +181,12 @@ namespace command::wizard {
 
 void ShowScaleStep() {
     ui::ShowModalNew<frmPict>();
+}
+
+void ShowScaleStep(std::function<void()> loaded) {
+    auto step = std::make_shared<frmPict>();
+    step->OnLoaded = std::move(loaded);
+    ui::ShowModal(step);
 }
 
 }  // namespace command::wizard

@@ -4,6 +4,7 @@
 // the points fit the chosen paper, and on "次へ  >" stores scale, paper, angle and rotation
 // centre in the shared state and opens the conditions step. "<  戻る" drops the point
 // table and opens the table step again.
+#include <functional>
 #include <memory>
 
 #include "command/forms/draw.h"
@@ -31,6 +32,9 @@ class frmPict : public ui::Form {
     double m_DY = 0;
     // The last computed largest scale denominator.
     double m_MaxScale = 0;
+    // Run at the end of a load that succeeded (the step that opened this one lets go of
+    // what it kept in case the load failed).
+    std::function<void()> OnLoaded;
 
     frmPict();
 

@@ -1,7 +1,12 @@
 #pragma once
 // What the wizard's first three steps share: the centring of a dialog on the screen, the
-// placing of buttons, and leaving a step for another dialog.
+// placing of buttons, leaving a step for another dialog, and the word on text that was not
+// code page 932.
+#include <cstdint>
 #include <initializer_list>
+#include <string>
+
+#include "command/failure_box.h"
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -32,6 +37,13 @@ inline void place_buttons(std::initializer_list<ButtonPlace> places) {
 inline void leave_for(ui::Form& step, void (*next)()) {
     step.Unload();
     next();
+}
+
+// Tells the user that some lines of a file held bytes that are not code page 932 text.
+inline void warn_replaced(int64_t first_line, int64_t lines) {
+    std::string where = std::to_string(first_line) + " 行目";
+    if (lines > 1) where += "など " + std::to_string(lines) + " 行";
+    show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
 }
 
 }  // namespace command::forms

@@ -27,6 +27,8 @@ LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
             bool replaced = false;
             LayerEntry& e = table(static_cast<int32_t>(number - 1));
             e.Name = std::string(decode_line(raw.substr(comma + 1), scratch, replaced));
+            if (replaced && result.replaced_lines++ == 0)
+                result.first_replaced_line = static_cast<int32_t>(number);
             e.Number = layer;
             result.entries_read = static_cast<int32_t>(number);
             return number < kLayerCount;

@@ -27,6 +27,10 @@ struct LayerFileRead {
     // Why reading stopped before line 200 (a RuntimeError whose description names the
     // line); null when all 200 lines were read. The caller shows it in the failure box.
     std::exception_ptr failure;
+    // Lines whose name held bytes that are not code page 932 text (read as U+FFFD): how
+    // many, and the first.
+    int32_t replaced_lines = 0;
+    int32_t first_replaced_line = 0;
 
     bool complete() const { return entries_read == kLayerCount; }
     bool was_read(int32_t entry) const { return entry >= 0 && entry < entries_read; }

@@ -25,7 +25,7 @@ class SimaParser {
   public:
     explicit SimaParser(size_t expected) { points_.reserve(expected); }
 
-    void add_line(std::string_view line) {
+    void add_line(std::string_view line, int64_t number) {
         if (!line.starts_with("A01")) return;
         // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
         std::array<std::string_view, kFields> f;
@@ -44,6 +44,7 @@ class SimaParser {
         p.Number = rt::to_long(trim(f[1]));
         bool replaced = false;
         p.Name = std::string(trim(decode_line(f[2], scratch_, replaced)));
+        if (replaced && replaced_.lines++ == 0) replaced_.first_line = number;
         p.X = rt::to_double(trim(f[3]));
         p.Y = rt::to_double(trim(f[4]));
         const std::string_view h = trim(f[5]);
@@ -58,8 +59,11 @@ class SimaParser {
         return std::move(points_);
     }
 
+    const ReplacedNames& replaced() const { return replaced_; }
+
   private:
     SimaPoints points_;
+    ReplacedNames replaced_;
     platform::text::Conversion scratch_;
 };
 
@@ -70,7 +74,7 @@ namespace {
 // Counts the lines that may be point records (code and six fields) first, so that the array is
 // allocated once at its size, then reads them.
 template <class Source>
-SimaPoints read_points(const Source& source) {
+SimaPoints read_points(const Source& source, ReplacedNames* replaced) {
     size_t candidates = 0;
     for_each_line(source, [&](std::string_view line, int64_t) {
         candidates += line.starts_with("A01") &&
@@ -78,39 +82,45 @@ SimaPoints read_points(const Source& source) {
         return true;
     });
     SimaParser parser(candidates);
-    for_each_line(source, [&](std::string_view line, int64_t) {
-        parser.add_line(line);
+    for_each_line(source, [&](std::string_view line, int64_t number) {
+        parser.add_line(line, number);
         return true;
     });
-    return parser.finish();
+    SimaPoints points = parser.finish();
+    if (replaced) *replaced = parser.replaced();
+    return points;
 }
 
 }  // namespace
 
-SimaPoints read_sima_points(const std::filesystem::path& path) {
-    return read_points(path);
+SimaPoints read_sima_points(const std::filesystem::path& path, ReplacedNames* replaced) {
+    return read_points(path, replaced);
 }
 
-SimaPoints parse_sima_points(std::string_view bytes) {
-    return read_points(bytes);
+SimaPoints parse_sima_points(std::string_view bytes, ReplacedNames* replaced) {
+    return read_points(bytes, replaced);
 }
 
 }  // namespace readers
 
 namespace ModSima {
 
-int32_t ReadSimaFile(const std::string& path, SimaPoints& points) {
+int32_t ReadSimaFile(const std::string& path, SimaPoints& points,
+                     readers::ReplacedNames* replaced) {
     SimaPoints().swap(points);
+    if (replaced) *replaced = {};
     int32_t last = 0;
     trap_failures(
         [&] {
-            SimaPoints read = readers::read_sima_points(path);
+            readers::ReplacedNames names;
+            SimaPoints read = readers::read_sima_points(path, &names);
             // The grid numbers its rows with 32-bit integers.
             if (read.size() > static_cast<size_t>(INT32_MAX)) {
                 throw rt::RuntimeError(rt::err::kOverflow, "座標データが多すぎます");
             }
             last = static_cast<int32_t>(read.size()) - 1;
             points = std::move(read);
+            if (replaced) *replaced = names;
         },
         kSimaFailureTitle);
     return last;

@@ -31,13 +31,20 @@ using SimaPoints = platform::heap::BulkVector<SimaPoint>;
 
 namespace readers {
 
+// The accepted records whose name held bytes that are not code page 932 text (shown as
+// U+FFFD): how many, and the file line of the first.
+struct ReplacedNames {
+    int64_t lines = 0;
+    int64_t first_line = 0;
+};
+
 // The point records of the file, in file order. RuntimeError: the file errors of the
 // platform (53 missing ...); 13 or 6 for a number field that does not convert and 7 for a
 // line too long, the line named in the description; 9 when the file holds no point record.
-SimaPoints read_sima_points(const std::filesystem::path& path);
+SimaPoints read_sima_points(const std::filesystem::path& path, ReplacedNames* replaced = nullptr);
 
 // The same reading of bytes already in memory.
-SimaPoints parse_sima_points(std::string_view bytes);
+SimaPoints parse_sima_points(std::string_view bytes, ReplacedNames* replaced = nullptr);
 
 }  // namespace readers
 
@@ -46,8 +53,10 @@ namespace ModSima {
 // Empties `points` and reads the file into it; returns the index of the last record. On a
 // failure it shows the failure box titled "Pelsant" (the error number, a line break and the
 // description), leaves `points` empty and returns 0 — so an empty array after the call,
-// not the result, tells a failure from a file of one record.
-int32_t ReadSimaFile(const std::string& path, SimaPoints& points);
+// not the result, tells a failure from a file of one record. `replaced`, when given, learns
+// of names that were not code page 932 text in a file that was read.
+int32_t ReadSimaFile(const std::string& path, SimaPoints& points,
+                     readers::ReplacedNames* replaced = nullptr);
 
 }  // namespace ModSima
 

@@ -228,7 +228,15 @@ TEST_F(DrawTest, CoordinatesThatAreNoNumbersFailBeforeAnythingIsDrawn) {
         d.Init();
         d.SetPct(&box);
         PointTable t = table({{"", "-10", "-10"}, {"bad", c.east, c.north}, {"", "10", "10"}});
-        EXPECT_EQ(error_of([&] { d.Read(t, t.last_row()); }), c.error) << c.east << c.north;
+        try {
+            d.Read(t, t.last_row());
+            ADD_FAILURE() << c.east << c.north;
+        } catch (const platform::runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.east << c.north;
+            // The box names the row and its point, so the user can find the cell.
+            EXPECT_EQ(e.description().rfind("データ 2 行目（測点 bad）: ", 0), 0u)
+                << e.description();
+        }
         EXPECT_TRUE(box.items().empty());
     }
 }

@@ -120,6 +120,11 @@ TEST(LayerFile, NumbersConvertStrictlyAndNamesDecode) {
     EXPECT_EQ(table(1).Name, "\x01");
     EXPECT_EQ(table(2).Number, -7);
     EXPECT_EQ(table(3).Name, std::string("\uFFFD\0b", 5));
+    // Only line 4 held bytes that are no text; the layer step says so.
+    EXPECT_EQ(r.replaced_lines, 1);
+    EXPECT_EQ(r.first_replaced_line, 4);
+    const LayerFileRead clean = parse_layer_file(layer_lines(200), table);
+    EXPECT_EQ(clean.replaced_lines, 0);
 }
 
 TEST(LayerFile, AMissingFileIsAFailureWithNothingRead) {

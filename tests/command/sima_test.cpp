@@ -88,6 +88,14 @@ TEST_F(Sima, BrokenBytesInTheNameAreReplacedNotFatal) {
     const auto points = parse_sima_points("A01,1,\x81\x00X\xff,1,2,3"s);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].Name, "\uFFFD\0X\uFFFD"s);
+    // The reader tells which records had such names, so the table step can say so.
+    command::readers::ReplacedNames replaced;
+    parse_sima_points("G00,\xff\r\nA01,1,P1,1,2,3\r\nA01,2,\xff,1,2,3\rA01,3,\x81,1,2,3\n"s,
+                      &replaced);
+    EXPECT_EQ(replaced.lines, 2);
+    EXPECT_EQ(replaced.first_line, 3);
+    parse_sima_points("A01,1,P1,1,2,3"s, &replaced);
+    EXPECT_EQ(replaced.lines, 0);
 }
 
 TEST_F(Sima, FailuresNameTheLine) {

@@ -109,6 +109,30 @@ TEST_F(LayerStep, OpensWithTheFirst200LinesOfTheLayerFile) {
     EXPECT_FALSE(r.was_shown("frmFile"));
 }
 
+// Names that are not code page 932 text show with replacement characters, and a box names
+// the first line that had one before the step shows.
+TEST_F(LayerStep, NamesThatAreNoTextAreShownReplacedWithABox) {
+    std::string bytes = platform::text::utf8_to_cp932(numbered_lines(1, 2));
+    bytes += "3,\xff\x80\r\n";
+    bytes += platform::text::utf8_to_cp932(numbered_lines(4, 6));
+    bytes += "7,A\x81\r\n";
+    bytes += platform::text::utf8_to_cp932(numbered_lines(8, 200));
+    write_bytes(dir / "Zol_Layer.dat", bytes);
+    on("look", [](ui::Runtime& rt) {
+        const ui::Grid& g = open_form<frmLayerList>(rt, "frmLayerList").flgLayer;
+        EXPECT_EQ(g.TextMatrix(3, 1), "\uFFFD\uFFFD");
+        EXPECT_EQ(g.TextMatrix(7, 1), "A\uFFFD");
+        EXPECT_EQ(g.TextMatrix(200, 1), "レイヤ200");
+    });
+    ui::Script script;
+    script.answer_msgbox(ui::answer::kOk).call("look").close("frmLayerList");
+    StepRun r = run_step(script);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].text.rfind("3 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(LayerStep, NextGivesEveryNameToItsLayerByLineAndOpensTheFileStep) {
     write_layer_file(sample_layer_file());
     drawing().layer(4)->ColorNo = 7;

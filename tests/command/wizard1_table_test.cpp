@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/forms/frm_edit_file.h"
+#include "command/forms/frm_pict.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
 #include "wizard1_support.h"
@@ -205,6 +206,23 @@ TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
         EXPECT_FALSE(mod_base().gPointTable.allocated());
         EXPECT_EQ(mod_base().gPointTableLoaded, 0);
     }
+}
+
+// Names that are not code page 932 text are shown with replacement characters, and a box
+// names the first record that had one, as for a text table.
+TEST_F(TableStep, SimaNamesThatAreNoTextAreShownReplacedWithABox) {
+    const fs::path file = dir / "odd.sim";
+    write_bytes(file, "A01,1,P1,1,2,3\r\nA01,2,\xff\x81,4,5,6\r\nA01,3,Q\x80,7,8,9\r\n");
+    ui::Script script;
+    script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
+    StepRun r = run_step(script, file, -1);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].text.rfind("2 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+    ASSERT_EQ(snaps.size(), 1u);
+    ASSERT_EQ(snaps[0].size(), 4u);
+    EXPECT_EQ(snaps[0][2][1], "\uFFFD\uFFFD");
+    EXPECT_EQ(snaps[0][3], (Row{"3", "Q\uFFFD", "7.000000", "8.000000", "9.000"}));
 }
 
 TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
@@ -416,6 +434,37 @@ TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
     expect_failure_box(r.boxes[0], 13);
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_EQ(snaps[0][2], (Row{"2", "編集済み", "1", "2", "3"})) << "the edit is still there";
+}
+
+// Once the scale step is up, the table step has closed and let go of its grid, and a scale
+// step left by its back button lets go of its preview: going back and forth between the two
+// steps keeps no copy of the table per pass.
+TEST_F(TableStep, EachPassBetweenTableAndScaleStepLetsGoOfTheLastOne) {
+    const fs::path file = table_file("P1,1,2,3\r\nP2,4,5,6\r\nP3,7,9,9\r\n");
+    frmEditFile* table = nullptr;
+    command::frmPict* scale = nullptr;
+    on("table", [&](ui::Runtime& rt) { table = &open_form<frmEditFile>(rt, "frmEditFile"); });
+    on("scale-up", [&](ui::Runtime& rt) {
+        scale = &open_form<command::frmPict>(rt, "frmPict");
+        EXPECT_FALSE(scale->Pct.items().empty());
+        EXPECT_EQ(rt.find<frmEditFile>("frmEditFile"), nullptr) << "the table step is closed";
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(table->Loaded());
+        EXPECT_EQ(table->flg.Rows(), 2);
+        EXPECT_EQ(mod_base().gPointTable.row_count(), 3u);
+    });
+    on("table-again", [&](ui::Runtime& rt) {
+        EXPECT_NE(&open_form<frmEditFile>(rt, "frmEditFile"), table);
+        ASSERT_NE(scale, nullptr);
+        EXPECT_FALSE(scale->Loaded());
+        EXPECT_TRUE(scale->Pct.items().empty());
+    });
+    ui::Script script;
+    script.call("table").click("frmEditFile", "cmdOK").call("scale-up");
+    script.click("frmPict", "cmdBack").call("table-again").close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
 }
 
 TEST_F(TableStep, BackAndCancelLeaveTheStep) {
