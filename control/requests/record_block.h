@@ -62,7 +62,7 @@ class EventArgsBuffer {
     // The same for each element of an array.
     template <class T, size_t N>
     void ref_each(std::array<T, N>& a) {
-        std::apply([this](auto&... e) { ref(e...); }, a);
+        std::apply([this](auto&... e) { this->ref(e...); }, a);
     }
     // The arguments, last first; only the parameters placed so far (the last ones) count.
     std::span<platform::com::Variant> last_first() { return {slot(count_ - filled_), filled_}; }
