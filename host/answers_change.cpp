@@ -83,14 +83,14 @@ void install_change_answers(EventSink& sink, Drawing& d) {
     for (auto [id, store] :
          {std::pair{ev::ZolGetAttribute, &d.entities}, std::pair{ev::ZolGetAtribute, &d.entities},
           std::pair{ev::ZolGetAttributeWBZ, &d.work}}) {
-        sink.set_default(id, [store](EventArgs a) {
+        sink.set_default(id, [store = store](EventArgs a) {
             if (attributes_shaped(a)) get_attributes(*store, a);
         });
     }
     for (auto [id, store] :
          {std::pair{ev::ZolSetAttribute, &d.entities}, std::pair{ev::ZolSetAtribute, &d.entities},
           std::pair{ev::ZolSetAttributeWBZ, &d.work}}) {
-        sink.set_default(id, [&d, store](EventArgs a) {
+        sink.set_default(id, [&d, store = store](EventArgs a) {
             if (attributes_shaped(a)) set_attributes(d, *store, a);
         });
     }

@@ -82,7 +82,7 @@ void install_input(EventSink& sink, Drawing& d) {
     for (auto [id, field] : {std::pair{ev::ZolWaitCursor, &in.wait_cursor},
                              std::pair{ev::ZolGetMouseEvent, &in.mouse_events},
                              std::pair{ev::ZolGetKeyEvent, &in.key_events}}) {
-        sink.set_default(id, [field](EventArgs a) {
+        sink.set_default(id, [field = field](EventArgs a) {
             if (a.shaped({VT_I2})) *field = a.i2(0) == 1;
         });
     }

@@ -51,13 +51,13 @@ void install_layer_states(EventSink& sink, Drawing& d) {
          {std::tuple{ev::ZolAllLayer, ev::ZolLayerOn, ev::ZolAskLayer, LayerEntry::kShown},
           std::tuple{ev::ZolAllLayerLock, ev::ZolLayerLock, ev::ZolAskLayerLock,
                      LayerEntry::kLocked}}) {
-        sink.set_default(all, [&d, bit](EventArgs a) {
+        sink.set_default(all, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I2})) return;
             for (LayerEntry& l : d.layers)
                 set_bit(l, bit, a.i4(0));
             redraw(d, a.i2(1));
         });
-        sink.set_default(one, [&d, bit](EventArgs a) {
+        sink.set_default(one, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I2})) return;
             LayerEntry* l = d.layer(a.i4(0));
             if (l) {
@@ -66,7 +66,7 @@ void install_layer_states(EventSink& sink, Drawing& d) {
             }
             a.i2(3) = answer::flag(l != nullptr);
         });
-        sink.set_default(ask, [&d, bit](EventArgs a) {
+        sink.set_default(ask, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I2})) return;
             const LayerEntry* l = d.layer(a.i4(0));
             a.i2(1) = answer::flag(l && (l->flag & bit) != 0);

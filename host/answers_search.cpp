@@ -105,7 +105,7 @@ void install_lines(EventSink& sink) {
 void install_intersections(EventSink& sink) {
     for (auto [id, segment] : {std::pair{ev::ZolGetInterCircleLine, false},
                                std::pair{ev::ZolGetInterCircleSegment, true}}) {
-        sink.set_default(id, [segment](EventArgs a) {
+        sink.set_default(id, [segment = segment](EventArgs a) {
             if (!geometry_shaped(a, 7, 4, VT_I4)) return;
             const auto f = segment ? geo::circle_segment : geo::circle_line;
             answer_hits(a, 7, f(pt(a, 0), a.r8(2), pt(a, 3), pt(a, 5)));
@@ -113,7 +113,7 @@ void install_intersections(EventSink& sink) {
     }
     for (auto [id, segment] :
          {std::pair{ev::ZolGetInterArcLine, false}, std::pair{ev::ZolGetInterArcSegment, true}}) {
-        sink.set_default(id, [segment](EventArgs a) {
+        sink.set_default(id, [segment = segment](EventArgs a) {
             if (!geometry_shaped(a, 9, 4, VT_I4)) return;
             const auto f = segment ? geo::circle_segment : geo::circle_line;
             const geo::Hits h = f(pt(a, 0), a.r8(2), pt(a, 5), pt(a, 7));
@@ -178,14 +178,14 @@ void install_measures(EventSink& sink, Drawing& d) {
                      &d.entities},
           std::tuple{ev::ZolGetAreaPrimitiveWBZ, ev::ZolGetLengthPrimitiveWBZ,
                      ev::ZolPtInPolylineWBZ, &d.work}}) {
-        sink.set_default(area_id, [store](EventArgs a) {
+        sink.set_default(area_id, [store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_R8})) return;
             const auto records = package_records(*store, a.i4(0));
             if (records.empty()) return;
             a.r8(1) = single_round(records) ? geo::area(*records[0])
                                             : geo::polygon_area(outline(records));
         });
-        sink.set_default(length_id, [store](EventArgs a) {
+        sink.set_default(length_id, [store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_R8})) return;
             const auto records = package_records(*store, a.i4(0));
             if (records.empty()) return;
@@ -194,7 +194,7 @@ void install_measures(EventSink& sink, Drawing& d) {
                 total += geo::length(*r);
             a.r8(1) = total;
         });
-        sink.set_default(inside_id, [store](EventArgs a) {
+        sink.set_default(inside_id, [store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_I2})) return;
             const auto records = package_records(*store, a.i4(0));
             const geo::Pt p = pt(a, 1);

@@ -111,7 +111,7 @@ void install_selections(EventSink& sink, Drawing& d) {
 void install_attribute_searches(EventSink& sink, Drawing& d) {
     for (auto [text, id] :
          {std::pair{true, ev::ZolSearchTextDimAtr}, std::pair{false, ev::ZolSearchEntityDimAtr}}) {
-        sink.set_default(id, [&d, text](EventArgs a) {
+        sink.set_default(id, [&d, text = text](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4, VT_I4})) return;
             const int32_t dim = a.i4(0);
             a.i4(2) = first_match(d.entities, a.i4(1), [&](const Record& r) {
@@ -121,7 +121,7 @@ void install_attribute_searches(EventSink& sink, Drawing& d) {
     }
     for (auto [id, store] : {std::pair{ev::ZolSearchByAttrib, &d.entities},
                              std::pair{ev::ZolSearchByAttribWBZ, &d.work}}) {
-        sink.set_default(id, [store](EventArgs a) {
+        sink.set_default(id, [store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4, VT_I4, VT_I4})) return;
             const int32_t mode = a.i4(0), value = a.i4(1);
             a.i4(3) = first_match(*store, a.i4(2),
@@ -130,7 +130,7 @@ void install_attribute_searches(EventSink& sink, Drawing& d) {
     }
     for (auto [id, store] : {std::pair{ev::ZolSearchByMultiAttrib, &d.entities},
                              std::pair{ev::ZolSearchByMultiAttribWBZ, &d.work}}) {
-        sink.set_default(id, [store](EventArgs a) {
+        sink.set_default(id, [store = store](EventArgs a) {
             if (a.size() != 12 || !a.all_of(0, 12, VT_I4)) return;
             // The attribute index of each value from the second argument on.
             constexpr int kFields[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11};
@@ -147,7 +147,7 @@ void install_attribute_searches(EventSink& sink, Drawing& d) {
     }
     for (auto [id, store] : {std::pair{ev::ZolChangeSelectedAtr, &d.entities},
                              std::pair{ev::ZolChangeSelectedAtrWBZ, &d.work}}) {
-        sink.set_default(id, [&d, store](EventArgs a) {
+        sink.set_default(id, [&d, store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4})) return;
             // The attribute's place counts from 1; any other mode names no attribute.
             const int index = a.i4(0) > 0 ? a.i4(0) - 1 : -1;

@@ -65,7 +65,7 @@ void install_doubles(EventSink& sink, Drawing& d) {
     });
     for (auto [id, write] :
          {std::pair{ev::ZolGetADouble, false}, std::pair{ev::ZolSetADouble, true}}) {
-        sink.set_default(id, [&d, write](EventArgs a) {
+        sink.set_default(id, [&d, write = write](EventArgs a) {
             if (a.size() != 7 || a[0].type() != VT_I4 || !six_doubles_at(a, 1)) return;
             const int32_t n = a.i4(0);
             if (n < 0 || static_cast<size_t>(n) >= d.doubles.size()) return;

@@ -117,7 +117,7 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
 void install_stores(EventSink& sink, Drawing& d) {
     for (auto [id, from] :
          {std::pair{ev::ZolAddWBZtoData, &d.work}, std::pair{ev::ZolAddGCINDragtoData, &d.drag}}) {
-        sink.set_default(id, [&d, from](EventArgs a) {
+        sink.set_default(id, [&d, from = from](EventArgs a) {
             if (a.shaped({VT_I2, VT_I2, VT_I2, VT_I4})) store_into_drawing(d, *from, a);
         });
     }

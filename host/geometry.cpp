@@ -129,8 +129,9 @@ std::vector<Record> clip_round(const Record& r, const std::vector<Pt>& polygon, 
             if (u > 0 && u < turn) cuts.push_back(u);
         }
     }
-    auto pieces = kept_pieces(
-        cuts, [&](double u) { return inside(polygon, arc_point(c, radius, start + u)); });
+    auto pieces = kept_pieces(cuts, [&, start = start](double u) {
+        return inside(polygon, arc_point(c, radius, start + u));
+    });
     if (pieces.empty()) return {};
     if (!cut || (pieces.size() == 1 && pieces[0].first == 0 && pieces[0].second == turn)) {
         return {r};

@@ -51,7 +51,8 @@ TEST(PointTable, OutsideTheTableIsError9) {
     expect_table_is(t, Model(3));
     const std::array<std::array<int32_t, 2>, 6> outside = {
         {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {3, 3}, {-1, -1}}};
-    for (const auto& [column, row] : outside) {
+    for (const auto& at : outside) {
+        const int32_t column = at[0], row = at[1];
         EXPECT_EQ(error_of([&] { t.cell(column, row); }), kSubscript) << column << ", " << row;
         EXPECT_EQ(error_of([&] { t.set_cell(column, row, "x"); }), kSubscript);
     }

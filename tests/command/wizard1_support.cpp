@@ -147,7 +147,7 @@ StepRun WizardTest::run(ui::Script& script, const std::function<void()>& body) {
     {
         ui::Runtime rt(driver, &recorder);
         for (auto& [name, hook] : hooks_)
-            rt.on_call(name, [&rt, &hook] { hook(rt); });
+            rt.on_call(name, [&rt, &hook = hook] { hook(rt); });
         rt.on_call("stop", [&rt, &result] {
             ui::Form* top = rt.top_form();
             result.left_waiting = top ? top->Name() : "";

@@ -89,7 +89,7 @@ void FamilyTest::check(const FamilyCase& c) {
     std::vector<platform::com::DispId> answered;
     for (const auto& a : c.answers) {
         answered.push_back(a.event);
-        host.sink().override_answer(a.event, [this, a, all = c.answers](std::span<Variant> args) {
+        host.sink().override_answer(a.event, [a, all = c.answers](std::span<Variant> args) {
             for (const auto& x : all) {
                 if (x.event == a.event && x.param < args.size())
                     write_answer(args[x.param], x.value);
