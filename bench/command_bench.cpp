@@ -138,8 +138,14 @@ void text_table_into_point_table(const command::readers::TextTable& t, PointTabl
 
 // The SIMA grid's texts (name trimmed, "#0.000000" and "#0.000"), handed over the same way.
 void sima_into_point_table(const command::SimaPoints& points, PointTable& table) {
+    // The table step knows the cells' text from its grid; here it is estimated (a name, two
+    // coordinates of up to 15 characters and an elevation of up to 10), so that the text is
+    // allocated once as there.
+    size_t text_bytes = 0;
+    for (const command::SimaPoint& p : points)
+        text_bytes += p.Name.size() + 40;
     table.erase();
-    table.reserve(points.size());
+    table.reserve(points.size(), text_bytes);
     for (const command::SimaPoint& p : points) {
         table.push_row({platform::text::trim(p.Name),
                         platform::runtime::format_number(p.Y, "#0.000000"),
