@@ -198,28 +198,21 @@ TEST(Cp932, DecodesAsIconvDoesEveryByteAndPair) {
     // decode line after line: nothing of an earlier text or count may remain.
     std::mt19937 random(932);
     Conversion reused;
-    for (int n = 0; n < 20000; ++n) {
-        std::string bytes(random() % 12, ' ');
+    // `size` random bytes, one in `ascii_one_in` of them ASCII, the rest high bytes.
+    const auto check_random = [&](size_t size, unsigned ascii_one_in) {
+        std::string bytes(size, ' ');
         for (char& c : bytes)
-            c = static_cast<char>(random() % 4 == 0 ? 0x20 + random() % 0x60
-                                                    : 0x80 + random() % 0x80);
+            c = static_cast<char>(random() % ascii_one_in == 0 ? 0x20 + random() % 0x60
+                                                               : 0x80 + random() % 0x80);
         const Conversion expected = iconv_decoder.decode(bytes);
         expect_same(cp932_decode(bytes), expected, bytes);
         cp932_decode(bytes, reused);
         expect_same(reused, expected, bytes);
-        if (HasFatalFailure()) return;
-    }
+    };
+    for (int n = 0; n < 20000 && !HasFatalFailure(); ++n)
+        check_random(random() % 12, 4);
     // Long runs that grow far beyond their bytes (half-width kana and replacements make
     // three bytes of one), decoded whole.
-    for (int n = 0; n < 20; ++n) {
-        std::string bytes(5000, ' ');
-        for (char& c : bytes)
-            c = static_cast<char>(random() % 8 == 0 ? 0x20 + random() % 0x60
-                                                    : 0x80 + random() % 0x80);
-        const Conversion expected = iconv_decoder.decode(bytes);
-        expect_same(cp932_decode(bytes), expected, bytes);
-        cp932_decode(bytes, reused);
-        expect_same(reused, expected, bytes);
-        if (HasFatalFailure()) return;
-    }
+    for (int n = 0; n < 20 && !HasFatalFailure(); ++n)
+        check_random(5000, 8);
 }
