@@ -26,23 +26,24 @@ Lines split(std::string_view data, LineEnds ends) {
     return out;
 }
 
-Lines read_all(const std::filesystem::path& p, LineReader::Options options) {
+// Every line of the file, through the reader's copying `next` (Line = std::string) or its
+// view that is valid until the next line, copied at once (Line = std::string_view).
+template <class Line>
+Lines read_all_as(const std::filesystem::path& p, LineReader::Options options) {
     LineReader reader(p, options);
     Lines out;
-    for (std::string line; reader.next(line);)
-        out.push_back(line);
+    for (Line line; reader.next(line);)
+        out.emplace_back(line);
     EXPECT_EQ(reader.lines_read(), out.size());
     return out;
 }
 
-// The same through the view that is valid until the next line, copied at once.
+Lines read_all(const std::filesystem::path& p, LineReader::Options options) {
+    return read_all_as<std::string>(p, options);
+}
+
 Lines read_all_views(const std::filesystem::path& p, LineReader::Options options) {
-    LineReader reader(p, options);
-    Lines out;
-    for (std::string_view line; reader.next(line);)
-        out.emplace_back(line);
-    EXPECT_EQ(reader.lines_read(), out.size());
-    return out;
+    return read_all_as<std::string_view>(p, options);
 }
 
 struct SplitCase {
