@@ -54,16 +54,19 @@ void TextTableBuilder::add_line(std::string_view raw) {
 
     t.row_first_.push_back(static_cast<uint32_t>(t.field_end_.size()));
     size_t fields = 0;
-    if (s.find(',') != std::string_view::npos) {
+    if (const size_t first = s.find(','); first != std::string_view::npos) {
         // A comma line: every comma separates, empty fields count, blanks stay. The line is
-        // stored whole, its commas serving as the separators after each field.
-        fields = static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
+        // stored whole, its commas serving as the separators after each field. Fields are
+        // short, so the commas are found by one pass over the bytes rather than a search
+        // per field.
+        fields = static_cast<size_t>(std::count(s.begin() + first, s.end(), ',')) + 1;
         check_room(fields, s.size() + 1);
         const size_t base = t.text_.size();
         t.text_.append(s);
         t.text_.push_back(',');
-        for (size_t at = s.find(','); at != std::string_view::npos; at = s.find(',', at + 1))
-            t.field_end_.push_back(static_cast<uint32_t>(base + at));
+        for (size_t at = first; at < s.size(); ++at) {
+            if (s[at] == ',') t.field_end_.push_back(static_cast<uint32_t>(base + at));
+        }
         t.field_end_.push_back(static_cast<uint32_t>(base + s.size()));
     } else {
         // A blank-separated line: runs of spaces separate; nothing else does.
