@@ -17,6 +17,7 @@
 #include "control/module.h"
 #include "control/server.h"
 #include "control/zol_opt_cmd.h"
+#include "host/answers.h"
 #include "host/reference_host.h"
 #include "platform/text/cp932.h"
 #include "tests/platform/test_support.h"
@@ -24,17 +25,11 @@
 
 namespace frame_test {
 
-// Dispatch ids of the events the frame raises.
+// Dispatch ids of the events the frame raises: the control's own and those the host
+// answers.
 namespace ev {
-constexpr platform::com::DispId ZolExitCommand = 1;
-constexpr platform::com::DispId ZolGetPlotScale = 49;
-constexpr platform::com::DispId ZolGetPaperSize = 55;
-constexpr platform::com::DispId ZolGetPaperOrg = 59;
-constexpr platform::com::DispId ZolGetZolVersion = 224;
-constexpr platform::com::DispId ZolOpenZolwinDoc = 251;
-constexpr platform::com::DispId ZolRefresh = 284;
-constexpr platform::com::DispId ZolSetWindow = 285;
-constexpr platform::com::DispId ZolGetView = 323;
+using namespace control::ev;
+using namespace host::ev;
 }  // namespace ev
 
 // A dialog as it was on screen.

@@ -3,23 +3,16 @@
 #include <array>
 
 #include "command/user_command.h"
+#include "host/answers.h"
 #include "platform/runtime/convert.h"
 
 namespace command_test {
 
 using platform::com::DispId;
 using platform::com::Variant;
+namespace ev = host::ev;
 
 namespace {
-
-// Dispatch ids of the events the plot raises.
-namespace ev {
-constexpr DispId GetPlotScale = 49, SetPlotScale = 50, SetPaperType = 52, SetPaperDirection = 54,
-                 GetPaperSize = 55, GetPaperOrg = 59, SetPaperOrg = 60, SetPlotFactor = 64,
-                 NewGroup = 100, AddData = 104, DrawObject = 118, IncNumberUndo = 126,
-                 SetCreateDate = 127, GetCurrentTextAtr = 237, Refresh = 284, SetWindow = 285,
-                 SetOrg = 311;
-}
 
 // Parameters of the record block in ZolAddData, natural order.
 namespace block {
@@ -41,35 +34,35 @@ std::string describe(const host::EventRecord& e) {
     const auto r8 = [&](size_t i) { return num(e.args.at(i).value.r8_value()); };
     const auto i4 = [&](size_t i) { return std::to_string(e.args.at(i).value.i4_value()); };
     switch (e.id) {
-        case ev::GetPlotScale:
+        case ev::ZolGetPlotScale:
             return "get plot scale";
-        case ev::SetPlotScale:
+        case ev::ZolSetPlotScale:
             return "plot scale " + r8(0);
-        case ev::SetPaperType:
+        case ev::ZolSetPaperType:
             return "paper type " + i4(0);
-        case ev::SetPaperDirection:
+        case ev::ZolSetPaperDirection:
             return "paper direction " + i4(0);
-        case ev::GetPaperSize:
+        case ev::ZolGetPaperSize:
             return "get paper size";
-        case ev::GetPaperOrg:
+        case ev::ZolGetPaperOrg:
             return "get paper org";
-        case ev::SetPaperOrg:
+        case ev::ZolSetPaperOrg:
             return "paper org " + r8(0) + " " + r8(1);
-        case ev::SetPlotFactor:
+        case ev::ZolSetPlotFactor:
             return "plot factor " + r8(0);
-        case ev::NewGroup:
+        case ev::ZolNewGroup:
             return "new group " + i4(0);
-        case ev::DrawObject:
+        case ev::ZolDrawObject:
             return "draw " + i4(0) + " " + std::to_string(e.args.at(1).value.i2_value());
-        case ev::IncNumberUndo:
+        case ev::ZolIncNumberUndo:
             return "undo";
-        case ev::GetCurrentTextAtr:
+        case ev::ZolGetCurrentTextAtr:
             return "text style";
-        case ev::Refresh:
+        case ev::ZolRefresh:
             return "refresh";
-        case ev::SetWindow:
+        case ev::ZolSetWindow:
             return "window " + r8(0) + " " + r8(1) + " " + r8(2) + " " + r8(3);
-        case ev::SetOrg:
+        case ev::ZolSetOrg:
             return "org " + r8(0) + " " + r8(1);
         default:
             return "event " + std::to_string(e.id);
@@ -182,8 +175,8 @@ void PlotTest::TearDown() {
 std::vector<std::string> PlotTest::requests() const {
     std::vector<std::string> out;
     for (const auto& e : host.events()) {
-        if (e.id == ev::SetCreateDate) continue;
-        if (e.id == ev::AddData) {
+        if (e.id == ev::ZolSetCreateDate) continue;
+        if (e.id == ev::ZolAddData) {
             const Entity x = entity_of(e);
             out.push_back("add " + x.shape() + " L" + std::to_string(x.layer) + " c" +
                           std::to_string(x.color) + " g" + std::to_string(x.group));
@@ -197,7 +190,7 @@ std::vector<std::string> PlotTest::requests() const {
 std::vector<Entity> PlotTest::entities() const {
     std::vector<Entity> out;
     for (const auto& e : host.events()) {
-        if (e.id == ev::AddData) out.push_back(entity_of(e));
+        if (e.id == ev::ZolAddData) out.push_back(entity_of(e));
     }
     return out;
 }
@@ -217,7 +210,7 @@ void PlotTest::set_points(const std::vector<PointRow>& rows) {
 }
 
 void PlotTest::refuse_additions(std::set<int> refused) {
-    host.sink().override_answer(ev::AddData, [this, refused](std::span<Variant> a) {
+    host.sink().override_answer(ev::ZolAddData, [this, refused](std::span<Variant> a) {
         const int call = add_calls++;
         a[block::position].i4_value() = refused.count(call) ? -1 : call;
     });

@@ -12,6 +12,7 @@
 #include "command/wizard.h"
 #include "control/module.h"
 #include "control/server.h"
+#include "host/answers.h"
 #include "platform/text/cp932.h"
 #include "wizard1_support.h"
 
@@ -21,9 +22,6 @@ namespace {
 using command::mod_base;
 using command::forms::frmEditLname;
 using command::forms::frmLayerList;
-
-constexpr platform::com::DispId kGetLayerStr = 226;
-constexpr platform::com::DispId kSetLayerStr = 312;
 
 // "i,レイヤi" for lines first..last, each followed by `end`.
 std::string numbered_lines(int first, int last, const std::string& end = "\r\n") {
@@ -60,8 +58,8 @@ class LayerStep : public WizardTest {
     std::vector<platform::com::DispId> set_events(int layers) {
         std::vector<platform::com::DispId> ids;
         for (int i = 0; i < layers; ++i) {
-            ids.push_back(kGetLayerStr);
-            ids.push_back(kSetLayerStr);
+            ids.push_back(host::ev::ZolGetLayerStr);
+            ids.push_back(host::ev::ZolSetLayerStr);
         }
         return ids;
     }
