@@ -118,19 +118,15 @@ class Recorder : public ui::Observer {
 
 void WizardTest::SetUp() {
     command::mod_base() = command::ModBase{};
-    control::ZolOptModule120::gHostVersion = "2, 0, 3, 4";
-    control::ZolOptModule120::gSharedMPZ.reset();
-    ctl = control::ZolOptCmd120::create();
-    host.attach(ctl.get(), control::DIID___ZolOptCmd120);
+    ControlTest::SetUp();
+    host_version("2, 0, 3, 4");
     command::UserCommand::gCommandControl = ctl;
     control::server::set_support_dir(dir.path().string());
 }
 
 void WizardTest::TearDown() {
     command::UserCommand::gCommandControl = nullptr;
-    ctl.reset();
-    host.release();
-    control::ZolOptModule120::gSharedMPZ.reset();
+    ControlTest::TearDown();
     control::ZolOptModule120::gHostVersion.clear();
     control::server::set_support_dir("");
     command::mod_base() = command::ModBase{};

@@ -16,8 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/zol_opt_cmd.h"
-#include "host/reference_host.h"
+#include "tests/control/control_fixture.h"
 #include "tests/platform/test_support.h"
 #include "ui/ui.h"
 
@@ -65,7 +64,7 @@ void edit_cell(ui::Script& script, const std::string& form, const std::string& g
 // The version message of a gate that refuses.
 std::string version_message(const std::string& required);
 
-class WizardTest : public ::testing::Test {
+class WizardTest : public control_test::ControlTest {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -85,8 +84,6 @@ class WizardTest : public ::testing::Test {
     std::vector<platform::com::DispId> events() const { return host.event_ids(); }
 
     test_support::TempDir dir;
-    host::ReferenceHost host;
-    platform::com::ComPtr<control::ZolOptCmd120> ctl;
 
   private:
     std::map<std::string, std::function<void(ui::Runtime&)>> hooks_;
