@@ -38,6 +38,24 @@ class TableStep : public WizardTest {
         mod_base().gSimaFile = sima;
         return run(script, [] { command::wizard::ShowTableStep(); });
     }
+    // Shows the table step on `file`, answers the box that reading it shows, keeps the grid
+    // and closes the step.
+    StepRun snap_after_box(const fs::path& file, int16_t sima = 0) {
+        snaps.clear();
+        ui::Script script;
+        script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
+        return run_step(script, file, sima);
+    }
+    // Presses `button` on the first data cell `times` times, then once more where the grid
+    // refuses: answers its box, keeps the grid and closes the step.
+    static void delete_until_refused(ui::Script& script, const char* button, int times) {
+        for (int i = 0; i < times; ++i)
+            script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", button);
+        script.click("frmEditFile", button)
+            .answer_msgbox(ui::answer::kOk)
+            .call("snap")
+            .close("frmEditFile");
+    }
     fs::path table_file(std::string_view utf8, const char* name = "table.csv") {
         write_cp932(dir / name, utf8);
         return dir / name;
@@ -213,9 +231,7 @@ TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
 TEST_F(TableStep, SimaNamesThatAreNoTextAreShownReplacedWithABox) {
     const fs::path file = dir / "odd.sim";
     write_bytes(file, "A01,1,P1,1,2,3\r\nA01,2,\xff\x81,4,5,6\r\nA01,3,Q\x80,7,8,9\r\n");
-    ui::Script script;
-    script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
-    StepRun r = run_step(script, file, -1);
+    StepRun r = snap_after_box(file, -1);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
     EXPECT_EQ(r.boxes[0].text.rfind("2 行目など 2 行に", 0), 0u) << r.boxes[0].text;
@@ -243,10 +259,7 @@ TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
     // An empty file: the box says so and the grid keeps one empty row.
     write_bytes(dir / "empty.csv", "");
     {
-        snaps.clear();
-        ui::Script script;
-        script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
-        StepRun r = run_step(script, dir / "empty.csv");
+        StepRun r = snap_after_box(dir / "empty.csv");
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 1u);
         expect_warning_box(r.boxes[0], "5\r\nファイルにデータがありません");
@@ -258,10 +271,7 @@ TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
     static const char kBinary[] = "\x00\x01\xff\xfe\r\nP1,1,2,3\r\nP2,4,5,\x81";
     write_bytes(dir / "binary.csv", std::string(kBinary, sizeof kBinary - 1));
     {
-        snaps.clear();
-        ui::Script script;
-        script.answer_msgbox(ui::answer::kOk).call("snap").close("frmEditFile");
-        StepRun r = run_step(script, dir / "binary.csv");
+        StepRun r = snap_after_box(dir / "binary.csv");
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 1u);
         EXPECT_EQ(r.boxes[0].text.rfind("1 行目など 2 行に", 0), 0u) << r.boxes[0].text;
@@ -282,13 +292,8 @@ TEST_F(TableStep, RowButtonsKeepTheNumbersInPlace) {
         .call("snap")
         .click("frmEditFile", "flg", 4, 1)
         .click("frmEditFile", "cmdRowDelete");
-    for (int i = 0; i < 2; ++i)
-        script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", "cmdRowDelete");
     // The last data row stays: the grid refuses and the box says why.
-    script.click("frmEditFile", "cmdRowDelete")
-        .answer_msgbox(ui::answer::kOk)
-        .call("snap")
-        .close("frmEditFile");
+    delete_until_refused(script, "cmdRowDelete", 2);
     StepRun r = run_step(script, file);
     expect_clean(r);
     ASSERT_EQ(snaps.size(), 3u);
@@ -315,12 +320,7 @@ TEST_F(TableStep, ColumnButtonsAddAValueToEveryRowAndDeleteTheCurrentColumn) {
         .click("frmEditFile", "cmdColDelete")
         .call("snap");
     // Down to the number column and one more; deleting that one is refused.
-    for (int i = 0; i < 4; ++i)
-        script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", "cmdColDelete");
-    script.click("frmEditFile", "cmdColDelete")
-        .answer_msgbox(ui::answer::kOk)
-        .call("snap")
-        .close("frmEditFile");
+    delete_until_refused(script, "cmdColDelete", 4);
     StepRun r = run_step(script, file);
     expect_clean(r);
     ASSERT_EQ(snaps.size(), 3u);
