@@ -28,14 +28,11 @@ namespace fs = std::filesystem;
 void write_cp932(const fs::path& file, std::string_view utf8);
 void write_bytes(const fs::path& file, std::string_view bytes);
 
-// How a scripted run went.
-struct StepRun {
-    ui::ScriptRun::End end = ui::ScriptRun::End::kFinished;
-    std::string message;              // the script error, when there was one
+// How a scripted run went: how it ended, and what the steps showed.
+struct StepRun : ui::ScriptRun {
     std::string left_waiting;         // the form on top when the script was used up
     std::vector<std::string> shown;   // forms shown, in order
     std::vector<ui::ShownBox> boxes;  // every message and input box, in order
-    size_t unused_actions = 0;
 
     bool was_shown(std::string_view form) const;
     // The steps' own dialogs among those shown: what the test can tell whether or not the
