@@ -1,6 +1,5 @@
 #include "command/forms/frm_edit_file.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "command/mod_base.h"
 #include "command/readers/sima.h"
 #include "command/readers/text_table.h"
+#include "command/support_files.h"
 #include "command/wizard.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numtext.h"
@@ -23,11 +23,6 @@ namespace {
 
 // The columns of a table ready for the hand-over: the number column and four fields.
 constexpr int kTableColumns = 5;
-
-bool is_file(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 }  // namespace
 
@@ -80,7 +75,7 @@ void frmEditFile::Form_Load() {
         Frame2.SetEnabled(false);
         const ModBase& state = mod_base();
         Label1.SetCaption(state.gCoordFilePath);
-        if (!is_file(state.gCoordFilePath)) {
+        if (!file_exists(state.gCoordFilePath)) {
             show_warning("指定されたファイルがありません");
             leave_for(*this, wizard::ShowFileStep);
             return;
