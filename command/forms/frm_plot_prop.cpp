@@ -4,6 +4,7 @@
 
 #include "command/failure_box.h"
 #include "command/forms/step_links.h"
+#include "command/forms/step_support.h"
 #include "command/mod_base.h"
 #include "command/user_command.h"
 #include "command/wizard.h"
@@ -255,7 +256,7 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
 frmPlotProp::~frmPlotProp() = default;
 
 void frmPlotProp::Form_Load() {
-    Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+    forms::centre_on_screen(*this);
     // A failure ends the opening with the failure box; the dialog shows what was filled.
     trap_failures([this] { open(); });
 }
