@@ -145,6 +145,18 @@ double size_with_default(ui::ComboBox& box, const char* fallback) {
     return plot_settings::size(box);
 }
 
+// The standard settings into the shared state. At the opening the boxes hold the defaults
+// just filled in, so the fallback changes nothing there.
+void store_standard(ModBase& m, frmPlotProp::Standard& s) {
+    m.gMarkLayer = plot_settings::layer(s.markLayer);
+    m.gNameLayer = plot_settings::layer(s.nameLayer);
+    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
+    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
+    m.gFontName = s.settings.font.Text();
+    m.gNameTextHeight = size_with_default(s.settings.height, kDefaultHeight);
+    m.gNameTextWidth = size_with_default(s.settings.width, kDefaultWidth);
+}
+
 }  // namespace
 
 namespace plot_settings {
@@ -279,20 +291,11 @@ void frmPlotProp::open() {
     fill_layers(s.markLayer);
     fill_layers(s.nameLayer);
     fill_layers(s.elevationLayer);
-    m.gMarkLayer = plot_settings::layer(s.markLayer);
-    m.gNameLayer = plot_settings::layer(s.nameLayer);
-    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
-    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
-    m.gFontName = s.settings.font.Text();
-    m.gNameTextHeight = plot_settings::size(s.settings.height);
-    m.gNameTextWidth = plot_settings::size(s.settings.width);
+    store_standard(m, s);
 
     for (auto& c : conditions) {
         fill_layers(c->layer);
-        fill(c->settings.mark, kMarkKindTexts, kMarkKindTexts[0]);
-        fill(c->settings.font, kFonts, kHostFont);
-        fill(c->settings.height, kHeights, kDefaultHeight);
-        fill(c->settings.width, kWidths, kDefaultWidth);
+        fill_settings(c->settings);
     }
 
     m.gConditions.redim(kConditions - 1);
@@ -344,14 +347,7 @@ void frmPlotProp::cmdColorN_Click() {
 
 void frmPlotProp::hand_over() {
     ModBase& m = mod_base();
-    Standard& s = *standard;
-    m.gMarkLayer = plot_settings::layer(s.markLayer);
-    m.gNameLayer = plot_settings::layer(s.nameLayer);
-    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
-    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
-    m.gFontName = s.settings.font.Text();
-    m.gNameTextHeight = size_with_default(s.settings.height, kDefaultHeight);
-    m.gNameTextWidth = size_with_default(s.settings.width, kDefaultWidth);
+    store_standard(m, *standard);
 
     for (int32_t k = 0; k < kConditions; ++k) {
         PlotCondition& p = m.gConditions(k);
