@@ -10,14 +10,14 @@ namespace rt = platform::runtime;
 
 namespace {
 
-// Reads lines through `walk` (a for_each_line over the file or the bytes) into the table.
-template <class Walk>
-LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
+// Reads the lines of `source` (a file or bytes in memory) into the table.
+template <class Source>
+LayerFileRead read_layers(const Source& source, Table<LayerEntry>& table) {
     LayerFileRead result;
     try {
         table.redim(kLayerCount - 1);
         platform::text::Conversion scratch;
-        const int64_t lines = walk([&](std::string_view raw, int64_t number) {
+        const int64_t lines = for_each_line(source, [&](std::string_view raw, int64_t number) {
             const size_t comma = raw.find(',');
             if (comma == std::string_view::npos) {
                 throw rt::RuntimeError(rt::err::kInvalidCall, "カンマ（,）がありません");
@@ -35,9 +35,9 @@ LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
         });
         if (lines < kLayerCount) {
             throw rt::RuntimeError(rt::err::kInputPastEnd,
-                                   std::to_string(lines + 1) + " 行目: ファイルが " +
-                                       std::to_string(lines) + " 行で終わっています（" +
-                                       std::to_string(kLayerCount) + " 行必要です）");
+                                   line_context(lines + 1) + "ファイルが " + std::to_string(lines) +
+                                       " 行で終わっています（" + std::to_string(kLayerCount) +
+                                       " 行必要です）");
         }
     } catch (...) {
         result.failure = std::current_exception();
@@ -48,11 +48,11 @@ LayerFileRead read_layers(Table<LayerEntry>& table, Walk&& walk) {
 }  // namespace
 
 LayerFileRead read_layer_file(const std::filesystem::path& path, Table<LayerEntry>& table) {
-    return read_layers(table, [&](auto&& f) { return for_each_line(path, f); });
+    return read_layers(path, table);
 }
 
 LayerFileRead parse_layer_file(std::string_view bytes, Table<LayerEntry>& table) {
-    return read_layers(table, [&](auto&& f) { return for_each_line(bytes, f); });
+    return read_layers(bytes, table);
 }
 
 }  // namespace command::readers
