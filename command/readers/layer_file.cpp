@@ -14,9 +14,9 @@ namespace {
 template <class Source>
 LayerFileRead read_layers(const Source& source, Table<LayerEntry>& table) {
     LayerFileRead result;
+    LineDecoder names;
     try {
         table.redim(kLayerCount - 1);
-        platform::text::Conversion scratch;
         const int64_t lines = for_each_line(source, [&](std::string_view raw, int64_t number) {
             const size_t comma = raw.find(',');
             if (comma == std::string_view::npos) {
@@ -24,11 +24,8 @@ LayerFileRead read_layers(const Source& source, Table<LayerEntry>& table) {
             }
             // The number is ASCII or it is no number; only the name needs decoding.
             const int32_t layer = rt::to_long(raw.substr(0, comma));
-            bool replaced = false;
             LayerEntry& e = table(static_cast<int32_t>(number - 1));
-            e.Name = std::string(decode_line(raw.substr(comma + 1), scratch, replaced));
-            if (replaced && result.replaced_lines++ == 0)
-                result.first_replaced_line = static_cast<int32_t>(number);
+            e.Name = std::string(names.decode(raw.substr(comma + 1), number));
             e.Number = layer;
             result.entries_read = static_cast<int32_t>(number);
             return number < kLayerCount;
@@ -42,6 +39,9 @@ LayerFileRead read_layers(const Source& source, Table<LayerEntry>& table) {
     } catch (...) {
         result.failure = std::current_exception();
     }
+    // At most 200 lines: the counts fit the entries' type.
+    result.replaced_lines = static_cast<int32_t>(names.replaced_lines());
+    result.first_replaced_line = static_cast<int32_t>(names.first_replaced_line());
     return result;
 }
 
