@@ -143,6 +143,11 @@ int32_t& ModBase::condition_color(int k) {
     }
 }
 
+void ModBase::drop_loaded_point_table() {
+    if (gPointTableLoaded == -1) gPointTable.erase();
+    gPointTableLoaded = 0;
+}
+
 const PaperSize* find_paper(std::string_view name) {
     for (const PaperSize& p : kPaperSizes)
         if (name == p.name) return &p;

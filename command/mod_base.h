@@ -179,6 +179,10 @@ struct ModBase {
 
     // The colour number of condition k (0..4).
     int32_t& condition_color(int k);
+    // Erases the point table when the table step handed it over (gPointTableLoaded -1) and
+    // clears that mark: what the start dialog, the file step and going back from the scale
+    // step do before a table is read again.
+    void drop_loaded_point_table();
 };
 
 // The command's one shared state.

@@ -169,9 +169,7 @@ void frmPict::cmdOK_Click() {
 
 void frmPict::cmdBack_Click() {
     Unload();
-    ModBase& m = mod_base();
-    if (m.gPointTableLoaded == -1) m.gPointTable.erase();
-    m.gPointTableLoaded = 0;
+    mod_base().drop_loaded_point_table();
     wizard::step_links().table_step();
 }
 
