@@ -368,8 +368,7 @@ Plan plan_plot() {
             plan.at.push_back(at);
             plan.condition.push_back(static_cast<int8_t>(k));
         } catch (...) {
-            rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
-                                 std::string(row[0]) + "）: ");
+            rethrow_with_context(readers::point_row_context(int64_t{i} + 1, row[0]));
         }
     }
     return plan;

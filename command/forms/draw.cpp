@@ -71,8 +71,7 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
             p.north = rt::to_double(row[2]);
         } catch (...) {
             // The box that reports it names the row, so the user knows which cell to mend.
-            readers::rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
-                                          p.name + "）: ");
+            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, p.name));
         }
         east.add(p.east);
         north.add(p.north);

@@ -20,6 +20,10 @@ namespace command::readers {
 // "12 行目: ", the context of a failure on line 12.
 std::string line_context(int64_t line);
 
+// "データ 12 行目（測点 P7）: ", the context of a failure on point-table row 12 (1-based),
+// the point named `name`: the preview and the plot name the row the user has to mend.
+std::string point_row_context(int64_t row, std::string_view name);
+
 // The line as UTF-8: the bytes themselves when they are plain ASCII, else decoded into
 // `scratch`. `replaced` is set when a sequence was not code page 932.
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
