@@ -12,7 +12,6 @@
 #include "command/wizard.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numtext.h"
-#include "platform/text/chars.h"
 #include "ui/runtime.h"
 
 namespace command::forms {
@@ -129,7 +128,7 @@ bool frmEditFile::LoadSimaTable() {
     for (int32_t i = 0; i < count; ++i) {
         const SimaPoint& p = points[static_cast<size_t>(i)];
         flg.SetTextMatrix(i + 1, 0, std::to_string(i + 1));
-        flg.SetTextMatrix(i + 1, 1, std::string(platform::text::trim(p.Name)));
+        flg.SetTextMatrix(i + 1, 1, p.Name);  // trimmed by the reader
         flg.SetTextMatrix(i + 1, 2, rt::format_number(p.X, "#0.000000"));
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
