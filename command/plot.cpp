@@ -35,7 +35,6 @@ using readers::rethrow_with_context;
 
 namespace {
 
-constexpr std::string_view kHostFont = "ZOL-CAD";  // the host's own font
 constexpr std::string_view kElevationFormat = "0.00";
 constexpr int kConditionCount = 5;
 constexpr int kStandard = -1;  // a point drawn with the standard settings

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kLayers = 200;
 constexpr int32_t kStartColor = 16;
-constexpr const char* kHostFont = "ZOL-CAD";
 constexpr const char* kDefaultHeight = "1.5";
 constexpr const char* kDefaultWidth = "100";
 constexpr const char* kLabelFont = "ＭＳ ゴシック";
