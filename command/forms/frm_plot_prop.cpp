@@ -6,6 +6,7 @@
 #include "command/forms/step_links.h"
 #include "command/forms/step_support.h"
 #include "command/mod_base.h"
+#include "command/readers/layer_file.h"
 #include "command/user_command.h"
 #include "command/wizard.h"
 #include "platform/runtime/convert.h"
@@ -20,7 +21,7 @@ namespace txt = platform::text;
 
 namespace {
 
-constexpr int32_t kLayers = 200;
+constexpr int32_t kLayers = readers::kLayerCount;
 constexpr int32_t kStartColor = 16;
 constexpr const char* kDefaultHeight = "1.5";
 constexpr const char* kDefaultWidth = "100";
