@@ -216,13 +216,6 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
         tabPlot.SetTabCaption(k, "条件" + std::to_string(k + 1));
     tabPlot.SetTabCaption(kStandardTab, "標準");
 
-    using Handler = void (frmPlotProp::*)();
-    static constexpr std::array<Handler, kConditions> kCheckClicks = {
-        &frmPlotProp::Check1_Click, &frmPlotProp::Check2_Click, &frmPlotProp::Check3_Click,
-        &frmPlotProp::Check4_Click, &frmPlotProp::Check5_Click};
-    static constexpr std::array<Handler, kConditions> kColorClicks = {
-        &frmPlotProp::cmdColor1_Click, &frmPlotProp::cmdColor2_Click, &frmPlotProp::cmdColor3_Click,
-        &frmPlotProp::cmdColor4_Click, &frmPlotProp::cmdColor5_Click};
     for (int k = 0; k < kConditions; ++k) {
         auto c = std::make_unique<Condition>(*this, kConditionNames[static_cast<size_t>(k)]);
         tabPlot.Place(k, c->check);
@@ -236,10 +229,9 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
         place_settings(c->settings, tabPlot, k, 2040, 2115, 600, 3060, 1680);
         place_row(c->settings.frame, c->layerLabel, "        レイヤ ：", c->layer, 240, 2655, 300);
         c->layer.SetStyle(ui::combo_style::kDropdownList);
-        c->check.Click = [this, h = kCheckClicks[static_cast<size_t>(k)]] { (this->*h)(); };
-        c->settings.color.Click = [this, h = kColorClicks[static_cast<size_t>(k)]] {
-            (this->*h)();
-        };
+        // Check1_Click .. Check5_Click and cmdColor1_Click .. cmdColor5_Click, by number.
+        c->check.Click = [this, k] { check_click(k); };
+        c->settings.color.Click = [this, k] { color_click(k); };
         conditions[static_cast<size_t>(k)] = std::move(c);
     }
 
