@@ -102,8 +102,7 @@ void frmEditFile::LoadTextTable() {
             for (int32_t i = 0; i < fields; ++i)
                 flg.SetTextMatrix(row + 1, i + 1, std::string(table.field(row, i)));
         }
-        if (table.replaced_lines() > 0)
-            warn_replaced(table.first_replaced_line(), table.replaced_lines());
+        warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });
 }
 
@@ -133,7 +132,7 @@ bool frmEditFile::LoadSimaTable() {
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
     }
-    if (replaced.lines > 0) warn_replaced(replaced.first_line, replaced.lines);
+    warn_replaced(replaced.first_line, replaced.lines);
     return true;
 }
 

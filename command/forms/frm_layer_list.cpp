@@ -69,7 +69,7 @@ void frmLayerList::Form_Load() {
             flgLayer.SetTextMatrix(i + 1, 1, layers(i).Name);
             sendable_[static_cast<size_t>(i) + 1] = true;
         }
-        if (read.replaced_lines > 0) warn_replaced(read.first_replaced_line, read.replaced_lines);
+        warn_replaced(read.first_replaced_line, read.replaced_lines);
         if (read.failure) std::rethrow_exception(read.failure);
     });
 }

@@ -46,8 +46,10 @@ inline void leave_for(ui::Form& step, void (*next)()) {
     next();
 }
 
-// Tells the user that some lines of a file held bytes that are not code page 932 text.
+// Tells the user that some lines of a file held bytes that are not code page 932 text;
+// nothing when no line did.
 inline void warn_replaced(int64_t first_line, int64_t lines) {
+    if (lines <= 0) return;
     std::string where = std::to_string(first_line) + " 行目";
     if (lines > 1) where += "など " + std::to_string(lines) + " 行";
     show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
