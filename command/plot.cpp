@@ -292,13 +292,9 @@ std::array<double, 2> drawing_position(const Plan& plan, const PointTable::Row& 
     double dX = sub(rt::to_double(row[2]), m.gOriginX);
     double dY = sub(rt::to_double(row[1]), m.gOriginY);
     if (m.gRotationAngle != 0) {
-        const double az = Func_1::ComputeAzimuth(0, 0, dX, dY);
-        const double d = Func_1::ComputeDistance(0, 0, dX, dY);
-        double a = add(m.gRotationAngle, az);
-        if (a >= 360) a = sub(a, 360);
-        if (a < 0) a = add(a, 360);
-        dX = Func_1::ComputePolarX(0, a, d);
-        dY = Func_1::ComputePolarY(0, a, d);
+        const auto turned = Func_1::TurnAbout(0, 0, dX, dY, m.gRotationAngle);
+        dX = turned[0];
+        dY = turned[1];
     }
     const double y = add(mul(dX, 1000), plan.cy);
     const double x = add(mul(dY, 1000), plan.cx);
