@@ -72,6 +72,14 @@ double ComputePolarY(double y0, double angle, double d) {
     return add(mul(checked(std::sin(mul(radians_per_degree(), angle))), d), y0);
 }
 
+std::array<double, 2> TurnAbout(double x0, double y0, double x1, double y1, double angle) {
+    double a = add(ComputeAzimuth(x0, y0, x1, y1), angle);
+    if (a >= 360) a = sub(a, 360);
+    if (a < 0) a = add(a, 360);
+    const double d = ComputeDistance(x0, y0, x1, y1);
+    return {ComputePolarX(x0, a, d), ComputePolarY(y0, a, d)};
+}
+
 }  // namespace Func_1
 
 }  // namespace command

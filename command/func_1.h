@@ -7,6 +7,7 @@
 // finite double raises the run time's arithmetic failure — error 11 for a division by zero,
 // error 6 for an overflow or an invalid operation (0 / 0, for instance). The helpers in
 // `arith` do those checked steps; the plot uses them as well.
+#include <array>
 #include <cstdint>
 
 namespace command {
@@ -36,6 +37,11 @@ double ComputeDistance(double x0, double y0, double x1, double y1);
 double ComputePolarX(double x0, double angle, double d);
 // Y (east) of the point at distance d and azimuth `angle` (degrees) from a start Y.
 double ComputePolarY(double y0, double angle, double d);
+
+// The point (x1, y1) turned clockwise by `angle` degrees about (x0, y0), as {X, Y}: at the
+// same distance, its azimuth from the centre plus the angle brought back once into the
+// range 0 .. 360. The plot and the preview turn their points with it.
+std::array<double, 2> TurnAbout(double x0, double y0, double x1, double y1, double angle);
 
 }  // namespace Func_1
 

@@ -51,10 +51,8 @@ void PointTable::push_row(const Row& row) {
     // An unallocated table holds no rows (only, maybe, room reserved for them).
     allocated_ = true;
     Cells cells;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        cells[i] = {static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(row[i].size())};
-        text_.append(row[i]);
-    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = append(row[i]);
     rows_.push_back(cells);
 }
 
@@ -141,6 +139,11 @@ int32_t& ModBase::condition_color(int k) {
         default:
             throw rt::RuntimeError(rt::err::kSubscript);
     }
+}
+
+void ModBase::drop_loaded_point_table() {
+    if (gPointTableLoaded == -1) gPointTable.erase();
+    gPointTableLoaded = 0;
 }
 
 const PaperSize* find_paper(std::string_view name) {

@@ -21,6 +21,9 @@ struct LayerEntry {
     std::string Name;
 };
 
+// The font name that stands for the host's own font rather than a system font.
+inline constexpr const char* kHostFont = "ZOL-CAD";
+
 // One drawing condition: the points whose names match the pattern get their own layer
 // (mark and both labels), mark kind, font and name-text size.
 struct PlotCondition {
@@ -28,7 +31,7 @@ struct PlotCondition {
     std::string NamePattern;
     int32_t Layer = 0;
     int16_t MarkKind = 0;  // 0..6
-    std::string FontName;  // "ZOL-CAD": the host's own font
+    std::string FontName;  // kHostFont: the host's own font
     double TextWidth = 0;  // percent of the height
     double TextHeight = 0;
 };
@@ -179,6 +182,10 @@ struct ModBase {
 
     // The colour number of condition k (0..4).
     int32_t& condition_color(int k);
+    // Erases the point table when the table step handed it over (gPointTableLoaded -1) and
+    // clears that mark: what the start dialog, the file step and going back from the scale
+    // step do before a table is read again.
+    void drop_loaded_point_table();
 };
 
 // The command's one shared state.

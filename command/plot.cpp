@@ -35,7 +35,6 @@ using readers::rethrow_with_context;
 
 namespace {
 
-constexpr std::string_view kHostFont = "ZOL-CAD";  // the host's own font
 constexpr std::string_view kElevationFormat = "0.00";
 constexpr int kConditionCount = 5;
 constexpr int kStandard = -1;  // a point drawn with the standard settings
@@ -293,13 +292,9 @@ std::array<double, 2> drawing_position(const Plan& plan, const PointTable::Row& 
     double dX = sub(rt::to_double(row[2]), m.gOriginX);
     double dY = sub(rt::to_double(row[1]), m.gOriginY);
     if (m.gRotationAngle != 0) {
-        const double az = Func_1::ComputeAzimuth(0, 0, dX, dY);
-        const double d = Func_1::ComputeDistance(0, 0, dX, dY);
-        double a = add(m.gRotationAngle, az);
-        if (a >= 360) a = sub(a, 360);
-        if (a < 0) a = add(a, 360);
-        dX = Func_1::ComputePolarX(0, a, d);
-        dY = Func_1::ComputePolarY(0, a, d);
+        const auto turned = Func_1::TurnAbout(0, 0, dX, dY, m.gRotationAngle);
+        dX = turned[0];
+        dY = turned[1];
     }
     const double y = add(mul(dX, 1000), plan.cy);
     const double x = add(mul(dY, 1000), plan.cx);
@@ -368,8 +363,7 @@ Plan plan_plot() {
             plan.at.push_back(at);
             plan.condition.push_back(static_cast<int8_t>(k));
         } catch (...) {
-            rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
-                                 std::string(row[0]) + "）: ");
+            rethrow_with_context(readers::point_row_context(int64_t{i} + 1, row[0]));
         }
     }
     return plan;

@@ -1,6 +1,6 @@
 #include "command/forms/cell_editor.h"
 
-#include "ui/keys.h"
+#include "command/forms/step_support.h"
 
 namespace command::forms {
 
@@ -21,8 +21,7 @@ void CellEditor::open_on(const std::string& text) {
 }
 
 void CellEditor::Text1_GotFocus() {
-    Text1.SetSelStart(0);
-    Text1.SetSelLength(static_cast<int>(ui::utf8_length(Text1.Text())));
+    select_all(Text1);
 }
 
 }  // namespace command::forms

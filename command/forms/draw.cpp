@@ -71,8 +71,7 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
             p.north = rt::to_double(row[2]);
         } catch (...) {
             // The box that reports it names the row, so the user knows which cell to mend.
-            readers::rethrow_with_context("データ " + std::to_string(i + 1) + " 行目（測点 " +
-                                          p.name + "）: ");
+            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, p.name));
         }
         east.add(p.east);
         north.add(p.north);
@@ -134,14 +133,8 @@ void Draw::Kaiten(double kakudo) {
     m_DrawFrag = 0;
     Range east, north;
     for (const Point& p : m_Data) {
-        double a = 0, d = 0, x = 0, y = 0;
-        ComputeAzimuth(m_GentY, m_GentX, p.north, p.east, a);
-        a = add(a, kakudo);
-        if (a >= 360) a = sub(a, 360);
-        if (a < 0) a = add(a, 360);
-        ComputeDistance(m_GentY, m_GentX, p.north, p.east, d);
-        ComputePolarY(m_GentX, a, d, x);
-        ComputePolarX(m_GentY, a, d, y);
+        // Survey X is north, Y east: the turned point comes back as {north, east}.
+        const auto [y, x] = Func_1::TurnAbout(m_GentY, m_GentX, p.north, p.east, kakudo);
         east.add(x);
         north.add(y);
         plot_point(p.name, mul(sub(x, m_GentX), m_Ratio), mul(sub(y, m_GentY), m_Ratio));
@@ -149,22 +142,6 @@ void Draw::Kaiten(double kakudo) {
     m_DrawFrag = -1;
     m_DY = north.empty ? 0 : north.extent();
     m_DX = east.empty ? 0 : east.extent();
-}
-
-void Draw::ComputeAzimuth(double x0, double y0, double x1, double y1, double& result) {
-    result = Func_1::ComputeAzimuth(x0, y0, x1, y1);
-}
-
-void Draw::ComputeDistance(double x0, double y0, double x1, double y1, double& result) {
-    result = Func_1::ComputeDistance(x0, y0, x1, y1);
-}
-
-void Draw::ComputePolarX(double x0, double angle, double d, double& result) {
-    result = Func_1::ComputePolarX(x0, angle, d);
-}
-
-void Draw::ComputePolarY(double y0, double angle, double d, double& result) {
-    result = Func_1::ComputePolarY(y0, angle, d);
 }
 
 }  // namespace command

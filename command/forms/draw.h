@@ -68,12 +68,6 @@ class Draw {
     ui::PictureBox& pct() const;
     void plot_point(const std::string& name, double px, double py);
 
-    // The survey functions, handing their results back through the last argument.
-    static void ComputeAzimuth(double x0, double y0, double x1, double y1, double& result);
-    static void ComputeDistance(double x0, double y0, double x1, double y1, double& result);
-    static void ComputePolarX(double x0, double angle, double d, double& result);
-    static void ComputePolarY(double y0, double angle, double d, double& result);
-
     std::vector<Point> m_Data;
     ui::PictureBox* m_Pct = nullptr;
     int16_t m_Loaded = 0;

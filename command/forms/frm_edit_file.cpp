@@ -1,6 +1,5 @@
 #include "command/forms/frm_edit_file.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,10 +8,10 @@
 #include "command/mod_base.h"
 #include "command/readers/sima.h"
 #include "command/readers/text_table.h"
+#include "command/support_files.h"
 #include "command/wizard.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numtext.h"
-#include "platform/text/chars.h"
 #include "ui/runtime.h"
 
 namespace command::forms {
@@ -23,11 +22,6 @@ namespace {
 
 // The columns of a table ready for the hand-over: the number column and four fields.
 constexpr int kTableColumns = 5;
-
-bool is_file(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 }  // namespace
 
@@ -80,7 +74,7 @@ void frmEditFile::Form_Load() {
         Frame2.SetEnabled(false);
         const ModBase& state = mod_base();
         Label1.SetCaption(state.gCoordFilePath);
-        if (!is_file(state.gCoordFilePath)) {
+        if (!file_exists(state.gCoordFilePath)) {
             show_warning("指定されたファイルがありません");
             leave_for(*this, wizard::ShowFileStep);
             return;
@@ -108,8 +102,7 @@ void frmEditFile::LoadTextTable() {
             for (int32_t i = 0; i < fields; ++i)
                 flg.SetTextMatrix(row + 1, i + 1, std::string(table.field(row, i)));
         }
-        if (table.replaced_lines() > 0)
-            warn_replaced(table.first_replaced_line(), table.replaced_lines());
+        warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });
 }
 
@@ -134,12 +127,12 @@ bool frmEditFile::LoadSimaTable() {
     for (int32_t i = 0; i < count; ++i) {
         const SimaPoint& p = points[static_cast<size_t>(i)];
         flg.SetTextMatrix(i + 1, 0, std::to_string(i + 1));
-        flg.SetTextMatrix(i + 1, 1, std::string(platform::text::trim(p.Name)));
+        flg.SetTextMatrix(i + 1, 1, p.Name);  // trimmed by the reader
         flg.SetTextMatrix(i + 1, 2, rt::format_number(p.X, "#0.000000"));
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
     }
-    if (replaced.lines > 0) warn_replaced(replaced.first_line, replaced.lines);
+    warn_replaced(replaced.first_line, replaced.lines);
     return true;
 }
 

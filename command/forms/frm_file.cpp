@@ -39,8 +39,7 @@ void frmFile::Form_Load() {
     state.gCoordFilePath.clear();
     centre_on_screen(*this);
     Label1.SetCaption("ここにファイル名が表示されます。");
-    if (state.gPointTableLoaded == -1) state.gPointTable.erase();
-    state.gPointTableLoaded = 0;
+    state.drop_loaded_point_table();
 }
 
 void frmFile::Drv_Change() {

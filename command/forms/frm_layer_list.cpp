@@ -7,9 +7,9 @@
 #include "command/forms/step_support.h"
 #include "command/mod_base.h"
 #include "command/readers/layer_file.h"
+#include "command/support_files.h"
 #include "command/user_command.h"
 #include "command/wizard.h"
-#include "control/server.h"
 #include "ui/runtime.h"
 
 namespace command::forms {
@@ -18,15 +18,6 @@ namespace {
 
 constexpr const char* kMissingLayerFile = "レイヤ設定ファイルがありません。";
 constexpr const char* kMissingLayerFileTitle = "Tessarkコマンド";
-
-std::filesystem::path layer_file_path() {
-    return std::filesystem::path(control::server::support_dir()) / readers::kLayerFileName;
-}
-
-bool is_file(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
 
 }  // namespace
 
@@ -53,8 +44,8 @@ frmLayerList::frmLayerList() : Form("frmLayerList") {
 
 void frmLayerList::Form_Load() {
     centre_on_screen(*this);
-    const std::filesystem::path path = layer_file_path();
-    if (!is_file(path)) {
+    const std::filesystem::path path = support_file(readers::kLayerFileName);
+    if (!file_exists(path)) {
         trap_failures([] {
             show_warning(kMissingLayerFile, kMissingLayerFileTitle);
             wizard::ShowStartDialog();
@@ -78,7 +69,7 @@ void frmLayerList::Form_Load() {
             flgLayer.SetTextMatrix(i + 1, 1, layers(i).Name);
             sendable_[static_cast<size_t>(i) + 1] = true;
         }
-        if (read.replaced_lines > 0) warn_replaced(read.first_replaced_line, read.replaced_lines);
+        warn_replaced(read.first_replaced_line, read.replaced_lines);
         if (read.failure) std::rethrow_exception(read.failure);
     });
 }

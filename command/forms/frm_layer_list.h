@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/forms/cell_editor.h"
+#include "command/readers/layer_file.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -20,7 +21,7 @@ namespace command::forms {
 
 class frmLayerList : public ui::Form {
   public:
-    static constexpr int kLayers = 200;
+    static constexpr int kLayers = readers::kLayerCount;
 
     ui::Grid flgLayer{*this, "flgLayer"};
     ui::CommandButton cmdOK{*this, "cmdOK"};

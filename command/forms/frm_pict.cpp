@@ -6,6 +6,7 @@
 
 #include "command/failure_box.h"
 #include "command/forms/step_links.h"
+#include "command/forms/step_support.h"
 #include "command/func_1.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
@@ -60,7 +61,7 @@ frmPict::frmPict() : Form("frmPict") {
 }
 
 void frmPict::Form_Load() {
-    Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+    forms::centre_on_screen(*this);
     m_Preview = std::make_unique<Draw>();
     txtKaiten.SetText("0");
     m_DX = m_DY = 0;
@@ -132,8 +133,7 @@ void frmPict::txtKaiten_KeyPress(int& KeyAscii) {
 }
 
 void frmPict::txtScale_GotFocus() {
-    txtScale.SetSelStart(0);
-    txtScale.SetSelLength(static_cast<int>(ui::utf8_length(txtScale.Text())));
+    forms::select_all(txtScale);
 }
 
 void frmPict::txtScale_KeyPress(int& KeyAscii) {
@@ -169,9 +169,7 @@ void frmPict::cmdOK_Click() {
 
 void frmPict::cmdBack_Click() {
     Unload();
-    ModBase& m = mod_base();
-    if (m.gPointTableLoaded == -1) m.gPointTable.erase();
-    m.gPointTableLoaded = 0;
+    mod_base().drop_loaded_point_table();
     wizard::step_links().table_step();
 }
 

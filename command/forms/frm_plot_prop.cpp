@@ -4,7 +4,9 @@
 
 #include "command/failure_box.h"
 #include "command/forms/step_links.h"
+#include "command/forms/step_support.h"
 #include "command/mod_base.h"
+#include "command/readers/layer_file.h"
 #include "command/user_command.h"
 #include "command/wizard.h"
 #include "platform/runtime/convert.h"
@@ -19,9 +21,8 @@ namespace txt = platform::text;
 
 namespace {
 
-constexpr int32_t kLayers = 200;
+constexpr int32_t kLayers = readers::kLayerCount;
 constexpr int32_t kStartColor = 16;
-constexpr const char* kHostFont = "ZOL-CAD";
 constexpr const char* kDefaultHeight = "1.5";
 constexpr const char* kDefaultWidth = "100";
 constexpr const char* kLabelFont = "ＭＳ ゴシック";
@@ -144,6 +145,18 @@ double size_with_default(ui::ComboBox& box, const char* fallback) {
     return plot_settings::size(box);
 }
 
+// The standard settings into the shared state. At the opening the boxes hold the defaults
+// just filled in, so the fallback changes nothing there.
+void store_standard(ModBase& m, frmPlotProp::Standard& s) {
+    m.gMarkLayer = plot_settings::layer(s.markLayer);
+    m.gNameLayer = plot_settings::layer(s.nameLayer);
+    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
+    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
+    m.gFontName = s.settings.font.Text();
+    m.gNameTextHeight = size_with_default(s.settings.height, kDefaultHeight);
+    m.gNameTextWidth = size_with_default(s.settings.width, kDefaultWidth);
+}
+
 }  // namespace
 
 namespace plot_settings {
@@ -203,13 +216,6 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
         tabPlot.SetTabCaption(k, "条件" + std::to_string(k + 1));
     tabPlot.SetTabCaption(kStandardTab, "標準");
 
-    using Handler = void (frmPlotProp::*)();
-    static constexpr std::array<Handler, kConditions> kCheckClicks = {
-        &frmPlotProp::Check1_Click, &frmPlotProp::Check2_Click, &frmPlotProp::Check3_Click,
-        &frmPlotProp::Check4_Click, &frmPlotProp::Check5_Click};
-    static constexpr std::array<Handler, kConditions> kColorClicks = {
-        &frmPlotProp::cmdColor1_Click, &frmPlotProp::cmdColor2_Click, &frmPlotProp::cmdColor3_Click,
-        &frmPlotProp::cmdColor4_Click, &frmPlotProp::cmdColor5_Click};
     for (int k = 0; k < kConditions; ++k) {
         auto c = std::make_unique<Condition>(*this, kConditionNames[static_cast<size_t>(k)]);
         tabPlot.Place(k, c->check);
@@ -223,10 +229,9 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
         place_settings(c->settings, tabPlot, k, 2040, 2115, 600, 3060, 1680);
         place_row(c->settings.frame, c->layerLabel, "        レイヤ ：", c->layer, 240, 2655, 300);
         c->layer.SetStyle(ui::combo_style::kDropdownList);
-        c->check.Click = [this, h = kCheckClicks[static_cast<size_t>(k)]] { (this->*h)(); };
-        c->settings.color.Click = [this, h = kColorClicks[static_cast<size_t>(k)]] {
-            (this->*h)();
-        };
+        // Check1_Click .. Check5_Click and cmdColor1_Click .. cmdColor5_Click, by number.
+        c->check.Click = [this, k] { check_click(k); };
+        c->settings.color.Click = [this, k] { color_click(k); };
         conditions[static_cast<size_t>(k)] = std::move(c);
     }
 
@@ -255,7 +260,7 @@ frmPlotProp::frmPlotProp() : Form("frmPlotProp") {
 frmPlotProp::~frmPlotProp() = default;
 
 void frmPlotProp::Form_Load() {
-    Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+    forms::centre_on_screen(*this);
     // A failure ends the opening with the failure box; the dialog shows what was filled.
     trap_failures([this] { open(); });
 }
@@ -278,20 +283,11 @@ void frmPlotProp::open() {
     fill_layers(s.markLayer);
     fill_layers(s.nameLayer);
     fill_layers(s.elevationLayer);
-    m.gMarkLayer = plot_settings::layer(s.markLayer);
-    m.gNameLayer = plot_settings::layer(s.nameLayer);
-    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
-    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
-    m.gFontName = s.settings.font.Text();
-    m.gNameTextHeight = plot_settings::size(s.settings.height);
-    m.gNameTextWidth = plot_settings::size(s.settings.width);
+    store_standard(m, s);
 
     for (auto& c : conditions) {
         fill_layers(c->layer);
-        fill(c->settings.mark, kMarkKindTexts, kMarkKindTexts[0]);
-        fill(c->settings.font, kFonts, kHostFont);
-        fill(c->settings.height, kHeights, kDefaultHeight);
-        fill(c->settings.width, kWidths, kDefaultWidth);
+        fill_settings(c->settings);
     }
 
     m.gConditions.redim(kConditions - 1);
@@ -343,14 +339,7 @@ void frmPlotProp::cmdColorN_Click() {
 
 void frmPlotProp::hand_over() {
     ModBase& m = mod_base();
-    Standard& s = *standard;
-    m.gMarkLayer = plot_settings::layer(s.markLayer);
-    m.gNameLayer = plot_settings::layer(s.nameLayer);
-    m.gElevationLayer = plot_settings::layer(s.elevationLayer);
-    m.gMarkKind = plot_settings::mark_kind(s.settings.mark);
-    m.gFontName = s.settings.font.Text();
-    m.gNameTextHeight = size_with_default(s.settings.height, kDefaultHeight);
-    m.gNameTextWidth = size_with_default(s.settings.width, kDefaultWidth);
+    store_standard(m, *standard);
 
     for (int32_t k = 0; k < kConditions; ++k) {
         PlotCondition& p = m.gConditions(k);

@@ -1,9 +1,9 @@
 #include "command/forms/settings_dialog.h"
 
-#include <climits>
 #include <string>
 
 #include "command/failure_box.h"
+#include "command/forms/step_support.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
 #include "platform/runtime/convert.h"
@@ -56,15 +56,14 @@ frmINI::frmINI()
 }
 
 void frmINI::Form_Load() {
-    Move((ui::ScreenWidth() - Width()) / 2, (ui::ScreenHeight() - Height()) / 2);
+    forms::centre_on_screen(*this);
     ModBase& state = mod_base();
     for (size_t i = 0; i < settings::kKeyCount; ++i)
         box(i).SetText(rt::format_number(settings::value(state, i), settings::kKeys[i].pattern));
 }
 
 void frmINI::box_GotFocus(size_t i) {
-    box(i).SetSelStart(0);
-    box(i).SetSelLength(INT_MAX);
+    forms::select_all(box(i));
 }
 
 void frmINI::box_KeyPress(size_t i, int& KeyAscii) {

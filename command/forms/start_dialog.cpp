@@ -93,8 +93,7 @@ void BComDlg::Form_Load() {
     bret = 0;
     trap_failures([this] {
         ModBase& state = mod_base();
-        if (state.gPointTableLoaded == -1) state.gPointTable.erase();
-        state.gPointTableLoaded = 0;
+        state.drop_loaded_point_table();
         if (!file_exists(support_file(kHelpFileName))) Help.SetEnabled(false);
         const settings::LoadReport report = settings::load();
         if (!report.defaulted.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the wizard's first three steps share: the centring of a dialog on the screen, the
-// placing of buttons, leaving a step for another dialog, and the word on text that was not
-// code page 932.
+// What the command's dialogs share: the centring of a dialog on the screen, the selection
+// of a whole text box on focus, the placing of buttons, leaving a step for another dialog,
+// and the word on text that was not code page 932.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keys.h"
 #include "ui/runtime.h"
 
 namespace command::forms {
@@ -17,6 +18,12 @@ namespace command::forms {
 // Places the form in the middle of the screen.
 inline void centre_on_screen(ui::Form& form) {
     form.Move((ui::ScreenWidth() - form.Width()) / 2, (ui::ScreenHeight() - form.Height()) / 2);
+}
+
+// Selects the whole text of the box, as a box does when it gets the focus.
+inline void select_all(ui::TextBox& box) {
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(ui::utf8_length(box.Text())));
 }
 
 // A button's caption and place: left and top, width and height in twips.
@@ -39,8 +46,10 @@ inline void leave_for(ui::Form& step, void (*next)()) {
     next();
 }
 
-// Tells the user that some lines of a file held bytes that are not code page 932 text.
+// Tells the user that some lines of a file held bytes that are not code page 932 text;
+// nothing when no line did.
 inline void warn_replaced(int64_t first_line, int64_t lines) {
+    if (lines <= 0) return;
     std::string where = std::to_string(first_line) + " 行目";
     if (lines > 1) where += "など " + std::to_string(lines) + " 行";
     show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");

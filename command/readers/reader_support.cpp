@@ -29,6 +29,10 @@ std::string line_context(int64_t line) {
     return std::to_string(line) + " 行目: ";
 }
 
+std::string point_row_context(int64_t row, std::string_view name) {
+    return "データ " + std::to_string(row) + " 行目（測点 " + std::string(name) + "）: ";
+}
+
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
                              bool& replaced) {
     unsigned char high = 0;

@@ -20,10 +20,35 @@ namespace command::readers {
 // "12 行目: ", the context of a failure on line 12.
 std::string line_context(int64_t line);
 
+// "データ 12 行目（測点 P7）: ", the context of a failure on point-table row 12 (1-based),
+// the point named `name`: the preview and the plot name the row the user has to mend.
+std::string point_row_context(int64_t row, std::string_view name);
+
 // The line as UTF-8: the bytes themselves when they are plain ASCII, else decoded into
 // `scratch`. `replaced` is set when a sequence was not code page 932.
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
                              bool& replaced);
+
+// Decodes text as decode_line does, counting the lines in which a sequence was not code
+// page 932 and remembering the first of them.
+class LineDecoder {
+  public:
+    // The text as UTF-8, valid until the next call; `line` is the line it came from.
+    std::string_view decode(std::string_view raw, int64_t line) {
+        bool replaced = false;
+        const std::string_view text = decode_line(raw, scratch_, replaced);
+        if (replaced && replaced_lines_++ == 0) first_replaced_line_ = line;
+        return text;
+    }
+    // How many lines held text that was not code page 932, and the first (0 when none).
+    int64_t replaced_lines() const { return replaced_lines_; }
+    int64_t first_replaced_line() const { return first_replaced_line_; }
+
+  private:
+    platform::text::Conversion scratch_;
+    int64_t replaced_lines_ = 0;
+    int64_t first_replaced_line_ = 0;
+};
 
 // Calls f(raw_line, line_number) for each line of the file, lines ending at CR, LF or CR LF,
 // until f returns false. A failure while reading a line or inside f is raised again with the

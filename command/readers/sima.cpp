@@ -42,9 +42,7 @@ class SimaParser {
         if (n < kFields) return;
         SimaPoint p;
         p.Number = rt::to_long(trim(f[1]));
-        bool replaced = false;
-        p.Name = std::string(trim(decode_line(f[2], scratch_, replaced)));
-        if (replaced && replaced_.lines++ == 0) replaced_.first_line = number;
+        p.Name = std::string(trim(names_.decode(f[2], number)));
         p.X = rt::to_double(trim(f[3]));
         p.Y = rt::to_double(trim(f[4]));
         const std::string_view h = trim(f[5]);
@@ -59,12 +57,13 @@ class SimaParser {
         return std::move(points_);
     }
 
-    const ReplacedNames& replaced() const { return replaced_; }
+    ReplacedNames replaced() const {
+        return {names_.replaced_lines(), names_.first_replaced_line()};
+    }
 
   private:
     SimaPoints points_;
-    ReplacedNames replaced_;
-    platform::text::Conversion scratch_;
+    LineDecoder names_;
 };
 
 }  // namespace

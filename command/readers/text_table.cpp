@@ -21,6 +21,12 @@ std::string TextTable::number_text(int32_t r) const {
     return field_count(r) == 0 ? std::string() : std::to_string(static_cast<int64_t>(r) + 1);
 }
 
+TextTable TextTableBuilder::finish() {
+    table_.replaced_lines_ = decoder_.replaced_lines();
+    table_.first_replaced_line_ = decoder_.first_replaced_line();
+    return std::move(table_);
+}
+
 void TextTableBuilder::reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes) {
     // Hints only, kept within the limits: a file beyond them fails as it is read.
     constexpr uint64_t kMaxTextHint = uint64_t{256} << 20;
@@ -48,9 +54,7 @@ void TextTableBuilder::add_line(std::string_view raw) {
     if (t.rows() >= TextTable::kMaxRows) {
         too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
     }
-    bool replaced = false;
-    std::string_view s = decode_line(raw, decoded_, replaced);
-    if (replaced && t.replaced_lines_++ == 0) t.first_replaced_line_ = t.rows() + 1;
+    std::string_view s = decoder_.decode(raw, t.rows() + 1);
 
     t.row_first_.push_back(static_cast<uint32_t>(t.field_end_.size()));
     size_t fields = 0;

@@ -15,9 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "command/readers/reader_support.h"
 #include "platform/heap/bulk.h"
 #include "platform/runtime/error.h"
-#include "platform/text/cp932.h"
 
 namespace command::readers {
 
@@ -71,14 +72,14 @@ class TextTableBuilder {
     // Adds the next line (raw code page 932 bytes, without its ending). RuntimeError 7 when
     // the table would exceed one of the limits, the line named in the description.
     void add_line(std::string_view raw);
-    TextTable finish() { return std::move(table_); }
+    TextTable finish();
 
   private:
     // Checks the limits for `fields` more fields in the current line (the count so far for
     // a blank-separated line) and `bytes` more text.
     void check_room(size_t fields, size_t bytes) const;
     TextTable table_;
-    platform::text::Conversion decoded_;  // the current line, when it needed decoding
+    LineDecoder decoder_;  // the current line, when it needed decoding
 };
 
 // Reads the file. RuntimeError: the file errors of the platform (53 missing, 76 no folder,
