@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/screen/screen.h"
+#include "platform/text/escape.h"
 #include "ui/keys.h"
 
 namespace ui {
@@ -321,35 +322,13 @@ class LineParser {
                 continue;
             }
             if (i >= line_.size()) break;
-            char e = line_[i++];
-            switch (e) {
-                case '"':
-                case '\\':
-                    out += e;
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'x': {
-                    int v = 0;
-                    auto [p, ec] = std::from_chars(
-                        line_.data() + i, line_.data() + std::min(line_.size(), i + 2), v, 16);
-                    if (ec != std::errc() || p != line_.data() + i + 2)
-                        fail("\\x needs two hexadecimal digits");
-                    i += 2;
-                    out += static_cast<char>(v);
-                    break;
-                }
-                default:
-                    fail(std::string("unknown escape \\") + e +
-                         " (use \\\" \\\\ \\n \\r \\t \\xHH)");
+            const std::optional<char> byte = platform::text::decode_escape(line_, i);
+            if (!byte) {
+                if (line_[i] == 'x') fail("\\x needs two hexadecimal digits");
+                fail(std::string("unknown escape \\") + line_[i] +
+                     " (use \\\" \\\\ \\n \\r \\t \\xHH)");
             }
+            out += *byte;
         }
         fail("the text opened at column " + std::to_string(open + 1) + " is not closed");
     }
