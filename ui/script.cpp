@@ -1,15 +1,13 @@
 #include "ui/script.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/runtime/error.h"
 #include "platform/screen/screen.h"
 #include "platform/text/escape.h"
+#include "platform/text/file.h"
 #include "ui/keys.h"
 
 namespace ui {
@@ -441,18 +439,16 @@ Script Script::parse(std::string_view text, const std::string& source) {
 }
 
 Script Script::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptParseError(path + ": cannot read the script", 0);
     std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes)
+    try {
+        text = platform::text::read_file(path, kMaxScriptBytes);
+    } catch (const platform::runtime::RuntimeError& e) {
+        if (e.description() == platform::text::kTooLargeDescription)
             throw ScriptParseError(path + ": the script is larger than " +
                                        std::to_string(kMaxScriptBytes >> 20) + " MiB",
                                    0);
+        throw ScriptParseError(path + ": cannot read the script", 0);
     }
-    if (in.bad()) throw ScriptParseError(path + ": cannot read the script", 0);
     return parse(text, path);
 }
 
