@@ -1,6 +1,8 @@
 #include "ui/keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 
 #include "platform/text/utf8.h"
@@ -245,6 +247,13 @@ bool utf8_next(std::string_view s, size_t& pos, char32_t& cp) {
 
 bool utf8_valid(std::string_view s) {
     return platform::text::is_valid_utf8(s);
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string quote(std::string_view s, size_t max_chars) {

@@ -1,6 +1,5 @@
 #include "ui/runtime.h"
 
-#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -36,13 +35,6 @@ bool has_button(int style, int answer) {
         default:
             return answer == answer::kOk;
     }
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // The first few texts of a list, for messages.

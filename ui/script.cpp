@@ -404,14 +404,8 @@ std::string answer_name(int answer) {
 }
 
 int answer_from_name(std::string_view name) {
-    for (const auto& [value, known] : kAnswers) {
-        if (known.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size(); ++i)
-            same = same && std::tolower(static_cast<unsigned char>(known[i])) ==
-                               std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return value;
-    }
+    for (const auto& [value, known] : kAnswers)
+        if (same_ignoring_case(known, name)) return value;
     return 0;
 }
 
