@@ -13,6 +13,11 @@ constexpr size_t kDescribeChars = 60;
 int clamp_index(int v, int count) {
     return std::clamp(v, 0, std::max(0, count - 1));
 }
+
+// A key that types a character into a text (not a control character such as Backspace).
+bool types_character(int key_ascii) {
+    return key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF;
+}
 }  // namespace
 
 // --- Label -----------------------------------------------------------------------------
@@ -119,7 +124,7 @@ void TextBox::on_char(int key_ascii) {
         replace_selection("");
     } else if (key_ascii == key::kReturn) {
         if (multi_line_) replace_selection("\r\n");
-    } else if (key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF) {
+    } else if (types_character(key_ascii)) {
         replace_selection(utf8_encode(static_cast<char32_t>(key_ascii)));
     }
 }
@@ -172,10 +177,6 @@ void CheckBox::on_char(int key_ascii) {
 std::string CheckBox::describe() const {
     static constexpr const char* kMarks[] = {"[ ]", "[x]", "[-]"};
     return std::string(kMarks[value_]) + " " + caption_;
-}
-
-std::string Frame::describe() const {
-    return {};
 }
 
 // --- ListControl, ListBox, ComboBox --------------------------------------------------------
@@ -325,7 +326,7 @@ void ComboBox::on_char(int key_ascii) {
         std::string v = text_;
         v.erase(utf8_offset(v, utf8_length(v) - 1));
         SetText(std::move(v));
-    } else if (key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF) {
+    } else if (types_character(key_ascii)) {
         SetText(text_ + utf8_encode(static_cast<char32_t>(key_ascii)));
     }
 }

@@ -148,7 +148,6 @@ class Frame : public Control {
     const char* kind_name() const override { return "frame"; }
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string v) { caption_ = std::move(v); }
-    std::string describe() const override;
 
   private:
     std::string caption_;
