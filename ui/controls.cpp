@@ -196,6 +196,10 @@ void ListControl::SetListIndex(int v) {
     raise("Click", Click);
 }
 
+std::string ListControl::chosen_item() const {
+    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+}
+
 int ListControl::find_item(std::string_view text) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i] == text) return static_cast<int>(i);
@@ -279,7 +283,7 @@ void ListBox::Clear() {
 }
 
 std::string ListBox::Text() const {
-    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    return chosen_item();
 }
 
 std::string ListBox::describe() const {
@@ -314,7 +318,7 @@ void ComboBox::SetText(std::string v) {
 }
 
 void ComboBox::index_changed() {
-    text_ = list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    text_ = chosen_item();
 }
 
 void ComboBox::on_char(int key_ascii) {

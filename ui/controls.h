@@ -174,6 +174,8 @@ class ListControl : public Control {
   protected:
     void on_key(const KeyStroke& k) override;
     virtual void index_changed() {}
+    // The chosen item's text; empty when none is chosen.
+    std::string chosen_item() const;
     std::vector<std::string> items_;
     int list_index_ = -1;
 };

@@ -206,7 +206,7 @@ void FileListBox::Refresh() {
 }
 
 std::string FileListBox::FileName() const {
-    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    return chosen_item();
 }
 
 std::string FileListBox::describe() const {
