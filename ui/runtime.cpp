@@ -465,9 +465,7 @@ void Runtime::execute(const Action& a, Form& top) {
     if (!c->shown()) fail(a, a.control + " is not visible");
     if (!c->usable()) fail(a, a.control + " is disabled");
     auto act = [&] { execute_on_control(a, top, *c); };
-    std::string verb = a.to_string();
-    verb = "(" + verb.substr(0, verb.find(' ')) + ")";
-    run_handler(top, a.control, verb, HandlerRef(act));
+    run_handler(top, a.control, "(" + a.verb() + ")", HandlerRef(act));
 }
 
 void Runtime::execute_on_control(const Action& a, Form& form, Control& c) {

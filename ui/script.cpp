@@ -361,8 +361,12 @@ bool Action::operator==(const Action& o) const {
            text2 == o.text2 && a == o.a && b == o.b && cell == o.cell;
 }
 
+std::string Action::verb() const {
+    return verb_of(kind);
+}
+
 std::string Action::to_string() const {
-    std::string s = verb_of(kind);
+    std::string s = verb();
     std::string target = " " + form + "." + control;
     switch (kind) {
         case Kind::kKeys:
