@@ -13,6 +13,11 @@ constexpr size_t kDescribeChars = 60;
 int clamp_index(int v, int count) {
     return std::clamp(v, 0, std::max(0, count - 1));
 }
+
+// A key that types a character into a text (not a control character such as Backspace).
+bool types_character(int key_ascii) {
+    return key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF;
+}
 }  // namespace
 
 // --- Label -----------------------------------------------------------------------------
@@ -119,7 +124,7 @@ void TextBox::on_char(int key_ascii) {
         replace_selection("");
     } else if (key_ascii == key::kReturn) {
         if (multi_line_) replace_selection("\r\n");
-    } else if (key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF) {
+    } else if (types_character(key_ascii)) {
         replace_selection(utf8_encode(static_cast<char32_t>(key_ascii)));
     }
 }
@@ -174,10 +179,6 @@ std::string CheckBox::describe() const {
     return std::string(kMarks[value_]) + " " + caption_;
 }
 
-std::string Frame::describe() const {
-    return {};
-}
-
 // --- ListControl, ListBox, ComboBox --------------------------------------------------------
 
 const std::string& ListControl::List(int index) const {
@@ -193,6 +194,10 @@ void ListControl::SetListIndex(int v) {
     list_index_ = v;
     index_changed();
     raise("Click", Click);
+}
+
+std::string ListControl::chosen_item() const {
+    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
 }
 
 int ListControl::find_item(std::string_view text) const {
@@ -278,7 +283,7 @@ void ListBox::Clear() {
 }
 
 std::string ListBox::Text() const {
-    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    return chosen_item();
 }
 
 std::string ListBox::describe() const {
@@ -313,7 +318,7 @@ void ComboBox::SetText(std::string v) {
 }
 
 void ComboBox::index_changed() {
-    text_ = list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    text_ = chosen_item();
 }
 
 void ComboBox::on_char(int key_ascii) {
@@ -325,7 +330,7 @@ void ComboBox::on_char(int key_ascii) {
         std::string v = text_;
         v.erase(utf8_offset(v, utf8_length(v) - 1));
         SetText(std::move(v));
-    } else if (key_ascii >= 0x20 && key_ascii != 0x7F && key_ascii <= 0x10FFFF) {
+    } else if (types_character(key_ascii)) {
         SetText(text_ + utf8_encode(static_cast<char32_t>(key_ascii)));
     }
 }

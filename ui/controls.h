@@ -148,7 +148,6 @@ class Frame : public Control {
     const char* kind_name() const override { return "frame"; }
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string v) { caption_ = std::move(v); }
-    std::string describe() const override;
 
   private:
     std::string caption_;
@@ -175,6 +174,8 @@ class ListControl : public Control {
   protected:
     void on_key(const KeyStroke& k) override;
     virtual void index_changed() {}
+    // The chosen item's text; empty when none is chosen.
+    std::string chosen_item() const;
     std::vector<std::string> items_;
     int list_index_ = -1;
 };

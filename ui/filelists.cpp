@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/runtime/error.h"
 
@@ -94,18 +95,20 @@ std::vector<std::string> read_folder(const std::string& folder, Keep keep) {
         raise_error(platform::runtime::err::kPathNotFound, folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) raise_error(platform::runtime::err::kPathFileAccess, folder);
-    std::vector<std::string> names;
+    // Each name with its folded characters, worked out once: sorted by those, then by bytes.
+    std::vector<std::pair<std::vector<char32_t>, std::string>> keyed;
     while (dirent* e = readdir(dir.get())) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         fs::file_status st = fs::status(fs::path(folder) / name, ec);
         if (ec) continue;  // a dangling link or an entry gone meanwhile
-        if (keep(name, st)) names.push_back(std::move(name));
+        if (keep(name, st)) keyed.emplace_back(code_points(name), std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        auto fa = code_points(a), fb = code_points(b);
-        return fa != fb ? fa < fb : a < b;
-    });
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
     return names;
 }
 
@@ -203,7 +206,7 @@ void FileListBox::Refresh() {
 }
 
 std::string FileListBox::FileName() const {
-    return list_index_ >= 0 ? items_[static_cast<size_t>(list_index_)] : std::string();
+    return chosen_item();
 }
 
 std::string FileListBox::describe() const {

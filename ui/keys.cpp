@@ -1,7 +1,11 @@
 #include "ui/keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+
+#include "platform/text/utf8.h"
 
 namespace ui {
 
@@ -233,30 +237,23 @@ std::string utf8_encode(char32_t cp) {
 }
 
 bool utf8_next(std::string_view s, size_t& pos, char32_t& cp) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     if (pos >= s.size()) return false;
-    unsigned char c = byte(pos);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || s.size() - pos <= static_cast<size_t>(extra)) return false;
-    char32_t v = extra == 0 ? c : c & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        unsigned char t = byte(pos + i);
-        if ((t & 0xC0) != 0x80) return false;
-        v = (v << 6) | (t & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (v < kMin[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-    pos += static_cast<size_t>(extra) + 1;
-    cp = v;
+    const platform::text::Utf8Char ch = platform::text::utf8_decode(s, pos);
+    if (ch.code >= platform::text::kRawByteBase) return false;
+    pos += ch.size;
+    cp = ch.code;
     return true;
 }
 
 bool utf8_valid(std::string_view s) {
-    size_t pos = 0;
-    char32_t cp = 0;
-    while (pos < s.size())
-        if (!utf8_next(s, pos, cp)) return false;
-    return true;
+    return platform::text::is_valid_utf8(s);
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string quote(std::string_view s, size_t max_chars) {

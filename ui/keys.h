@@ -75,6 +75,9 @@ std::string utf8_encode(char32_t cp);
 bool utf8_next(std::string_view s, size_t& pos, char32_t& cp);
 bool utf8_valid(std::string_view s);
 
+// Equal but for the case of the letters A-Z (control names, message box answers).
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 // A text in double quotes as scripts and the observer write it: backslash, quote, CR, LF
 // and tab escaped (\\ \" \r \n \t), other control characters as \xHH. With `max_chars`,
 // a longer text is cut there and "..." follows the closing quote.

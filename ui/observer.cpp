@@ -24,21 +24,12 @@ std::string icon_name(int icon) {
     }
 }
 
+// "Yes/No/Cancel": the box's buttons in order.
 std::string buttons_name(int buttons) {
-    switch (buttons) {
-        case mb::kOkCancel:
-            return "OK/Cancel";
-        case mb::kAbortRetryIgnore:
-            return "Abort/Retry/Ignore";
-        case mb::kYesNoCancel:
-            return "Yes/No/Cancel";
-        case mb::kYesNo:
-            return "Yes/No";
-        case mb::kRetryCancel:
-            return "Retry/Cancel";
-        default:
-            return "OK";
-    }
+    std::string s;
+    for (int b : box_buttons(buttons))
+        s += (s.empty() ? "" : "/") + answer_name(b);
+    return s;
 }
 
 }  // namespace

@@ -20,31 +20,6 @@ Runtime* g_active = nullptr;
 
 using Kind = Action::Kind;
 
-bool has_button(int style, int answer) {
-    switch (style & mb::kButtonsMask) {
-        case mb::kOkCancel:
-            return answer == answer::kOk || answer == answer::kCancel;
-        case mb::kAbortRetryIgnore:
-            return answer == answer::kAbort || answer == answer::kRetry ||
-                   answer == answer::kIgnore;
-        case mb::kYesNoCancel:
-            return answer == answer::kYes || answer == answer::kNo || answer == answer::kCancel;
-        case mb::kYesNo:
-            return answer == answer::kYes || answer == answer::kNo;
-        case mb::kRetryCancel:
-            return answer == answer::kRetry || answer == answer::kCancel;
-        default:
-            return answer == answer::kOk;
-    }
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The first few texts of a list, for messages.
 std::string some_of(const std::vector<std::string>& texts) {
     constexpr size_t kShown = 10;
@@ -56,6 +31,29 @@ std::string some_of(const std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+std::span<const int> box_buttons(int style) {
+    static constexpr int kOkOnly[] = {answer::kOk};
+    static constexpr int kOkCancel[] = {answer::kOk, answer::kCancel};
+    static constexpr int kAbortRetryIgnore[] = {answer::kAbort, answer::kRetry, answer::kIgnore};
+    static constexpr int kYesNoCancel[] = {answer::kYes, answer::kNo, answer::kCancel};
+    static constexpr int kYesNo[] = {answer::kYes, answer::kNo};
+    static constexpr int kRetryCancel[] = {answer::kRetry, answer::kCancel};
+    switch (style & mb::kButtonsMask) {
+        case mb::kOkCancel:
+            return kOkCancel;
+        case mb::kAbortRetryIgnore:
+            return kAbortRetryIgnore;
+        case mb::kYesNoCancel:
+            return kYesNoCancel;
+        case mb::kYesNo:
+            return kYesNo;
+        case mb::kRetryCancel:
+            return kRetryCancel;
+        default:
+            return kOkOnly;
+    }
+}
 
 Runtime::Runtime(Driver* driver, Observer* observer) : driver_(driver), observer_(observer) {
     previous_screen_ = &platform::screen::current();
@@ -320,7 +318,8 @@ int Runtime::message_box(const platform::screen::MessageBoxRecord& box) {
              "a message box is waiting, " + quote(box.text) + "; the script must answer it first");
     if (a.kind == Kind::kExpectMsgBox && a.text != box.text)
         fail(a, "the message box says " + quote(box.text));
-    if (!has_button(box.style, a.a))
+    const std::span<const int> buttons = box_buttons(box.style);
+    if (std::ranges::find(buttons, a.a) == buttons.end())
         fail(a, "the message box has no " + answer_name(a.a) + " button");
     boxes_[index].answer = a.a;
     if (observer_) observer_->box(boxes_[index]);
@@ -466,9 +465,7 @@ void Runtime::execute(const Action& a, Form& top) {
     if (!c->shown()) fail(a, a.control + " is not visible");
     if (!c->usable()) fail(a, a.control + " is disabled");
     auto act = [&] { execute_on_control(a, top, *c); };
-    std::string verb = a.to_string();
-    verb = "(" + verb.substr(0, verb.find(' ')) + ")";
-    run_handler(top, a.control, verb, HandlerRef(act));
+    run_handler(top, a.control, "(" + a.verb() + ")", HandlerRef(act));
 }
 
 void Runtime::execute_on_control(const Action& a, Form& form, Control& c) {

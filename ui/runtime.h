@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,9 @@ class Unwound : public ModalAbort {
   public:
     using ModalAbort::ModalAbort;
 };
+
+// The buttons a message box of this style shows (answer::...), in order.
+std::span<const int> box_buttons(int style);
 
 // A message or input box as shown, with the answer it got.
 struct ShownBox {

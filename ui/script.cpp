@@ -1,14 +1,13 @@
 #include "ui/script.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/runtime/error.h"
 #include "platform/screen/screen.h"
+#include "platform/text/escape.h"
+#include "platform/text/file.h"
 #include "ui/keys.h"
 
 namespace ui {
@@ -321,35 +320,13 @@ class LineParser {
                 continue;
             }
             if (i >= line_.size()) break;
-            char e = line_[i++];
-            switch (e) {
-                case '"':
-                case '\\':
-                    out += e;
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'x': {
-                    int v = 0;
-                    auto [p, ec] = std::from_chars(
-                        line_.data() + i, line_.data() + std::min(line_.size(), i + 2), v, 16);
-                    if (ec != std::errc() || p != line_.data() + i + 2)
-                        fail("\\x needs two hexadecimal digits");
-                    i += 2;
-                    out += static_cast<char>(v);
-                    break;
-                }
-                default:
-                    fail(std::string("unknown escape \\") + e +
-                         " (use \\\" \\\\ \\n \\r \\t \\xHH)");
+            const std::optional<char> byte = platform::text::decode_escape(line_, i);
+            if (!byte) {
+                if (line_[i] == 'x') fail("\\x needs two hexadecimal digits");
+                fail(std::string("unknown escape \\") + line_[i] +
+                     " (use \\\" \\\\ \\n \\r \\t \\xHH)");
             }
+            out += *byte;
         }
         fail("the text opened at column " + std::to_string(open + 1) + " is not closed");
     }
@@ -384,8 +361,12 @@ bool Action::operator==(const Action& o) const {
            text2 == o.text2 && a == o.a && b == o.b && cell == o.cell;
 }
 
+std::string Action::verb() const {
+    return verb_of(kind);
+}
+
 std::string Action::to_string() const {
-    std::string s = verb_of(kind);
+    std::string s = verb();
     std::string target = " " + form + "." + control;
     switch (kind) {
         case Kind::kKeys:
@@ -427,14 +408,8 @@ std::string answer_name(int answer) {
 }
 
 int answer_from_name(std::string_view name) {
-    for (const auto& [value, known] : kAnswers) {
-        if (known.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size(); ++i)
-            same = same && std::tolower(static_cast<unsigned char>(known[i])) ==
-                               std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return value;
-    }
+    for (const auto& [value, known] : kAnswers)
+        if (same_ignoring_case(known, name)) return value;
     return 0;
 }
 
@@ -462,18 +437,16 @@ Script Script::parse(std::string_view text, const std::string& source) {
 }
 
 Script Script::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptParseError(path + ": cannot read the script", 0);
     std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes)
+    try {
+        text = platform::text::read_file(path, kMaxScriptBytes);
+    } catch (const platform::runtime::RuntimeError& e) {
+        if (e.description() == platform::text::kTooLargeDescription)
             throw ScriptParseError(path + ": the script is larger than " +
                                        std::to_string(kMaxScriptBytes >> 20) + " MiB",
                                    0);
+        throw ScriptParseError(path + ": cannot read the script", 0);
     }
-    if (in.bad()) throw ScriptParseError(path + ": cannot read the script", 0);
     return parse(text, path);
 }
 

@@ -79,8 +79,9 @@ struct Action {
     bool cell = false;   // click with a grid cell
     std::string origin;  // where it came from: "demo.txt:12", "action 3"
 
-    // The action as a line of the script format.
+    // The action as a line of the script format, and the word that line starts with.
     std::string to_string() const;
+    std::string verb() const;
     bool operator==(const Action& o) const;
     // Actions that target a form (all but boxes, cursor and call).
     bool targets_form() const;

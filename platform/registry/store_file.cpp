@@ -1,7 +1,10 @@
 #include "platform/registry/store_file.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
+
+#include "platform/text/escape.h"
 
 namespace platform::registry::store {
 
@@ -84,13 +87,6 @@ void quote(std::string& out, std::string_view s) {
     out += '"';
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads one line's fields: bare words and quoted strings separated by single blanks.
 class LineReader {
   public:
@@ -123,39 +119,13 @@ class LineReader {
             }
             if (c == '\\') {
                 if (i_ + 1 >= s_.size()) break;
-                const char e = s_[i_ + 1];
-                i_ += 2;
-                switch (e) {
-                    case '\\':
-                        out += '\\';
-                        break;
-                    case '"':
-                        out += '"';
-                        break;
-                    case 'n':
-                        out += '\n';
-                        break;
-                    case 'r':
-                        out += '\r';
-                        break;
-                    case 't':
-                        out += '\t';
-                        break;
-                    case 'x': {
-                        int h = i_ + 1 < s_.size() ? hex_digit(s_[i_]) : -1;
-                        int l = h >= 0 ? hex_digit(s_[i_ + 1]) : -1;
-                        if (l < 0) {
-                            error = "bad \\x escape";
-                            return false;
-                        }
-                        out += static_cast<char>(h * 16 + l);
-                        i_ += 2;
-                        break;
-                    }
-                    default:
-                        error = "unknown escape";
-                        return false;
+                ++i_;
+                const std::optional<char> byte = text::decode_escape(s_, i_);
+                if (!byte) {
+                    error = s_[i_] == 'x' ? "bad \\x escape" : "unknown escape";
+                    return false;
                 }
+                out += *byte;
                 continue;
             }
             if (c >= 0x80) {

@@ -58,21 +58,19 @@ TEST(FilePattern, JoinPathUsesOneSlash) {
 class FileLists : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "tessark_ui_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root_ = templ;
         for (const char* f : {"site.csv", "B.TXT", "data.Sim", "notes.doc", ".hidden.csv"})
             std::ofstream(root_ / f) << "x";
         fs::create_directories(root_ / "sub" / "deeper");
         fs::create_directories(root_ / "Another");
         std::ofstream(root_ / "sub" / "inner.csv") << "x";
     }
+    // A folder a test made unreadable is opened again so that the temporary folder can go.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(root_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
     }
-    fs::path root_;
+    test_support::TempDir dir_;
+    fs::path root_ = dir_.path();
 };
 
 TEST_F(FileLists, FileListShowsMatchingFilesSorted) {
