@@ -85,4 +85,10 @@ inline int16_t flag(bool on) {
     return on ? 1 : 0;
 }
 
+// The Draw (Disp) argument of an event that changed what is shown: 1 asks for a redraw,
+// which the host counts.
+inline void redraw(Drawing& d, int32_t draw) {
+    if (draw == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
+}
+
 }  // namespace host::answer

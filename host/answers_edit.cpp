@@ -65,7 +65,7 @@ void install_flags(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolAllSelect, [&d](EventArgs a) {
         if (!a.shaped({VT_I2, VT_I2})) return;
         ops::select_where(d, d.entities, a.i2(0) == 1 ? 0 : 1, [](const Record&) { return true; });
-        if (a.i2(1) == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
+        answer::redraw(d, a.i2(1));
     });
     sink.set_default(ev::ZolSetFlag, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2})) return;
