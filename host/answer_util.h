@@ -85,6 +85,14 @@ inline int16_t flag(bool on) {
     return on ? 1 : 0;
 }
 
+// Writes a box into six doubles from `first` on: xmin, ymin, zmin, xmax, ymax, zmax, the z
+// values 0.
+inline void box(const EventArgs& a, size_t first, double x1, double y1, double x2, double y2) {
+    const double values[] = {x1, y1, 0, x2, y2, 0};
+    for (size_t i = 0; i < 6; ++i)
+        a.r8(first + i) = values[i];
+}
+
 // The Draw (Disp) argument of an event that changed what is shown: 1 asks for a redraw,
 // which the host counts.
 inline void redraw(Drawing& d, int32_t draw) {

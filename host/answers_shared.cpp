@@ -100,10 +100,7 @@ void install_selected_edits(EventSink& sink, Drawing& d, Store& store, const Sel
     sink.set_default(ids.box, [&d, &store](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I4})) return;
         const auto box = ops::selected_box(d, store, a.i4(6));
-        if (!box) return;
-        const double values[] = {box->x1, box->y1, 0, box->x2, box->y2, 0};
-        for (size_t i = 0; i < 6; ++i)
-            a.r8(i) = values[i];
+        if (box) answer::box(a, 0, box->x1, box->y1, box->x2, box->y2);
     });
     sink.set_default(ids.move, [&d, &store](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_I4})) return;
