@@ -11,10 +11,9 @@
 //   lies, 0 when every one holds some; a new segment is the one asked for, or for No <= 0
 //   the next after the largest handed out.
 // - The end position of the drawing data is the number of slots it holds.
-#include <set>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
+#include "host/drawing_ops.h"
 
 namespace host {
 
@@ -93,15 +92,8 @@ void install_layer_states(EventSink& sink, Drawing& d) {
 void install_numbers(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolNewLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        std::set<int32_t> used;
-        for (const Entity& e : d.entities) {
-            if (e.live()) used.insert(e.rec.Layer);
-        }
-        int32_t found = 0;
-        for (int32_t n = std::max(a.i4(0), 1); n <= Drawing::kLayerCount && found == 0; ++n) {
-            if (!used.count(n)) found = n;
-        }
-        a.i4(1) = found;
+        a.i4(1) = ops::first_unused(d.entities, &Record::Layer, a.i4(0), Drawing::kLayerCount)
+                      .value_or(0);
     });
     sink.set_default(ev::ZolNewSegment, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace host::ops {
 
@@ -326,6 +327,20 @@ int32_t search(const Drawing& d, const Store& s, const Query& q) {
             --found;
     }
     return found;
+}
+
+std::optional<int32_t> first_unused(const Store& s, int32_t Record::*field, int32_t from,
+                                    int32_t last) {
+    std::set<int32_t> used;
+    for (const Entity& e : s) {
+        if (e.live()) used.insert(e.rec.*field);
+    }
+    // At most used.size() numbers are taken, so this ends within that many steps.
+    for (int32_t n = std::max(from, 1); n <= last; ++n) {
+        if (!used.count(n)) return n;
+        if (n == last) break;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> number_text(double value, int32_t decimals, bool round, bool comma,

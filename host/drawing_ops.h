@@ -102,6 +102,12 @@ struct Query {
 // The position of the nearest entity that fits, -1 when none.
 int32_t search(const Drawing& d, const Store& s, const Query& q);
 
+// ---- numbering ----
+// The first number from `from` on (from 1 when below) and up to `last` that no live entity
+// of a store has in `field`; none when every one is taken.
+std::optional<int32_t> first_unused(const Store& s, int32_t Record::*field, int32_t from,
+                                    int32_t last);
+
 // ---- texts ----
 // A number as a CAD writes it in a dimension: `decimals` places (0..10), rounded half away
 // from zero or cut, with thousands separators, trailing zeros dropped; none for values
