@@ -97,17 +97,8 @@ void install_boxes_and_stacks(EventSink& sink, Drawing& d) {
         if (!a.shaped({VT_I2, VT_I4, VT_I2, VT_I2, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) {
             return;
         }
-        const bool shown_only = a.i2(0) == 1, centres = a.i2(2) == 1;
-        for (size_t i = static_cast<size_t>(std::max(a.i4(1), 0)); i < d.entities.size(); ++i) {
-            const Entity& e = d.entities[i];
-            if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
-            const auto b = geo::box_of(e.rec, centres);
-            if (!b) continue;
-            a.r8(4) = std::fmin(a.r8(4), b->x1);
-            a.r8(5) = std::fmin(a.r8(5), b->y1);
-            a.r8(7) = std::fmax(a.r8(7), b->x2);
-            a.r8(8) = std::fmax(a.r8(8), b->y2);
-        }
+        ops::widen_by_entities(d, d.entities, a.i4(1), a.i2(0) == 1, a.i2(2) == 1, a.r8(4), a.r8(5),
+                               a.r8(7), a.r8(8));
     });
     sink.set_default(ev::ZolPackData, [&d](EventArgs a) {
         if (a.size() == 0) d.pack(d.entities);

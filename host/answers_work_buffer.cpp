@@ -100,17 +100,9 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
     });
     sink.set_default(ev::ZolCheckMinmaxWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_I2, VT_I4, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const bool shown_only = a.i2(0) == 1;
-        for (size_t i = static_cast<size_t>(std::max(a.i4(1), 0)); i < d.work.size(); ++i) {
-            const Entity& e = d.work[i];
-            if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
-            const auto b = geo::box_of(e.rec);
-            if (!b) continue;
-            a.r8(2) = std::fmax(a.r8(2), b->x2);
-            a.r8(3) = std::fmin(a.r8(3), b->x1);
-            a.r8(4) = std::fmax(a.r8(4), b->y2);
-            a.r8(5) = std::fmin(a.r8(5), b->y1);
-        }
+        // xmax, xmin, ymax, ymin.
+        ops::widen_by_entities(d, d.work, a.i4(1), a.i2(0) == 1, false, a.r8(3), a.r8(5), a.r8(2),
+                               a.r8(4));
     });
 }
 

@@ -154,6 +154,20 @@ std::optional<geo::Box> selected_box(const Drawing& d, const Store& s, int32_t s
     return box;
 }
 
+void widen_by_entities(const Drawing& d, const Store& s, int32_t start, bool shown_only,
+                       bool centres, double& xmin, double& ymin, double& xmax, double& ymax) {
+    for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
+        const Entity& e = s[i];
+        if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
+        const auto b = geo::box_of(e.rec, centres);
+        if (!b) continue;
+        xmin = std::fmin(xmin, b->x1);
+        ymin = std::fmin(ymin, b->y1);
+        xmax = std::fmax(xmax, b->x2);
+        ymax = std::fmax(ymax, b->y2);
+    }
+}
+
 namespace {
 constexpr int kFlag = 1, kLayer = 2, kSegment = 3, kColor = 4, kLtype = 5, kWidth = 6, kPage = 7,
               kGroup = 9, kDimension = 11;
