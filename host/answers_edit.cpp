@@ -21,8 +21,6 @@
 //   or a pop of an empty stack, answers 0.
 // - Drawing with highlight counts as a drawing; the control box and running point boxes
 //   (ZolCheckMinmaxXYZ) are the screen's and not kept.
-#include <cmath>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/answers_shared.h"

@@ -15,8 +15,6 @@
 // - Copying between the work buffer and the drag data replaces the target's content.
 // - ZolSetCreateDateAfter (mdate 1) stamps every entity from start on, one stamp each;
 //   ZolSetDeleteDateSelectedData (1) deletes the drawing's selected entities.
-#include <cmath>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/answers_shared.h"
