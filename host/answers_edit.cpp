@@ -32,24 +32,16 @@ namespace {
 
 void install_primitive_edits(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolMovePrimitive, [&d](EventArgs a) {
-        if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8})) return;
-        const double dx = a.r8(1), dy = a.r8(2);
-        ops::edit_package(d, d.entities, a.i4(0), [=](Record& r) { return geo::move(r, dx, dy); });
+        if (a.shaped({VT_I4, VT_R8, VT_R8, VT_R8}))
+            ops::edit_package(d, d.entities, a.i4(0), move_edit(a, 1));
     });
     sink.set_default(ev::ZolScalePrimitive, [&d](EventArgs a) {
-        if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const geo::Pt o{a.r8(1), a.r8(2)};
-        const double sx = a.r8(4), sy = a.r8(5);
-        ops::edit_package(d, d.entities, a.i4(0),
-                          [=](Record& r) { return geo::scale(r, o, sx, sy); });
+        if (a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8}))
+            ops::edit_package(d, d.entities, a.i4(0), scale_edit(a, 1));
     });
     sink.set_default(ev::ZolRotatePrimitive, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const auto turn = ops::rotation(a.r8(4), a.r8(5), a.r8(6));
-        if (!turn) return;
-        const geo::Pt o{a.r8(1), a.r8(2)};
-        ops::edit_package(d, d.entities, a.i4(0),
-                          [=](Record& r) { return geo::rotate(r, o, turn->first, turn->second); });
+        if (const auto edit = rotate_edit(a, 1)) ops::edit_package(d, d.entities, a.i4(0), *edit);
     });
     sink.set_default(ev::ZolDrawHighlight, [&d](EventArgs a) {
         if (a.shaped({VT_I4, VT_I2}) && a.i2(1) == 1) ops::draw_package(d, d.entities, a.i4(0));

@@ -68,23 +68,15 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
         if (a.shaped({VT_I4})) a.i4(0) = live_count(d.work);
     });
     sink.set_default(ev::ZolMoveWBZ, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8, VT_R8})) return;
-        const double dx = a.r8(0), dy = a.r8(1);
-        ops::edit_all(d, d.work, 0, false, [=](Record& r) { return geo::move(r, dx, dy); });
+        if (a.shaped({VT_R8, VT_R8, VT_R8})) ops::edit_all(d, d.work, 0, false, move_edit(a, 0));
     });
     sink.set_default(ev::ZolScaleWBZ, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        const double sx = a.r8(3), sy = a.r8(4);
-        ops::edit_all(d, d.work, 0, false, [=](Record& r) { return geo::scale(r, o, sx, sy); });
+        if (a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8}))
+            ops::edit_all(d, d.work, 0, false, scale_edit(a, 0));
     });
     sink.set_default(ev::ZolRotateWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const auto turn = ops::rotation(a.r8(3), a.r8(4), a.r8(5));
-        if (!turn) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        ops::edit_all(d, d.work, 0, false,
-                      [=](Record& r) { return geo::rotate(r, o, turn->first, turn->second); });
+        if (const auto edit = rotate_edit(a, 0)) ops::edit_all(d, d.work, 0, false, *edit);
     });
     sink.set_default(ev::ZolDrawWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I2}) || a.i2(1) != 1) return;
