@@ -55,10 +55,6 @@ struct Box {
     bool empty() const { return !(x1 <= x2 && y1 <= y2); }
 };
 
-bool all_finite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
 const char* anchor(int16_t genten) {
     switch (genten % 4) {
         case 1:
@@ -117,7 +113,7 @@ class Writer {
   private:
     void paper(std::string& out) {
         const auto size = d_.paper_size();
-        if (!size || !all_finite({d_.paper_org_x, d_.paper_org_y})) return;
+        if (!size || !geo::finite({d_.paper_org_x, d_.paper_org_y})) return;
         const double w = size->width / scale_, h = size->height / scale_;
         const double x = d_.paper_org_x, y = d_.paper_org_y - h;
         box_.add(x, y);
@@ -132,7 +128,7 @@ class Writer {
         const std::string c = colour(d_, r.color);
         switch (r.id) {
             case Record::kPoint:
-                if (!all_finite({r.x1, r.y1})) return;
+                if (!geo::finite({r.x1, r.y1})) return;
                 box_.add(r.x1, r.y1);
                 out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
                        "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"" +
@@ -140,7 +136,7 @@ class Writer {
                 return;
             case Record::kLine:
             case Record::kSegment:
-                if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
+                if (!geo::finite({r.x1, r.y1, r.x2, r.y2})) return;
                 box_.add(r.x1, r.y1);
                 box_.add(r.x2, r.y2);
                 out += std::string("<line class=\"") +
@@ -153,7 +149,7 @@ class Writer {
                 return;
             case Record::kCircle: {
                 const double radius = std::fabs(r.r);
-                if (!all_finite({r.x1, r.y1, radius})) return;
+                if (!geo::finite({r.x1, r.y1, radius})) return;
                 box_.add(r.x1 - radius, r.y1 - radius);
                 box_.add(r.x1 + radius, r.y1 + radius);
                 out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
@@ -171,7 +167,7 @@ class Writer {
 
     void text(const Record& r, const std::string& c, std::string& out) {
         const double size = std::fabs(r.text_height()) / scale_;
-        if (!all_finite({r.x1, r.y1, size, r.Kaiten})) return;
+        if (!geo::finite({r.x1, r.y1, size, r.Kaiten})) return;
         box_.add(r.x1, r.y1);
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
@@ -185,7 +181,7 @@ class Writer {
     // whose ends meet is drawn as a whole turn in two halves.
     void arc(const Record& r, const std::string& c, std::string& out) {
         const double radius = std::fabs(r.r);
-        if (!all_finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
+        if (!geo::finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
         const auto bounds = geo::box_of(r);
         if (!bounds) return;
         box_.add(bounds->x1, bounds->y1);
