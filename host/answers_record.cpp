@@ -149,8 +149,7 @@ void install_record_answers(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSetCreateDate, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
         Entity* e = d.at(a.i4(0));
-        if (!e || d.clock == INT32_MAX) return;
-        e->created = ++d.clock;
+        if (e) d.stamp(e->created);
     });
     // The whole package goes; entities on locked layers stay.
     sink.set_default(ev::ZolDeleteData, [&d](EventArgs a) {

@@ -113,7 +113,7 @@ void install_stores(EventSink& sink, Drawing& d) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
         for (size_t i = static_cast<size_t>(std::max(a.i4(0), 0)); i < d.entities.size(); ++i) {
             Entity& e = d.entities[i];
-            if (!e.deleted && d.clock < INT32_MAX) e.created = ++d.clock;
+            if (!e.deleted) d.stamp(e.created);
         }
     });
     sink.set_default(ev::ZolSetDeleteDateSelectedData, [&d](EventArgs a) {
