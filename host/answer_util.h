@@ -85,6 +85,11 @@ inline int16_t flag(bool on) {
     return on ? 1 : 0;
 }
 
+// Flag bits switched on or off.
+inline void switch_bits(int32_t& flag, int32_t bits, bool on) {
+    flag = on ? (flag | bits) : (flag & ~bits);
+}
+
 // Writes a box into six doubles from `first` on: xmin, ymin, zmin, xmax, ymax, zmax, the z
 // values 0.
 inline void box(const EventArgs& a, size_t first, double x1, double y1, double x2, double y2) {

@@ -61,7 +61,7 @@ void install_flags(EventSink& sink, Drawing& d) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2})) return;
         Entity* e = d.at(a.i4(0));
         if (!e || e->deleted) return;
-        e->rec.flag = a.i2(2) == 1 ? (e->rec.flag | a.i4(1)) : (e->rec.flag & ~a.i4(1));
+        answer::switch_bits(e->rec.flag, a.i4(1), a.i2(2) == 1);
     });
     sink.set_default(ev::ZolSetFlagAfter, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I4}) || a.i4(0) < 0) return;
@@ -69,7 +69,7 @@ void install_flags(EventSink& sink, Drawing& d) {
         for (size_t i = static_cast<size_t>(a.i4(0)); i < d.entities.size(); ++i) {
             Record& r = d.entities[i].rec;
             if (!d.entities[i].live()) continue;
-            r.flag = a.i2(2) == 1 ? (r.flag | a.i4(1)) : (r.flag & ~a.i4(1));
+            answer::switch_bits(r.flag, a.i4(1), a.i2(2) == 1);
             ++n;
         }
         a.i4(3) = n;

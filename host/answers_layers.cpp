@@ -37,10 +37,6 @@ void install_current(EventSink& sink, Drawing& d) {
     setting(sink, ev::ZolGetCFillRGB, ev::ZolSetCFillRGB, c.fillrgb);
 }
 
-void set_bit(LayerEntry& l, int32_t bit, int32_t on) {
-    l.flag = on != 0 ? (l.flag | bit) : (l.flag & ~bit);
-}
-
 void install_layer_states(EventSink& sink, Drawing& d) {
     for (auto [all, one, ask, bit] :
          {std::tuple{ev::ZolAllLayer, ev::ZolLayerOn, ev::ZolAskLayer, LayerEntry::kShown},
@@ -49,14 +45,14 @@ void install_layer_states(EventSink& sink, Drawing& d) {
         sink.set_default(all, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I2})) return;
             for (LayerEntry& l : d.layers)
-                set_bit(l, bit, a.i4(0));
+                answer::switch_bits(l.flag, bit, a.i4(0) != 0);
             answer::redraw(d, a.i2(1));
         });
         sink.set_default(one, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I2})) return;
             LayerEntry* l = d.layer(a.i4(0));
             if (l) {
-                set_bit(*l, bit, a.i4(1));
+                answer::switch_bits(l->flag, bit, a.i4(1) != 0);
                 answer::redraw(d, a.i2(2));
             }
             a.i2(3) = answer::flag(l != nullptr);
