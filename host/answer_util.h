@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/drawing.h"
 #include "host/event_args.h"
@@ -83,6 +85,23 @@ std::optional<int32_t> hand_out(int32_t& last, int32_t asked);
 // A 16-bit answer of 1 or 0.
 inline int16_t flag(bool on) {
     return on ? 1 : 0;
+}
+
+// The stacks the host keeps for commands (layer states, current attributes) hold
+// Drawing::kStackDepth entries at most. A push answers whether there was room; a pop
+// whether there was an entry, taken into `top`.
+template <class T>
+bool push(std::vector<T>& stack, const T& entry) {
+    if (stack.size() >= Drawing::kStackDepth) return false;
+    stack.push_back(entry);
+    return true;
+}
+template <class T>
+bool pop(std::vector<T>& stack, T& top) {
+    if (stack.empty()) return false;
+    top = std::move(stack.back());
+    stack.pop_back();
+    return true;
 }
 
 // Flag bits switched on or off.

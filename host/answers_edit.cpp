@@ -94,19 +94,10 @@ void install_boxes_and_stacks(EventSink& sink, Drawing& d) {
         if (a.size() == 0) d.pack(d.entities);
     });
     sink.set_default(ev::ZolPushActiveAtr, [&d](EventArgs a) {
-        if (!a.shaped({VT_I2})) return;
-        const bool room = d.active_stack.size() < Drawing::kStackDepth;
-        if (room) d.active_stack.push_back(d.active);
-        a.i2(0) = answer::flag(room);
+        if (a.shaped({VT_I2})) a.i2(0) = answer::flag(answer::push(d.active_stack, d.active));
     });
     sink.set_default(ev::ZolPopActiveAtr, [&d](EventArgs a) {
-        if (!a.shaped({VT_I2})) return;
-        const bool some = !d.active_stack.empty();
-        if (some) {
-            d.active = d.active_stack.back();
-            d.active_stack.pop_back();
-        }
-        a.i2(0) = answer::flag(some);
+        if (a.shaped({VT_I2})) a.i2(0) = answer::flag(answer::pop(d.active_stack, d.active));
     });
 }
 

@@ -63,23 +63,21 @@ void install_layer_states(EventSink& sink, Drawing& d) {
             a.i2(1) = answer::flag(l && (l->flag & bit) != 0);
         });
     }
+    using LayerFlags = std::array<int32_t, Drawing::kLayerCount>;
     sink.set_default(ev::ZolPushLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I2})) return;
-        const bool room = d.layer_stack.size() < Drawing::kStackDepth;
-        if (room) {
-            auto& flags = d.layer_stack.emplace_back();
-            for (size_t i = 0; i < flags.size(); ++i)
-                flags[i] = d.layers[i].flag;
-        }
-        a.i2(0) = answer::flag(room);
+        LayerFlags flags;
+        for (size_t i = 0; i < flags.size(); ++i)
+            flags[i] = d.layers[i].flag;
+        a.i2(0) = answer::flag(answer::push(d.layer_stack, flags));
     });
     sink.set_default(ev::ZolPopLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I2})) return;
-        const bool some = !d.layer_stack.empty();
+        LayerFlags flags{};
+        const bool some = answer::pop(d.layer_stack, flags);
         if (some) {
-            for (size_t i = 0; i < d.layers.size(); ++i)
-                d.layers[i].flag = d.layer_stack.back()[i];
-            d.layer_stack.pop_back();
+            for (size_t i = 0; i < flags.size(); ++i)
+                d.layers[i].flag = flags[i];
         }
         a.i2(0) = answer::flag(some);
     });
