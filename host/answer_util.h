@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/drawing.h"
 #include "host/event_args.h"
@@ -83,6 +85,42 @@ std::optional<int32_t> hand_out(int32_t& last, int32_t asked);
 // A 16-bit answer of 1 or 0.
 inline int16_t flag(bool on) {
     return on ? 1 : 0;
+}
+
+// The stacks the host keeps for commands (layer states, current attributes) hold
+// Drawing::kStackDepth entries at most. A push answers whether there was room; a pop
+// whether there was an entry, taken into `top`.
+template <class T>
+bool push(std::vector<T>& stack, const T& entry) {
+    if (stack.size() >= Drawing::kStackDepth) return false;
+    stack.push_back(entry);
+    return true;
+}
+template <class T>
+bool pop(std::vector<T>& stack, T& top) {
+    if (stack.empty()) return false;
+    top = std::move(stack.back());
+    stack.pop_back();
+    return true;
+}
+
+// Flag bits switched on or off.
+inline void switch_bits(int32_t& flag, int32_t bits, bool on) {
+    flag = on ? (flag | bits) : (flag & ~bits);
+}
+
+// Writes a box into six doubles from `first` on: xmin, ymin, zmin, xmax, ymax, zmax, the z
+// values 0.
+inline void box(const EventArgs& a, size_t first, double x1, double y1, double x2, double y2) {
+    const double values[] = {x1, y1, 0, x2, y2, 0};
+    for (size_t i = 0; i < 6; ++i)
+        a.r8(first + i) = values[i];
+}
+
+// The Draw (Disp) argument of an event that changed what is shown: 1 asks for a redraw,
+// which the host counts.
+inline void redraw(Drawing& d, int32_t draw) {
+    if (draw == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
 }
 
 }  // namespace host::answer

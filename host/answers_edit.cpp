@@ -21,8 +21,6 @@
 //   or a pop of an empty stack, answers 0.
 // - Drawing with highlight counts as a drawing; the control box and running point boxes
 //   (ZolCheckMinmaxXYZ) are the screen's and not kept.
-#include <cmath>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/answers_shared.h"
@@ -34,24 +32,16 @@ namespace {
 
 void install_primitive_edits(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolMovePrimitive, [&d](EventArgs a) {
-        if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8})) return;
-        const double dx = a.r8(1), dy = a.r8(2);
-        ops::edit_package(d, d.entities, a.i4(0), [=](Record& r) { return geo::move(r, dx, dy); });
+        if (a.shaped({VT_I4, VT_R8, VT_R8, VT_R8}))
+            ops::edit_package(d, d.entities, a.i4(0), move_edit(a, 1));
     });
     sink.set_default(ev::ZolScalePrimitive, [&d](EventArgs a) {
-        if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const geo::Pt o{a.r8(1), a.r8(2)};
-        const double sx = a.r8(4), sy = a.r8(5);
-        ops::edit_package(d, d.entities, a.i4(0),
-                          [=](Record& r) { return geo::scale(r, o, sx, sy); });
+        if (a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8}))
+            ops::edit_package(d, d.entities, a.i4(0), scale_edit(a, 1));
     });
     sink.set_default(ev::ZolRotatePrimitive, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const auto turn = ops::rotation(a.r8(4), a.r8(5), a.r8(6));
-        if (!turn) return;
-        const geo::Pt o{a.r8(1), a.r8(2)};
-        ops::edit_package(d, d.entities, a.i4(0),
-                          [=](Record& r) { return geo::rotate(r, o, turn->first, turn->second); });
+        if (const auto edit = rotate_edit(a, 1)) ops::edit_package(d, d.entities, a.i4(0), *edit);
     });
     sink.set_default(ev::ZolDrawHighlight, [&d](EventArgs a) {
         if (a.shaped({VT_I4, VT_I2}) && a.i2(1) == 1) ops::draw_package(d, d.entities, a.i4(0));
@@ -65,13 +55,13 @@ void install_flags(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolAllSelect, [&d](EventArgs a) {
         if (!a.shaped({VT_I2, VT_I2})) return;
         ops::select_where(d, d.entities, a.i2(0) == 1 ? 0 : 1, [](const Record&) { return true; });
-        if (a.i2(1) == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
+        answer::redraw(d, a.i2(1));
     });
     sink.set_default(ev::ZolSetFlag, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2})) return;
         Entity* e = d.at(a.i4(0));
         if (!e || e->deleted) return;
-        e->rec.flag = a.i2(2) == 1 ? (e->rec.flag | a.i4(1)) : (e->rec.flag & ~a.i4(1));
+        answer::switch_bits(e->rec.flag, a.i4(1), a.i2(2) == 1);
     });
     sink.set_default(ev::ZolSetFlagAfter, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I4}) || a.i4(0) < 0) return;
@@ -79,7 +69,7 @@ void install_flags(EventSink& sink, Drawing& d) {
         for (size_t i = static_cast<size_t>(a.i4(0)); i < d.entities.size(); ++i) {
             Record& r = d.entities[i].rec;
             if (!d.entities[i].live()) continue;
-            r.flag = a.i2(2) == 1 ? (r.flag | a.i4(1)) : (r.flag & ~a.i4(1));
+            answer::switch_bits(r.flag, a.i4(1), a.i2(2) == 1);
             ++n;
         }
         a.i4(3) = n;
@@ -97,35 +87,17 @@ void install_boxes_and_stacks(EventSink& sink, Drawing& d) {
         if (!a.shaped({VT_I2, VT_I4, VT_I2, VT_I2, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) {
             return;
         }
-        const bool shown_only = a.i2(0) == 1, centres = a.i2(2) == 1;
-        for (size_t i = static_cast<size_t>(std::max(a.i4(1), 0)); i < d.entities.size(); ++i) {
-            const Entity& e = d.entities[i];
-            if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
-            const auto b = geo::box_of(e.rec, centres);
-            if (!b) continue;
-            a.r8(4) = std::fmin(a.r8(4), b->x1);
-            a.r8(5) = std::fmin(a.r8(5), b->y1);
-            a.r8(7) = std::fmax(a.r8(7), b->x2);
-            a.r8(8) = std::fmax(a.r8(8), b->y2);
-        }
+        ops::widen_by_entities(d, d.entities, a.i4(1), a.i2(0) == 1, a.i2(2) == 1, a.r8(4), a.r8(5),
+                               a.r8(7), a.r8(8));
     });
     sink.set_default(ev::ZolPackData, [&d](EventArgs a) {
         if (a.size() == 0) d.pack(d.entities);
     });
     sink.set_default(ev::ZolPushActiveAtr, [&d](EventArgs a) {
-        if (!a.shaped({VT_I2})) return;
-        const bool room = d.active_stack.size() < Drawing::kStackDepth;
-        if (room) d.active_stack.push_back(d.active);
-        a.i2(0) = answer::flag(room);
+        if (a.shaped({VT_I2})) a.i2(0) = answer::flag(answer::push(d.active_stack, d.active));
     });
     sink.set_default(ev::ZolPopActiveAtr, [&d](EventArgs a) {
-        if (!a.shaped({VT_I2})) return;
-        const bool some = !d.active_stack.empty();
-        if (some) {
-            d.active = d.active_stack.back();
-            d.active_stack.pop_back();
-        }
-        a.i2(0) = answer::flag(some);
+        if (a.shaped({VT_I2})) a.i2(0) = answer::flag(answer::pop(d.active_stack, d.active));
     });
 }
 

@@ -21,13 +21,6 @@ namespace host {
 
 namespace {
 
-// Writes a box into six doubles from `first` on: xmin, ymin, zmin, xmax, ymax, zmax.
-void answer_box(const EventArgs& a, size_t first, double x1, double y1, double x2, double y2) {
-    const double values[] = {x1, y1, 0, x2, y2, 0};
-    for (size_t i = 0; i < 6; ++i)
-        a.r8(first + i) = values[i];
-}
-
 void install_extents(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolGetMinmaxPrimitive, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I2, VT_I2})) return;
@@ -39,11 +32,11 @@ void install_extents(EventSink& sink, Drawing& d) {
             if (!d.entities[i].live()) continue;
             if (const auto b = geo::box_of(d.entities[i].rec, a.i2(7) == 1)) box.add(*b);
         }
-        if (!box.empty()) answer_box(a, 1, box.x1, box.y1, box.x2, box.y2);
+        if (!box.empty()) answer::box(a, 1, box.x1, box.y1, box.x2, box.y2);
     });
     sink.set_default(ev::ZolGetWindowExtents, [&d](EventArgs a) {
         if (a.size() == 6 && a.all_of(0, 6, VT_R8)) {
-            answer_box(a, 0, d.window.x1, d.window.y1, d.window.x2, d.window.y2);
+            answer::box(a, 0, d.window.x1, d.window.y1, d.window.x2, d.window.y2);
         }
     });
     sink.set_default(ev::ZolGetOrg, [&d](EventArgs a) {

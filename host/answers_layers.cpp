@@ -11,10 +11,9 @@
 //   lies, 0 when every one holds some; a new segment is the one asked for, or for No <= 0
 //   the next after the largest handed out.
 // - The end position of the drawing data is the number of slots it holds.
-#include <set>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
+#include "host/drawing_ops.h"
 
 namespace host {
 
@@ -38,14 +37,6 @@ void install_current(EventSink& sink, Drawing& d) {
     setting(sink, ev::ZolGetCFillRGB, ev::ZolSetCFillRGB, c.fillrgb);
 }
 
-void set_bit(LayerEntry& l, int32_t bit, int32_t on) {
-    l.flag = on != 0 ? (l.flag | bit) : (l.flag & ~bit);
-}
-
-void redraw(Drawing& d, int16_t disp) {
-    if (disp == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
-}
-
 void install_layer_states(EventSink& sink, Drawing& d) {
     for (auto [all, one, ask, bit] :
          {std::tuple{ev::ZolAllLayer, ev::ZolLayerOn, ev::ZolAskLayer, LayerEntry::kShown},
@@ -54,15 +45,15 @@ void install_layer_states(EventSink& sink, Drawing& d) {
         sink.set_default(all, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I2})) return;
             for (LayerEntry& l : d.layers)
-                set_bit(l, bit, a.i4(0));
-            redraw(d, a.i2(1));
+                answer::switch_bits(l.flag, bit, a.i4(0) != 0);
+            answer::redraw(d, a.i2(1));
         });
         sink.set_default(one, [&d, bit = bit](EventArgs a) {
             if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I2})) return;
             LayerEntry* l = d.layer(a.i4(0));
             if (l) {
-                set_bit(*l, bit, a.i4(1));
-                redraw(d, a.i2(2));
+                answer::switch_bits(l->flag, bit, a.i4(1) != 0);
+                answer::redraw(d, a.i2(2));
             }
             a.i2(3) = answer::flag(l != nullptr);
         });
@@ -72,23 +63,21 @@ void install_layer_states(EventSink& sink, Drawing& d) {
             a.i2(1) = answer::flag(l && (l->flag & bit) != 0);
         });
     }
+    using LayerFlags = std::array<int32_t, Drawing::kLayerCount>;
     sink.set_default(ev::ZolPushLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I2})) return;
-        const bool room = d.layer_stack.size() < Drawing::kStackDepth;
-        if (room) {
-            auto& flags = d.layer_stack.emplace_back();
-            for (size_t i = 0; i < flags.size(); ++i)
-                flags[i] = d.layers[i].flag;
-        }
-        a.i2(0) = answer::flag(room);
+        LayerFlags flags;
+        for (size_t i = 0; i < flags.size(); ++i)
+            flags[i] = d.layers[i].flag;
+        a.i2(0) = answer::flag(answer::push(d.layer_stack, flags));
     });
     sink.set_default(ev::ZolPopLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I2})) return;
-        const bool some = !d.layer_stack.empty();
+        LayerFlags flags{};
+        const bool some = answer::pop(d.layer_stack, flags);
         if (some) {
-            for (size_t i = 0; i < d.layers.size(); ++i)
-                d.layers[i].flag = d.layer_stack.back()[i];
-            d.layer_stack.pop_back();
+            for (size_t i = 0; i < flags.size(); ++i)
+                d.layers[i].flag = flags[i];
         }
         a.i2(0) = answer::flag(some);
     });
@@ -97,15 +86,8 @@ void install_layer_states(EventSink& sink, Drawing& d) {
 void install_numbers(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolNewLayer, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        std::set<int32_t> used;
-        for (const Entity& e : d.entities) {
-            if (e.live()) used.insert(e.rec.Layer);
-        }
-        int32_t found = 0;
-        for (int32_t n = std::max(a.i4(0), 1); n <= Drawing::kLayerCount && found == 0; ++n) {
-            if (!used.count(n)) found = n;
-        }
-        a.i4(1) = found;
+        a.i4(1) = ops::first_unused(d.entities, &Record::Layer, a.i4(0), Drawing::kLayerCount)
+                      .value_or(0);
     });
     sink.set_default(ev::ZolNewSegment, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;

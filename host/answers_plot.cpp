@@ -17,13 +17,6 @@ constexpr int32_t kViewNumber = 1;
 constexpr int16_t kNotOpened = 0;
 constexpr int16_t kOpenedAnew = 2;
 
-bool finite(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
 // The nine parameters of a layer-table event and the seven of a colour-table event.
 bool layer_shaped(const EventArgs& a) {
     return a.shaped({VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_R8, VT_R8, VT_BSTR});
@@ -38,10 +31,10 @@ void install_paper(EventSink& sink, Drawing& d) {
     });
     // A CAD refuses a scale it cannot draw with; the old one stays.
     sink.set_default(ev::ZolSetPlotScale, [&d](EventArgs a) {
-        if (a.shaped({VT_R8}) && finite({a.r8(0)}) && a.r8(0) > 0) d.plot_scale = a.r8(0);
+        if (a.shaped({VT_R8}) && geo::finite({a.r8(0)}) && a.r8(0) > 0) d.plot_scale = a.r8(0);
     });
     sink.set_default(ev::ZolSetPlotFactor, [&d](EventArgs a) {
-        if (a.shaped({VT_R8}) && finite({a.r8(0)}) && a.r8(0) > 0) d.plot_factor = a.r8(0);
+        if (a.shaped({VT_R8}) && geo::finite({a.r8(0)}) && a.r8(0) > 0) d.plot_factor = a.r8(0);
     });
     sink.set_default(ev::ZolSetPaperType, [&d](EventArgs a) {
         if (a.shaped({VT_I4}) && Drawing::paper_of_type(a.i4(0), 0)) d.paper_type = a.i4(0);
@@ -61,12 +54,12 @@ void install_paper(EventSink& sink, Drawing& d) {
         a.r8(1) = d.paper_org_y;
     });
     sink.set_default(ev::ZolSetPaperOrg, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8}) || !finite({a.r8(0), a.r8(1)})) return;
+        if (!a.shaped({VT_R8, VT_R8}) || !geo::finite({a.r8(0), a.r8(1)})) return;
         d.paper_org_x = a.r8(0);
         d.paper_org_y = a.r8(1);
     });
     sink.set_default(ev::ZolSetOrg, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8}) || !finite({a.r8(0), a.r8(1)})) return;
+        if (!a.shaped({VT_R8, VT_R8}) || !geo::finite({a.r8(0), a.r8(1)})) return;
         d.org_x = a.r8(0);
         d.org_y = a.r8(1);
     });
@@ -76,7 +69,7 @@ void install_view(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSetWindow, [&d](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8})) return;
         const double x1 = a.r8(0), y1 = a.r8(1), x2 = a.r8(2), y2 = a.r8(3);
-        if (!finite({x1, y1, x2, y2})) return;
+        if (!geo::finite({x1, y1, x2, y2})) return;
         d.window = {std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
     });
     sink.set_default(ev::ZolRefresh, [&d](EventArgs a) {

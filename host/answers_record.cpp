@@ -4,16 +4,13 @@
 // slot count.
 #include <array>
 
+#include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/drawing_ops.h"
 
 namespace host {
 
 using platform::com::VarType;
-using platform::com::VT_BSTR;
-using platform::com::VT_I2;
-using platform::com::VT_I4;
-using platform::com::VT_R8;
 
 namespace {
 
@@ -39,17 +36,10 @@ void for_each_value(R& r, F&& f) {
     f(r.atr01);
 }
 
-constexpr VarType kind_of(const int32_t&) {
-    return VT_I4;
-}
-constexpr VarType kind_of(const int16_t&) {
-    return VT_I2;
-}
-constexpr VarType kind_of(const double&) {
-    return VT_R8;
-}
-constexpr VarType kind_of(const std::string&) {
-    return VT_BSTR;
+// The argument kind of a value of the block.
+template <class V>
+constexpr VarType kind_of(const V&) {
+    return answer::kind_of<V>();
 }
 
 const std::array<VarType, kRecordBlockSize>& block_kinds() {
@@ -74,19 +64,6 @@ bool is_block(const EventArgs& a, size_t first) {
     return true;
 }
 
-int32_t& value_ref(platform::com::Variant& v, int32_t*) {
-    return v.i4_value();
-}
-int16_t& value_ref(platform::com::Variant& v, int16_t*) {
-    return v.i2_value();
-}
-double& value_ref(platform::com::Variant& v, double*) {
-    return v.r8_value();
-}
-std::string& value_ref(platform::com::Variant& v, std::string*) {
-    return v.str_value();
-}
-
 // Reads the block's values into a record, checking each one's kind on the way (one pass:
 // this runs for every entity of a plot). False at the first value of another kind; the
 // record is then partly written.
@@ -96,14 +73,14 @@ bool read_values(const EventArgs& args, size_t first, Record& out) {
     bool ok = true;
     for_each_value(out, [&](auto& v) {
         if (!ok) return;
-        platform::com::Variant& arg = args[i++];
+        const platform::com::Variant& arg = args[i];
         const VarType kind = kind_of(v);
         // The control sends references of the kind; anything else is looked at closely.
         if (arg.vt() != (platform::com::VT_BYREF | kind) && arg.type() != kind) {
             ok = false;
             return;
         }
-        v = value_ref(arg, &v);
+        v = answer::value<std::remove_reference_t<decltype(v)>>(args, i++);
     });
     return ok;
 }
@@ -157,8 +134,7 @@ bool write_block(const Record& rec, const EventArgs& args, size_t first) {
     if (!is_block(args, first)) return false;
     size_t i = first;
     for_each_value(rec, [&](const auto& v) {
-        using T = std::remove_cvref_t<decltype(v)>;
-        value_ref(args[i++], static_cast<T*>(nullptr)) = v;
+        answer::value<std::remove_cvref_t<decltype(v)>>(args, i++) = v;
     });
     return true;
 }
@@ -173,8 +149,7 @@ void install_record_answers(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSetCreateDate, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
         Entity* e = d.at(a.i4(0));
-        if (!e || d.clock == INT32_MAX) return;
-        e->created = ++d.clock;
+        if (e) d.stamp(e->created);
     });
     // The whole package goes; entities on locked layers stay.
     sink.set_default(ev::ZolDeleteData, [&d](EventArgs a) {

@@ -15,7 +15,6 @@
 //   entity uses.
 // - The dimension-draft and edit-check states are not answered: the command reads false.
 #include <cmath>
-#include <set>
 
 #include "host/answer_util.h"
 #include "host/answers.h"
@@ -213,15 +212,8 @@ void install_measures(EventSink& sink, Drawing& d) {
 void install_dimension_numbers(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSearchNewDimNo, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4})) return;
-        std::set<int32_t> used;
-        for (const Entity& e : d.entities) {
-            if (e.live() && e.rec.dimension > 0) used.insert(e.rec.dimension);
-        }
-        // At most used.size() numbers are taken, so this ends within that many steps.
-        int32_t n = std::max(a.i4(0), 1);
-        while (used.count(n) && n < INT32_MAX)
-            ++n;
-        if (!used.count(n)) a.i4(1) = n;
+        const auto n = ops::first_unused(d.entities, &Record::dimension, a.i4(0), INT32_MAX);
+        if (n) a.i4(1) = *n;
     });
 }
 

@@ -37,10 +37,6 @@ namespace host {
 
 namespace {
 
-void redraw(Drawing& d, int32_t draw) {
-    if (draw == 1 && d.refreshes < INT32_MAX) ++d.refreshes;
-}
-
 // x1, y1, x2, y2, Mode[, Draw, result]: selects what `hit` accepts of the corners.
 using Hit =
     std::function<bool(const Record&, const std::vector<geo::Pt>& rect, geo::Pt a, geo::Pt b)>;
@@ -55,7 +51,7 @@ void install_select(EventSink& sink, Drawing& d, platform::com::DispId id, bool 
         const int32_t changed = ops::select_where(
             d, d.entities, a.i4(4), [&](const Record& r) { return hit(r, rect, p1, p2); });
         if (!with_result) return;
-        redraw(d, a.i4(5));
+        answer::redraw(d, a.i4(5));
         a.i4(6) = answer::flag(changed > 0);
     });
 }
@@ -104,7 +100,7 @@ void install_selections(EventSink& sink, Drawing& d) {
         const int32_t mode = a.i4(0), value = a.i4(1);
         ops::select_where(d, d.entities, a.i4(2),
                           [&](const Record& r) { return has_attribute(r, mode, value); });
-        redraw(d, a.i4(3));
+        answer::redraw(d, a.i4(3));
     });
 }
 

@@ -76,6 +76,25 @@ void install_texts(EventSink& sink, Drawing& d, Store& store, const CreationIds&
 
 }  // namespace
 
+ops::Edit move_edit(const EventArgs& a, size_t first) {
+    const double dx = a.r8(first), dy = a.r8(first + 1);
+    return [=](Record& r) { return geo::move(r, dx, dy); };
+}
+
+ops::Edit scale_edit(const EventArgs& a, size_t first) {
+    const geo::Pt o{a.r8(first), a.r8(first + 1)};
+    const double sx = a.r8(first + 3), sy = a.r8(first + 4);
+    return [=](Record& r) { return geo::scale(r, o, sx, sy); };
+}
+
+std::optional<ops::Edit> rotate_edit(const EventArgs& a, size_t first) {
+    const auto turn = ops::rotation(a.r8(first + 3), a.r8(first + 4), a.r8(first + 5));
+    if (!turn) return std::nullopt;
+    const geo::Pt o{a.r8(first), a.r8(first + 1)};
+    const double cs = turn->first, ss = turn->second;
+    return [=](Record& r) { return geo::rotate(r, o, cs, ss); };
+}
+
 void install_creation(EventSink& sink, Drawing& d, Store& store, const CreationIds& ids) {
     using S = ops::Shape;
     const Values point = {&S::x1, &S::y1, &S::takasa};
@@ -100,33 +119,21 @@ void install_selected_edits(EventSink& sink, Drawing& d, Store& store, const Sel
     sink.set_default(ids.box, [&d, &store](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I4})) return;
         const auto box = ops::selected_box(d, store, a.i4(6));
-        if (!box) return;
-        const double values[] = {box->x1, box->y1, 0, box->x2, box->y2, 0};
-        for (size_t i = 0; i < 6; ++i)
-            a.r8(i) = values[i];
+        if (box) answer::box(a, 0, box->x1, box->y1, box->x2, box->y2);
     });
     sink.set_default(ids.move, [&d, &store](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_I4})) return;
-        const double dx = a.r8(0), dy = a.r8(1);
-        ops::edit_all(d, store, a.i4(3), true, [=](Record& r) { return geo::move(r, dx, dy); });
+        if (a.shaped({VT_R8, VT_R8, VT_R8, VT_I4}))
+            ops::edit_all(d, store, a.i4(3), true, move_edit(a, 0));
     });
     const bool wbz = ids.work_buffer;
     sink.set_default(ids.scale, [&d, &store, wbz](EventArgs a) {
         const bool ok = wbz ? a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I4})
                             : a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I4});
-        if (!ok) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        const double sx = a.r8(3), sy = a.r8(4);
-        ops::edit_all(d, store, a.i4(a.size() - 1), true,
-                      [=](Record& r) { return geo::scale(r, o, sx, sy); });
+        if (ok) ops::edit_all(d, store, a.i4(a.size() - 1), true, scale_edit(a, 0));
     });
     sink.set_default(ids.rotate, [&d, &store](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I4})) return;
-        const auto turn = ops::rotation(a.r8(3), a.r8(4), a.r8(5));
-        if (!turn) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        ops::edit_all(d, store, a.i4(6), true,
-                      [=](Record& r) { return geo::rotate(r, o, turn->first, turn->second); });
+        if (const auto edit = rotate_edit(a, 0)) ops::edit_all(d, store, a.i4(6), true, *edit);
     });
     sink.set_default(ids.remove, [&d, &store](EventArgs a) {
         if (a.shaped({VT_I4})) ops::delete_selected(d, store, a.i4(0));

@@ -1,11 +1,23 @@
 #pragma once
 // Answers that the drawing and the work buffer give alike, installed by both families with
 // their own dispatch ids: creation of primitives from coordinates, the edits of the
-// selected entities (count, box, move, scale, rotate, delete, draw), search by position.
+// selected entities (count, box, move, scale, rotate, delete, draw), search by position;
+// and the transforms those and the other edit events read from their arguments.
+#include <optional>
+
 #include "host/drawing.h"
+#include "host/drawing_ops.h"
+#include "host/event_args.h"
 #include "host/event_sink.h"
 
 namespace host {
+
+// The edit a transform event asks for, read from its arguments from `first` on: a move
+// takes dx, dy (dz unused); a scale x0, y0, z0, sx, sy (the z values unused); a rotation
+// x0, y0, z0, angle, cos, sin, and is none when those make no rotation.
+ops::Edit move_edit(const EventArgs& a, size_t first);
+ops::Edit scale_edit(const EventArgs& a, size_t first);
+std::optional<ops::Edit> rotate_edit(const EventArgs& a, size_t first);
 
 // The creation events of one store, in the order point, line, circle, arc, text, numeric
 // text, dimension point, line, circle, arc, text.

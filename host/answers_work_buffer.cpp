@@ -15,8 +15,6 @@
 // - Copying between the work buffer and the drag data replaces the target's content.
 // - ZolSetCreateDateAfter (mdate 1) stamps every entity from start on, one stamp each;
 //   ZolSetDeleteDateSelectedData (1) deletes the drawing's selected entities.
-#include <cmath>
-
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/answers_shared.h"
@@ -70,23 +68,15 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
         if (a.shaped({VT_I4})) a.i4(0) = live_count(d.work);
     });
     sink.set_default(ev::ZolMoveWBZ, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8, VT_R8})) return;
-        const double dx = a.r8(0), dy = a.r8(1);
-        ops::edit_all(d, d.work, 0, false, [=](Record& r) { return geo::move(r, dx, dy); });
+        if (a.shaped({VT_R8, VT_R8, VT_R8})) ops::edit_all(d, d.work, 0, false, move_edit(a, 0));
     });
     sink.set_default(ev::ZolScaleWBZ, [&d](EventArgs a) {
-        if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        const double sx = a.r8(3), sy = a.r8(4);
-        ops::edit_all(d, d.work, 0, false, [=](Record& r) { return geo::scale(r, o, sx, sy); });
+        if (a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8}))
+            ops::edit_all(d, d.work, 0, false, scale_edit(a, 0));
     });
     sink.set_default(ev::ZolRotateWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const auto turn = ops::rotation(a.r8(3), a.r8(4), a.r8(5));
-        if (!turn) return;
-        const geo::Pt o{a.r8(0), a.r8(1)};
-        ops::edit_all(d, d.work, 0, false,
-                      [=](Record& r) { return geo::rotate(r, o, turn->first, turn->second); });
+        if (const auto edit = rotate_edit(a, 0)) ops::edit_all(d, d.work, 0, false, *edit);
     });
     sink.set_default(ev::ZolDrawWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I2}) || a.i2(1) != 1) return;
@@ -100,17 +90,9 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
     });
     sink.set_default(ev::ZolCheckMinmaxWBZ, [&d](EventArgs a) {
         if (!a.shaped({VT_I2, VT_I4, VT_R8, VT_R8, VT_R8, VT_R8})) return;
-        const bool shown_only = a.i2(0) == 1;
-        for (size_t i = static_cast<size_t>(std::max(a.i4(1), 0)); i < d.work.size(); ++i) {
-            const Entity& e = d.work[i];
-            if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
-            const auto b = geo::box_of(e.rec);
-            if (!b) continue;
-            a.r8(2) = std::fmax(a.r8(2), b->x2);
-            a.r8(3) = std::fmin(a.r8(3), b->x1);
-            a.r8(4) = std::fmax(a.r8(4), b->y2);
-            a.r8(5) = std::fmin(a.r8(5), b->y1);
-        }
+        // xmax, xmin, ymax, ymin.
+        ops::widen_by_entities(d, d.work, a.i4(1), a.i2(0) == 1, false, a.r8(3), a.r8(5), a.r8(2),
+                               a.r8(4));
     });
 }
 
@@ -131,7 +113,7 @@ void install_stores(EventSink& sink, Drawing& d) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
         for (size_t i = static_cast<size_t>(std::max(a.i4(0), 0)); i < d.entities.size(); ++i) {
             Entity& e = d.entities[i];
-            if (!e.deleted && d.clock < INT32_MAX) e.created = ++d.clock;
+            if (!e.deleted) d.stamp(e.created);
         }
     });
     sink.set_default(ev::ZolSetDeleteDateSelectedData, [&d](EventArgs a) {

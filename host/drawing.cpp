@@ -190,8 +190,12 @@ void Drawing::erase(Store& store, size_t position) {
         if (e.deleted) continue;
         e.deleted = true;
         e.deleted_step = current_step();
-        if (clock < INT32_MAX) e.deleted_at = ++clock;
+        stamp(e.deleted_at);
     }
+}
+
+void Drawing::stamp(int32_t& field) {
+    if (clock < INT32_MAX) field = ++clock;
 }
 
 void Drawing::pack(Store& store) {

@@ -291,6 +291,8 @@ struct Drawing {
     // Deletes an entity with its continuation slot, as part of the undo step in force, and
     // stamps its deletion.
     void erase(Store& store, size_t position);
+    // Stamps `field` with the next tick of the clock; the clock run out, it stays as it is.
+    void stamp(int32_t& field);
     // Drops deleted entities from a store, renumbering the rest.
     void pack(Store& store);
     bool undo();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace host::ops {
 
@@ -151,6 +152,20 @@ std::optional<geo::Box> selected_box(const Drawing& d, const Store& s, int32_t s
     }
     if (box.empty()) return std::nullopt;
     return box;
+}
+
+void widen_by_entities(const Drawing& d, const Store& s, int32_t start, bool shown_only,
+                       bool centres, double& xmin, double& ymin, double& xmax, double& ymax) {
+    for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
+        const Entity& e = s[i];
+        if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
+        const auto b = geo::box_of(e.rec, centres);
+        if (!b) continue;
+        xmin = std::fmin(xmin, b->x1);
+        ymin = std::fmin(ymin, b->y1);
+        xmax = std::fmax(xmax, b->x2);
+        ymax = std::fmax(ymax, b->y2);
+    }
 }
 
 namespace {
@@ -326,6 +341,20 @@ int32_t search(const Drawing& d, const Store& s, const Query& q) {
             --found;
     }
     return found;
+}
+
+std::optional<int32_t> first_unused(const Store& s, int32_t Record::*field, int32_t from,
+                                    int32_t last) {
+    std::set<int32_t> used;
+    for (const Entity& e : s) {
+        if (e.live()) used.insert(e.rec.*field);
+    }
+    // At most used.size() numbers are taken, so this ends within that many steps.
+    for (int32_t n = std::max(from, 1); n <= last; ++n) {
+        if (!used.count(n)) return n;
+        if (n == last) break;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> number_text(double value, int32_t decimals, bool round, bool comma,

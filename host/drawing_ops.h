@@ -38,6 +38,13 @@ int32_t count_selected(const Drawing& d, const Store& s);
 // The box of the selected entities from `start` on; none when nothing is selected.
 std::optional<geo::Box> selected_box(const Drawing& d, const Store& s, int32_t start);
 
+// ---- extents ----
+// Widens the box a caller gives (xmin, ymin, xmax, ymax) by the boxes of the live entities
+// from `start` on: those on shown layers only when `shown_only`, arcs with their centres
+// when `centres`.
+void widen_by_entities(const Drawing& d, const Store& s, int32_t start, bool shown_only,
+                       bool centres, double& xmin, double& ymin, double& xmax, double& ymax);
+
 // ---- attributes ----
 // Attribute fields by their index (0 id .. 11 dimension): whether a command may change
 // field i (flag, layer, segment, colour, line type, width, page, group, dimension), and
@@ -101,6 +108,12 @@ struct Query {
 };
 // The position of the nearest entity that fits, -1 when none.
 int32_t search(const Drawing& d, const Store& s, const Query& q);
+
+// ---- numbering ----
+// The first number from `from` on (from 1 when below) and up to `last` that no live entity
+// of a store has in `field`; none when every one is taken.
+std::optional<int32_t> first_unused(const Store& s, int32_t Record::*field, int32_t from,
+                                    int32_t last);
 
 // ---- texts ----
 // A number as a CAD writes it in a dimension: `decimals` places (0..10), rounded half away

@@ -44,21 +44,6 @@ std::string colour(const Drawing& d, int32_t number) {
     return rgb_text(c ? c->rgb : 0);
 }
 
-struct Box {
-    double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
-    void add(double x, double y) {
-        x1 = std::min(x1, x);
-        y1 = std::min(y1, y);
-        x2 = std::max(x2, x);
-        y2 = std::max(y2, y);
-    }
-    bool empty() const { return !(x1 <= x2 && y1 <= y2); }
-};
-
-bool all_finite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
 const char* anchor(int16_t genten) {
     switch (genten % 4) {
         case 1:
@@ -95,7 +80,7 @@ class Writer {
         for (const Entity& e : d_.entities) {
             if (!e.deleted && d_.shown(e.rec)) entity(e.rec, body);
         }
-        if (box_.empty()) box_.add(0, 0);
+        if (box_.empty()) box_.add(geo::Pt{0, 0});
         const double margin = std::max(
             {(box_.x2 - box_.x1) * 0.03, (box_.y2 - box_.y1) * 0.03, 2 * kPaperLine / scale_});
         const double x = box_.x1 - margin, y = box_.y1 - margin;
@@ -117,11 +102,11 @@ class Writer {
   private:
     void paper(std::string& out) {
         const auto size = d_.paper_size();
-        if (!size || !all_finite({d_.paper_org_x, d_.paper_org_y})) return;
+        if (!size || !geo::finite({d_.paper_org_x, d_.paper_org_y})) return;
         const double w = size->width / scale_, h = size->height / scale_;
         const double x = d_.paper_org_x, y = d_.paper_org_y - h;
-        box_.add(x, y);
-        box_.add(x + w, y + h);
+        box_.add(geo::Pt{x, y});
+        box_.add(geo::Pt{x + w, y + h});
         const std::string stroke = d_.frame.style == 0 ? "none" : rgb_text(d_.frame.color);
         out += "<rect class=\"paper\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) +
                "\" height=\"" + num(h) + "\" stroke=\"" + stroke + "\" stroke-width=\"" +
@@ -132,17 +117,17 @@ class Writer {
         const std::string c = colour(d_, r.color);
         switch (r.id) {
             case Record::kPoint:
-                if (!all_finite({r.x1, r.y1})) return;
-                box_.add(r.x1, r.y1);
+                if (!geo::finite({r.x1, r.y1})) return;
+                box_.add(geo::Pt{r.x1, r.y1});
                 out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
                        "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"" +
                        dimension(r) + "/>\n";
                 return;
             case Record::kLine:
             case Record::kSegment:
-                if (!all_finite({r.x1, r.y1, r.x2, r.y2})) return;
-                box_.add(r.x1, r.y1);
-                box_.add(r.x2, r.y2);
+                if (!geo::finite({r.x1, r.y1, r.x2, r.y2})) return;
+                box_.add(geo::Pt{r.x1, r.y1});
+                box_.add(geo::Pt{r.x2, r.y2});
                 out += std::string("<line class=\"") +
                        (r.id == Record::kLine ? "line" : "segment") + "\" x1=\"" + num(r.x1) +
                        "\" y1=\"" + num(r.y1) + "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) +
@@ -153,9 +138,9 @@ class Writer {
                 return;
             case Record::kCircle: {
                 const double radius = std::fabs(r.r);
-                if (!all_finite({r.x1, r.y1, radius})) return;
-                box_.add(r.x1 - radius, r.y1 - radius);
-                box_.add(r.x1 + radius, r.y1 + radius);
+                if (!geo::finite({r.x1, r.y1, radius})) return;
+                box_.add(geo::Pt{r.x1 - radius, r.y1 - radius});
+                box_.add(geo::Pt{r.x1 + radius, r.y1 + radius});
                 out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
                        "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
                 return;
@@ -171,8 +156,8 @@ class Writer {
 
     void text(const Record& r, const std::string& c, std::string& out) {
         const double size = std::fabs(r.text_height()) / scale_;
-        if (!all_finite({r.x1, r.y1, size, r.Kaiten})) return;
-        box_.add(r.x1, r.y1);
+        if (!geo::finite({r.x1, r.y1, size, r.Kaiten})) return;
+        box_.add(geo::Pt{r.x1, r.y1});
         out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
                ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
                "\" text-anchor=\"" + anchor(r.genten) + "\" dy=\"" + vertical_shift(r.genten) +
@@ -185,11 +170,10 @@ class Writer {
     // whose ends meet is drawn as a whole turn in two halves.
     void arc(const Record& r, const std::string& c, std::string& out) {
         const double radius = std::fabs(r.r);
-        if (!all_finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
+        if (!geo::finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
         const auto bounds = geo::box_of(r);
         if (!bounds) return;
-        box_.add(bounds->x1, bounds->y1);
-        box_.add(bounds->x2, bounds->y2);
+        box_.add(*bounds);
         const double turn = geo::sweep(r.sdeg, r.edeg);
         const geo::Pt centre{r.x1, r.y1};
         const geo::Pt start = geo::arc_point(centre, radius, r.sdeg);
@@ -217,7 +201,7 @@ class Writer {
 
     const Drawing& d_;
     const double scale_;
-    Box box_;
+    geo::Box box_;
 };
 
 }  // namespace

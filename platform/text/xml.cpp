@@ -6,23 +6,8 @@ namespace platform::text {
 
 namespace {
 
-void put_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+// U+FFFD, the replacement character, in UTF-8.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool allowed_in_xml(char32_t c) {
     if (c >= kRawByteBase) return false;
@@ -37,6 +22,7 @@ std::string xml_escape(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const Utf8Char ch = utf8_decode(s, i);
+        const std::string_view bytes = s.substr(i, ch.size);
         i += ch.size;
         switch (ch.code) {
             case '&':
@@ -52,7 +38,8 @@ std::string xml_escape(std::string_view s) {
                 out += "&quot;";
                 break;
             default:
-                put_utf8(out, allowed_in_xml(ch.code) ? ch.code : 0xFFFD);
+                // A character decoded is well-formed UTF-8 already: its bytes stand as they are.
+                out += allowed_in_xml(ch.code) ? bytes : kReplacement;
         }
     }
     return out;
