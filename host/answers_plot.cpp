@@ -5,8 +5,8 @@
 
 #include "host/answer_util.h"
 #include "host/answers.h"
-#include "host/dxf.h"
 #include "host/drawing_ops.h"
+#include "host/dxf.h"
 
 namespace host {
 

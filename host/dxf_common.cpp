@@ -19,8 +19,8 @@ int32_t rgb_of(int red, int green, int blue) {
 // degrees at five brightnesses each full and pale, and six greys.
 std::array<int32_t, 256> make_palette() {
     std::array<int32_t, 256> p{};
-    const int named[10][3] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0}, {0, 255, 0},
-                              {0, 255, 255},   {0, 0, 255},   {255, 0, 255}, {255, 255, 255},
+    const int named[10][3] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
+                              {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
                               {128, 128, 128}, {192, 192, 192}};
     for (int i = 0; i < 10; ++i)
         p[static_cast<size_t>(i)] = rgb_of(named[i][0], named[i][1], named[i][2]);
@@ -31,15 +31,12 @@ std::array<int32_t, 256> make_palette() {
         // Full colour at this hue: one component at v, one rising or falling, one at 0.
         const int sector = hue / 60, part = hue % 60;
         const int up = v * part / 60, down = v - up;
+        // Per sector: the component at full brightness, and the one rising or falling.
+        static constexpr int kFull[6] = {0, 1, 1, 2, 2, 0};
+        static constexpr int kMoving[6] = {1, 0, 2, 1, 0, 2};
         int c[3] = {0, 0, 0};
-        switch (sector) {
-            case 0: c[0] = v, c[1] = up; break;
-            case 1: c[0] = down, c[1] = v; break;
-            case 2: c[1] = v, c[2] = up; break;
-            case 3: c[1] = down, c[2] = v; break;
-            case 4: c[0] = up, c[2] = v; break;
-            default: c[0] = v, c[2] = down; break;
-        }
+        c[kFull[sector]] = v;
+        c[kMoving[sector]] = sector % 2 == 0 ? up : down;
         if (shade % 2 == 1) {
             for (int& x : c)
                 x = (v + x) / 2;
@@ -67,8 +64,8 @@ int64_t distance2(int32_t a, int32_t b) {
 }
 
 // The lineweights DXF allows, hundredths of a millimetre.
-constexpr std::array<int, 24> kLineweights = {0,  5,  9,  13,  15,  18,  20,  25,
-                                              30, 35, 40, 50,  53,  60,  70,  80,
+constexpr std::array<int, 24> kLineweights = {0,  5,   9,   13,  15,  18,  20,  25,
+                                              30, 35,  40,  50,  53,  60,  70,  80,
                                               90, 100, 106, 120, 140, 158, 200, 211};
 
 }  // namespace
@@ -178,9 +175,7 @@ std::string name_key(std::string_view name) {
 
 void put_text(TextOut& out, std::string_view text) {
     size_t plain = 0;  // the start of the run of bytes that go out as they are
-    const auto flush = [&](size_t end) {
-        out << text.substr(plain, end - plain);
-    };
+    const auto flush = [&](size_t end) { out << text.substr(plain, end - plain); };
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F && c != '^' && c != '%') {
@@ -212,24 +207,6 @@ void put_text(TextOut& out, std::string_view text) {
 }
 
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The code point of a \U+XXXX escape at value[i] ("\U+" and four hexadecimal digits).
 std::optional<char32_t> unicode_escape(std::string_view value, size_t i) {
@@ -267,12 +244,29 @@ std::string decode_text(std::string_view v) {
             const char code = v[i + 2];
             const char* sign = nullptr;
             switch (code) {
-                case '%': sign = "%"; break;
-                case 'd': case 'D': sign = "\xC2\xB0"; break;  // degree sign
-                case 'p': case 'P': sign = "\xC2\xB1"; break;  // plus-minus
-                case 'c': case 'C': sign = "\xE2\x8C\x80"; break;  // diameter
-                case 'u': case 'U': case 'o': case 'O': sign = ""; break;
-                default: break;
+                case '%':
+                    sign = "%";
+                    break;
+                case 'd':
+                case 'D':
+                    sign = "\xC2\xB0";
+                    break;  // degree sign
+                case 'p':
+                case 'P':
+                    sign = "\xC2\xB1";
+                    break;  // plus-minus
+                case 'c':
+                case 'C':
+                    sign = "\xE2\x8C\x80";
+                    break;  // diameter
+                case 'u':
+                case 'U':
+                case 'o':
+                case 'O':
+                    sign = "";
+                    break;
+                default:
+                    break;
             }
             if (sign) {
                 out += sign;
@@ -282,7 +276,7 @@ std::string decode_text(std::string_view v) {
         }
         if (c == '\\') {
             if (const auto code = unicode_escape(v, i)) {
-                append_utf8(out, *code);
+                platform::text::utf8_append(out, *code);
                 i += 7;
                 continue;
             }

@@ -416,8 +416,8 @@ class Reader {
         }
         const int horizontal = h == 1 || h == 4 ? 1 : h == 2 ? 2 : 0;
         const int vertical = h == 4 || v == 2 ? 1 : v == 3 ? 2 : 0;
-        r.genten = static_cast<int16_t>(
-            x.count("genten") ? x.at("genten") : vertical * 4 + horizontal);
+        r.genten =
+            static_cast<int16_t>(x.count("genten") ? x.at("genten") : vertical * 4 + horizontal);
         const TextStyle& ts = d_.text_style;
         r.style = ts.style;
         r.dbl = ts.dbl;

@@ -462,8 +462,8 @@ class Writer {
     // ---- blocks ----
     void blocks() {
         section("BLOCKS");
-        for (const auto& [name, owner] : {std::pair{"*Model_Space", model_record_},
-                                          std::pair{"*Paper_Space", paper_record_}}) {
+        for (const auto& [name, owner] :
+             {std::pair{"*Model_Space", model_record_}, std::pair{"*Paper_Space", paper_record_}}) {
             str(0, "BLOCK");
             handle(5, fixed_handle());
             handle(330, owner);
@@ -512,8 +512,8 @@ class Writer {
         integer(70, 1);
         num(43, 0);
         const geo::Box& p = *paper_;
-        for (const geo::Pt c : {geo::Pt{p.x1, p.y2}, geo::Pt{p.x2, p.y2}, geo::Pt{p.x2, p.y1},
-                                geo::Pt{p.x1, p.y1}}) {
+        for (const geo::Pt c :
+             {geo::Pt{p.x1, p.y2}, geo::Pt{p.x2, p.y2}, geo::Pt{p.x2, p.y1}, geo::Pt{p.x1, p.y1}}) {
             num(10, c.x);
             num(20, c.y);
         }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "command/dialog_script.h"
-#include "host/library_loader.h"
 #include "host/dxf.h"
+#include "host/library_loader.h"
 #include "host/reference_host.h"
 #include "host/runner_options.h"
 #include "platform/registry/registry.h"

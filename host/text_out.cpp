@@ -62,8 +62,8 @@ TextOut& TextOut::fixed(double v, int decimals) {
     char* p = room(kNumberRoom + static_cast<size_t>(decimals));
     // Beyond 1e15 fixed notation is long and says nothing more; such values are noise.
     if (!std::isfinite(v) || std::fabs(v) >= 1e15) v = 0;
-    auto [end, ec] = std::to_chars(p, p + kNumberRoom + decimals, v, std::chars_format::fixed,
-                                   decimals);
+    auto [end, ec] =
+        std::to_chars(p, p + kNumberRoom + decimals, v, std::chars_format::fixed, decimals);
     if (ec != std::errc()) {
         *p = '0';
         end = p + 1;

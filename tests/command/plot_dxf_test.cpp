@@ -64,8 +64,7 @@ class DxfPlotTest : public PlotTest {
         m.gConditions(1).MarkKind = 6;
         m.gConditions(1).FontName = "IPAexGothic";
         m.gConditions(1).TextWidth = 80;
-        const auto table =
-            command::readers::read_text_table(command_test::kExamples / "site.csv");
+        const auto table = command::readers::read_text_table(command_test::kExamples / "site.csv");
         command_test::hand_over(table);
         command_test::centre_origin();
         m.gRotationAngle = 15;

@@ -30,8 +30,8 @@ inline std::vector<std::string> fields(const std::string& line) {
 }
 
 inline Summary read_with_ezdxf(const std::filesystem::path& file) {
-    const std::string command = "/usr/bin/python3 " TESSARK_TEST_DATA "/host/dxf_summary.py '" +
-                                file.string() + "' 2>&1";
+    const std::string command =
+        "/usr/bin/python3 " TESSARK_TEST_DATA "/host/dxf_summary.py '" + file.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run " + command);
     std::string text;
@@ -39,7 +39,8 @@ inline Summary read_with_ezdxf(const std::filesystem::path& file) {
     while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
         text.append(buf, n);
     const int status = ::pclose(pipe);
-    if (status != 0) throw std::runtime_error("the DXF reader failed (is python3-ezdxf there?):\n" + text);
+    if (status != 0)
+        throw std::runtime_error("the DXF reader failed (is python3-ezdxf there?):\n" + text);
     Summary s;
     std::stringstream in(text);
     std::string line;

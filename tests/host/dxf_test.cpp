@@ -94,7 +94,7 @@ Drawing corner_cases() {
     d.add(r);
     d.add(text("境界1", 0));
     d.add(text("角度 ^ 100%", 10));
-    d.add(text("90%%d a%%b", 6));  // what no reader may take for a degree sign
+    d.add(text("90%%d a%%b", 6));         // what no reader may take for a degree sign
     d.add(text("tab\there\nline\r", 3));  // no alignment of the nine
     Record numeric = text("12.50", 8);
     numeric.id = Record::kText2;
@@ -276,9 +276,9 @@ TEST_F(DxfDocumentTest, AFailedSaveLeavesNothingAndReportsIt) {
     std::filesystem::create_directory(dir / "folder.dxf");
     std::vector<std::string> names = {
         (dir / "missing" / "plan.dxf").string(),
-        (dir / "old.dxf" / "plan.dxf").string(),  // a file in place of the folder
+        (dir / "old.dxf" / "plan.dxf").string(),            // a file in place of the folder
         (dir / (std::string(252, 'n') + ".dxf")).string(),  // a name longer than any
-        (dir / "folder.dxf").string(),                     // a folder by that name
+        (dir / "folder.dxf").string(),                      // a folder by that name
     };
     // A folder nobody may write into; root writes anywhere but in the kernel's folders.
     test_support::TempDir locked;
