@@ -17,6 +17,7 @@ struct RunnerOptions {
     std::string dxf;
     bool trace = false;
     bool requests = false;
+    bool forms = false;
     bool unregister = false;
     bool help = false;
 };
