@@ -1,11 +1,16 @@
 // Murvel's geometry hot paths, per call, beside the same job done by Boost.Geometry or
-// Eigen where one exists. Inputs cycle through prepared tables so nothing folds away.
+// Eigen where one exists. Inputs cycle through prepared tables so nothing folds away. After
+// the runs the program prints each pair's ratio, the peer's time over Murvel's (the goal for
+// RotateXYZ against Eigen and Inside against Boost.Geometry's within: at least 1.0).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Geometry>
 #include <boost/geometry.hpp>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "murvel.h"
@@ -24,7 +29,8 @@ std::vector<double> table(double lo, double hi, unsigned seed) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(lo, hi);
     std::vector<double> v(kN);
-    for (double& x : v) x = u(rng);
+    for (double& x : v)
+        x = u(rng);
     return v;
 }
 
@@ -45,7 +51,8 @@ void BM_GetIntersection(benchmark::State& state) {
     size_t i = 0;
     double x, y;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetIntersection(A[i], B[i], C[i], D[i], E[i], F[i], G[i], H[i], &x, &y));
+        benchmark::DoNotOptimize(
+            GetIntersection(A[i], B[i], C[i], D[i], E[i], F[i], G[i], H[i], &x, &y));
         benchmark::DoNotOptimize(x);
         i = (i + 1) & (kN - 1);
     }
@@ -138,7 +145,8 @@ struct Star {
             ys.push_back(r * std::sin(t));
             zs.push_back(0);
         }
-        for (int j = 100; j >= 0; --j) bg::append(poly.outer(), BPoint(xs[j], ys[j]));
+        for (int j = 100; j >= 0; --j)
+            bg::append(poly.outer(), BPoint(xs[j], ys[j]));
         bg::correct(poly);
     }
 };
@@ -147,8 +155,8 @@ const Star kStar;
 void BM_Inside100(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Inside(A[i], B[i], 0, 101, kStar.xs.data(), kStar.ys.data(),
-                                        kStar.zs.data()));
+        benchmark::DoNotOptimize(
+            Inside(A[i], B[i], 0, 101, kStar.xs.data(), kStar.ys.data(), kStar.zs.data()));
         i = (i + 1) & (kN - 1);
     }
 }
@@ -189,4 +197,49 @@ void BM_CalcSpline3Frame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcSpline3Frame1000);
 
+// Keeps every run's time so that each pair's ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                ns_[r.run_name.str()] = r.GetAdjustedCPUTime();
+                medians_[r.run_name.str()] = true;
+            } else if (r.run_type == Run::RT_Iteration && !medians_[r.run_name.str()]) {
+                ns_[r.run_name.str()] = r.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nPeer's time / Murvel's time (at least 1.0: Murvel as fast or faster):\n");
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BM_RotateXYZ", "BM_EigenAngleAxisRotation"},
+            {"BM_Inside100", "BM_BoostWithin100"},
+            {"BM_GetIntersection", "BM_BoostSegmentIntersection"},
+            {"BM_SetMinmaxXYZ", "BM_BoostExpandBox"},
+        };
+        for (const auto& [ours, peer] : pairs) {
+            if (ns_.count(ours) && ns_.count(peer))
+                std::printf("  %-20s %6.1f ns   %-28s %6.1f ns   ratio %.2f\n", ours, ns_[ours],
+                            peer, ns_[peer], ns_[peer] / ns_[ours]);
+        }
+    }
+
+  private:
+    std::map<std::string, double> ns_;
+    std::map<std::string, bool> medians_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
