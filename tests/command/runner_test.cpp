@@ -106,8 +106,10 @@ TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
          {"*** every dialog closed (urgent exit)", "--- script: urgent exit"}},
         {"no script: the start dialog is shown, nobody answers it",
          "",
-         0,
-         {"=== BComDlg", "(no --script given"}},
+         4,
+         {"=== BComDlg", "--- no script: nobody answers the dialog or box above",
+          "tessark-run: no --script was given, so nobody answered the start dialog (exit "
+          "status 4)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,20 +117,56 @@ TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
         EXPECT_EQ(r.status, c.status) << r.output;
         for (const auto& part : c.parts)
             EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+        if (c.status != 3) {
+            EXPECT_FALSE(has(r.output, "script error")) << r.output;
+        }
     }
 }
 
-TEST_F(RunnerTest, HelpPrintsTheUsageAndBadOptionsFail) {
+TEST_F(RunnerTest, HelpPrintsTheUsageAndABadCommandLineIsNamed) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: tessark-run", 0), 0u) << help.output;
-    EXPECT_TRUE(has(help.output, "--script FILE"));
-    const Result bad = run("--script");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(has(bad.output, "usage: tessark-run"));
+    for (const char* part : {"--script FILE", "4 no --script was given"})
+        EXPECT_TRUE(has(help.output, part)) << part << "\n" << help.output;
+    const struct {
+        const char* args;
+        const char* named;
+    } bad[] = {
+        {"--scirpt x.script", "tessark-run: unknown option --scirpt\n"},
+        {"--script", "tessark-run: --script needs a value (FILE)\n"},
+        {"examples/settings.script",
+         "tessark-run: unexpected argument \"examples/settings.script\""},
+        {"--trace=yes", "tessark-run: --trace takes no value\n"},
+    };
+    for (const auto& b : bad) {
+        const Result r = run(b.args);
+        EXPECT_EQ(r.status, 2) << b.args;
+        EXPECT_EQ(r.output.rfind(b.named, 0), 0u) << b.args << "\n" << r.output;
+        EXPECT_TRUE(has(r.output, "tessark-run --help lists the options")) << r.output;
+    }
     const Result missing = run("--script '" + (dir / "none.script").string() + "'");
     EXPECT_EQ(missing.status, 3);
     EXPECT_TRUE(has(missing.output, "*** script not read: ")) << missing.output;
+    // "--option=value" is the same as "--option value".
+    const Result joined = run("--script='" + script("click BComDlg.Cancel\n") + "'");
+    EXPECT_EQ(joined.status, 0) << joined.output;
+}
+
+// Registering writes into the registry store: the run that first registers the control
+// says which file that is; later runs with the same library do not repeat it.
+TEST_F(RunnerTest, TheFirstRegistrationSaysWhereItWasWritten) {
+    const std::string store = (dir / "registry").string();
+    const std::string where = " in the registry store " + store;
+    const std::string cancel = "--script '" + script("click BComDlg.Cancel\n") + "'";
+    const Result first = run(cancel);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(has(first.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << first.output;
+    EXPECT_TRUE(has(first.output, where)) << first.output;
+    const Result second = run(cancel);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(has(second.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << second.output;
+    EXPECT_FALSE(has(second.output, where)) << second.output;
 }
 
 // The request table as the host sees it: every request method, its gate and the dispatch ids
