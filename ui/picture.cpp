@@ -167,6 +167,11 @@ PictureBox::ItemRef PictureBox::item_at(size_t i) const {
     return it;
 }
 
+void PictureBox::reserve(size_t items, size_t text_bytes) {
+    recs_.reserve(recs_.size() + items);
+    texts_.reserve(texts_.size() + text_bytes);
+}
+
 size_t PictureBox::image_memory() const {
     return recs_.capacity() * sizeof(Rec) + texts_.capacity() +
            line_ends_.capacity() * sizeof(line_ends_[0]) + styles_.capacity() * sizeof(Style) +

@@ -162,6 +162,8 @@ class PictureBox : public Control {
         for (size_t i = 0; i < recs_.size(); ++i)
             f(item_at(i));
     }
+    // Room for so many more items and bytes of text (a hint for a large drawing).
+    void reserve(size_t items, size_t text_bytes);
     // Bytes held for the recorded items.
     size_t image_memory() const;
     // The box as an SVG picture of Width x Height twips (items placed through the scale

@@ -123,6 +123,8 @@ void Draw::DrawGraph() {
     const double h = std::abs(H);
     box.Scale(-w / 2, h / 2, w / 2, -h / 2);
 
+    // A name and a circle per point, each name with its length.
+    box.reserve(2 * m_Data.at.size(), m_Data.names.size() + 4 * m_Data.at.size());
     for (size_t i = 0; i < m_Data.at.size(); ++i) {
         const auto [east, north] = m_Data.at[i];
         plot_point(m_Data.name(i), mul(sub(east, m_GentX), m_Ratio),
