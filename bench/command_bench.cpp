@@ -27,12 +27,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/scripted_driver.h"
 #include "command/forms/frm_pict.h"
 #include "command/mod_base.h"
 #include "command/readers/sima.h"
@@ -120,25 +120,6 @@ const SurveyFiles& files() {
 
 // ---------------------------------------------------------------- the road
 
-// Plays the script; once it is used up, the run stops wherever a dialog waits.
-class Driver : public ui::Driver {
-  public:
-    explicit Driver(ui::Script& script) : script_(script) {}
-    std::optional<ui::Action> next() override {
-        if (auto a = script_.next()) return a;
-        if (stopped_) return std::nullopt;
-        stopped_ = true;
-        ui::Action stop;
-        stop.kind = ui::Action::Kind::kCall;
-        stop.text = "stop";
-        return stop;
-    }
-
-  private:
-    ui::Script& script_;
-    bool stopped_ = false;
-};
-
 struct RoadTimes {
     double ready = 0;  // seconds from the file step's 次へ to the scale step waiting
     double turn = 0;   // seconds for 更新 with the angle typed (when asked for)
@@ -158,7 +139,7 @@ RoadTimes run_road(const fs::path& file, bool turn,
         .call("ready");
     if (turn)
         script.set("frmPict", "txtKaiten", "30").click("frmPict", "cmdKaitenOk").call("turned");
-    Driver driver(script);
+    bench_support::ScriptedDriver driver(script);
     ui::Runtime rt(driver);
     Clock::time_point start, ready;
     RoadTimes times;
@@ -408,26 +389,10 @@ double peak_of_fresh_process(const std::string& what, const fs::path& path) {
     return std::stod(out.substr(at + 5)) / 1024;
 }
 
-// Keeps every run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the median stands for the figure.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                seconds_[key(r.run_name.str())] = r.GetAdjustedRealTime();
-                medians_.insert(key(r.run_name.str()));
-            } else if (r.run_type == Run::RT_Iteration &&
-                       !medians_.count(key(r.benchmark_name()))) {
-                seconds_[key(r.benchmark_name())] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto have = [&](const std::string& k) { return seconds_.count(k) != 0; };
+// Prints the ratios after the runs.
+class RatioReporter : public bench_support::FigureReporter {
+  protected:
+    void ratios() override {
         std::printf(
             "\nAgainst `wc -l` on the same file, 1M points (goals: road at most 15, "
             "reader at most 4):\n");
@@ -435,9 +400,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string wc = std::string("BM_WcL/") + kind + "/1000000";
             for (const char* b : {"BM_Reader", "BM_Road"}) {
                 const std::string k = std::string(b) + "/" + kind + "/1000000";
-                if (have(k) && have(wc))
-                    std::printf("  %-24s %7.1f ms  = %5.1f x wc -l (%.1f ms)\n", k.c_str(),
-                                seconds_[k], seconds_[k] / seconds_[wc], seconds_[wc]);
+                if (has(k) && has(wc))
+                    std::printf("  %-24s %7.1f ms  = %5.1f x wc -l (%.1f ms)\n", k.c_str(), at(k),
+                                at(k) / at(wc), at(wc));
             }
         }
         std::printf("\nScaling, time(1M) / time(100k) (goal: at most 11):\n");
@@ -445,10 +410,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                               "BM_RoadTurn", "BM_RoadPlot"}) {
             const std::string big = std::string(b) + "/1000000";
             const std::string small = std::string(b) + "/100000";
-            if (have(big) && have(small))
-                std::printf("  %-24s %.2f\n", b, seconds_[big] / seconds_[small]);
+            if (has(big) && has(small)) std::printf("  %-24s %.2f\n", b, at(big) / at(small));
         }
-        if (have("BM_Road/csv/1000000") || have("BM_Road/sima/1000000")) {
+        if (has("BM_Road/csv/1000000") || has("BM_Road/sima/1000000")) {
             std::printf(
                 "\nPeak memory of a fresh process, 1M points (goal: road at most 250 "
                 "MiB):\n");
@@ -461,28 +425,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                         peak_of_fresh_process("road-plot", files().path(1'000'000, false)));
         }
     }
-
-  private:
-    // "BM_Road/csv/1000000/manual_time" -> "BM_Road/csv/1000000"
-    static std::string key(std::string name) {
-        for (const char* suffix : {"/manual_time", "/real_time", "/iterations:1"}) {
-            const size_t at = name.find(suffix);
-            if (at != std::string::npos) name.erase(at, std::string(suffix).size());
-        }
-        return name;
-    }
-    std::map<std::string, double> seconds_;  // milliseconds
-    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--process") return one_process(argv[2], argv[3]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run(argc, argv, reporter);
 }

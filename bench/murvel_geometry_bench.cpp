@@ -4,11 +4,12 @@
 // RotateXYZ against Eigen and Inside against Boost.Geometry's within: at least 1.0).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <Eigen/Geometry>
 #include <boost/geometry.hpp>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,23 +198,13 @@ void BM_CalcSpline3Frame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcSpline3Frame1000);
 
-// Keeps every run's time so that each pair's ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each pair's ratio after the runs.
+class RatioReporter : public bench_support::FigureReporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                ns_[r.run_name.str()] = r.GetAdjustedCPUTime();
-                medians_[r.run_name.str()] = true;
-            } else if (r.run_type == Run::RT_Iteration && !medians_[r.run_name.str()]) {
-                ns_[r.run_name.str()] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+    RatioReporter() : FigureReporter(true) {}
+
+  protected:
+    void ratios() override {
         std::printf("\nPeer's time / Murvel's time (at least 1.0: Murvel as fast or faster):\n");
         const std::pair<const char*, const char*> pairs[] = {
             {"BM_RotateXYZ", "BM_EigenAngleAxisRotation"},
@@ -222,24 +213,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"BM_SetMinmaxXYZ", "BM_BoostExpandBox"},
         };
         for (const auto& [ours, peer] : pairs) {
-            if (ns_.count(ours) && ns_.count(peer))
-                std::printf("  %-20s %6.1f ns   %-28s %6.1f ns   ratio %.2f\n", ours, ns_[ours],
-                            peer, ns_[peer], ns_[peer] / ns_[ours]);
+            if (has(ours) && has(peer))
+                std::printf("  %-20s %6.1f ns   %-28s %6.1f ns   ratio %.2f\n", ours, at(ours),
+                            peer, at(peer), at(peer) / at(ours));
         }
     }
-
-  private:
-    std::map<std::string, double> ns_;
-    std::map<std::string, bool> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run(argc, argv, reporter);
 }
