@@ -274,7 +274,7 @@ std::string frmEditFile::column_count_refusal() const {
     // A row's fields: up to its last cell that holds text.
     const auto filled = [this](int row) {
         int last = flg.Cols() - 1;
-        while (last > 0 && flg.TextMatrix(row, last).empty())
+        while (last > 0 && flg.Cell(row, last).empty())
             --last;
         return last;
     };
