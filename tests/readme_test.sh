@@ -7,7 +7,7 @@
 # Every line of a ```sh block is a command; a line joined by " && " is taken step by step.
 # Steps whose work the build itself has done (the set-up, configuring, building, running the
 # tests) or that belong to another build (the fuzzers) are not run again; a benchmark
-# program is only asked to list its benchmarks. Every other step must succeed. A ```text
+# program, when it was built, is only asked to list its benchmarks. Every other step must succeed. A ```text
 # block after a command holds lines of its output ("..." stands for lines left out): they
 # must appear in the output in that order.
 #
@@ -46,10 +46,13 @@ run_step() {
         return
     fi
     if [[ $step =~ $benchmark ]]; then
+        # Built only when its libraries are there (configure says which are left out).
         local program=${step%% *}
-        if [ -d build/release/bench ]; then
+        if [ -x "$program" ]; then
             "$program" --benchmark_list_tests </dev/null >/dev/null || fail "$program does not run"
             echo "(listed) $program"
+        else
+            echo "(not built) $program"
         fi
         return
     fi
