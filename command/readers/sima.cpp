@@ -92,6 +92,11 @@ SimaPoints read_points(const Source& source, ReplacedNames* replaced) {
 
 }  // namespace
 
+bool is_sima_file(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    return platform::text::lcase(ext) == ".sim";
+}
+
 SimaPoints read_sima_points(const std::filesystem::path& path, ReplacedNames* replaced) {
     return read_points(path, replaced);
 }

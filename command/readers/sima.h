@@ -31,6 +31,10 @@ using SimaPoints = platform::heap::BulkVector<SimaPoint>;
 
 namespace readers {
 
+// Whether the coordinate file at `path` is a SIMA file: its extension is "sim" in any case
+// ("x.sim", "X.SIM", "x.Sim"), as the file step's list shows every one of them.
+bool is_sima_file(const std::string& path);
+
 // The accepted records whose name held bytes that are not code page 932 text (shown as
 // U+FFFD): how many, and the file line of the first.
 struct ReplacedNames {
