@@ -102,14 +102,15 @@ void frmEditFile::LoadTextTable() {
             for (int32_t i = 0; i < fields; ++i)
                 flg.SetTextMatrix(row + 1, i + 1, std::string(table.field(row, i)));
         }
+        if (table.utf8()) say_read_as_utf8();
         warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });
 }
 
 bool frmEditFile::LoadSimaTable() {
     SimaPoints points;
-    readers::ReplacedNames replaced;
-    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &replaced);
+    readers::SimaNotes notes;
+    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &notes);
     // The reader has shown its own failure box and kept no point.
     if (points.empty()) return false;
     if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
@@ -132,7 +133,9 @@ bool frmEditFile::LoadSimaTable() {
         flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
         flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
     }
-    warn_replaced(replaced.first_line, replaced.lines);
+    if (notes.utf8) say_read_as_utf8();
+    warn_replaced(notes.first_replaced_line, notes.replaced_lines);
+    warn_unread_records(notes.first_unread_line, notes.unread_lines);
     return true;
 }
 

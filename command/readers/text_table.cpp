@@ -15,15 +15,22 @@ namespace {
     throw rt::RuntimeError(rt::err::kOutOfMemory, what);
 }
 
+// Nothing but spaces and tabs, or nothing at all.
+bool is_blank(std::string_view s) {
+    return s.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string TextTable::number_text(int32_t r) const {
-    return field_count(r) == 0 ? std::string() : std::to_string(static_cast<int64_t>(r) + 1);
+    first_field(r);  // error 9 outside the table
+    return std::to_string(static_cast<int64_t>(r) + 1);
 }
 
 TextTable TextTableBuilder::finish() {
     table_.replaced_lines_ = decoder_.replaced_lines();
     table_.first_replaced_line_ = decoder_.first_replaced_line();
+    table_.utf8_ = decoder_.encoding() == Encoding::utf8;
     return std::move(table_);
 }
 
@@ -49,12 +56,14 @@ void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
     if (bytes > TextTable::kMaxTextBytes - t.text_.size()) too_large("ファイルが大きすぎます");
 }
 
-void TextTableBuilder::add_line(std::string_view raw) {
+void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
     TextTable& t = table_;
+    std::string_view s = decoder_.decode(raw, line);
+    // A blank line holds no point: no row (an empty line after the last, CR CR LF endings).
+    if (is_blank(s)) return;
     if (t.rows() >= TextTable::kMaxRows) {
         too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
     }
-    std::string_view s = decoder_.decode(raw, t.rows() + 1);
 
     t.row_first_.push_back(static_cast<uint32_t>(t.field_end_.size()));
     size_t fields = 0;
@@ -101,6 +110,7 @@ struct LineCounts {
 
 LineCounts count_line(std::string_view s) {
     LineCounts n;
+    if (is_blank(s)) return n;
     size_t commas = 0;
     for (char c : s) {
         commas += c == ',';
@@ -118,26 +128,28 @@ LineCounts count_line(std::string_view s) {
     return n;
 }
 
-// Reads the lines twice: first counting rows, fields and text, so that the table is
-// allocated once at its size, then building it.
+// Reads the lines twice: first finding the encoding and counting rows, fields and text, so
+// that the table is allocated once at its size, then building it.
 template <class Source>
 TextTable read_table(const Source& source) {
     uint64_t rows = 0;
     uint64_t fields = 0;
     uint64_t text = 0;
-    for_each_line(source, [&](std::string_view line, int64_t) {
-        ++rows;
+    EncodingProbe probe;
+    for_each_line(source, [&](std::string_view line, int64_t number) {
+        probe.see(line, number);
         const LineCounts n = count_line(line);
+        rows += n.fields > 0;
         fields += n.fields;
         // A byte from 0x80 up decodes to at most three bytes (a half-width kana, or the
         // replacement of a byte that is no character); each field has one separator.
         text += line.size() + 2 * n.high + 1;
         return rows <= TextTable::kMaxRows && fields <= TextTable::kMaxFields;
     });
-    TextTableBuilder builder;
+    TextTableBuilder builder(probe.encoding());
     builder.reserve(rows, fields, text);
-    for_each_line(source, [&](std::string_view line, int64_t) {
-        builder.add_line(line);
+    for_each_line(source, [&](std::string_view line, int64_t number) {
+        builder.add_line(line, number);
         return true;
     });
     return builder.finish();
