@@ -17,6 +17,10 @@
  *   TessarkDialogScriptEnd()
  *       How the last scripted run ended: TESSARK_SCRIPT_... below.
  *
+ *   TessarkFormList()
+ *       Every dialog of the command with its controls (name, kind, caption), as UTF-8
+ *       text: the names a script uses. The text lives as long as the library.
+ *
  * Plain C, so any host can use it through dlsym. */
 #ifdef __cplusplus
 extern "C" {
@@ -35,6 +39,7 @@ enum {
 
 int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user);
 int TessarkDialogScriptEnd(void);
+const char* TessarkFormList(void);
 
 #ifdef __cplusplus
 }

@@ -32,4 +32,8 @@ int set_dialog_script(const std::string& library, const char* script,
                       void (*print)(const char* utf8_line, void* user), void* user);
 int dialog_script_end(const std::string& library);
 
+// The library's listing of the command's dialogs and their controls (its
+// "TessarkFormList" export).
+std::string form_list(const std::string& library);
+
 }  // namespace host
