@@ -45,18 +45,19 @@ class SimaParser {
     void add_line(std::string_view line, int64_t number) {
         if (!may_be_point_record(line)) return;
         // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
+        // Fields are a few bytes each: one pass over the bytes finds their commas.
         std::array<std::string_view, kFields> f;
         size_t n = 0;
-        for (std::string_view rest = line; n < kFields; ++n) {
-            const size_t comma = rest.find(',');
-            f[n] = rest.substr(0, comma);
-            if (comma == std::string_view::npos) {
-                ++n;
-                break;
+        size_t start = 0;
+        for (size_t at = 0; at < line.size() && n + 1 < kFields; ++at) {
+            if (line[at] == ',') {
+                f[n++] = line.substr(start, at - start);
+                start = at + 1;
             }
-            rest.remove_prefix(comma + 1);
         }
-        if (f[0] != kPointRecord || n < kMinFields) {
+        f[n] = line.substr(start, line.find(',', start) - start);
+        const size_t fields = n + 1;  // at most kFields
+        if (f[0] != kPointRecord || fields < kMinFields) {
             if (meant_as_point_record(f[0]) && unread_lines_++ == 0) first_unread_line_ = number;
             return;
         }
@@ -65,7 +66,7 @@ class SimaParser {
         p.Name = std::string(trim(names_.decode(f[2], number)));
         p.X = rt::to_double(trim(f[3]));
         p.Y = rt::to_double(trim(f[4]));
-        const std::string_view h = n > 5 ? trim(f[5]) : std::string_view();
+        const std::string_view h = fields == kFields ? trim(f[5]) : std::string_view();
         p.H = h.empty() ? 0.0 : rt::to_double(h);
         points_.push_back(std::move(p));
     }
