@@ -28,6 +28,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/like.h"
 #include "platform/runtime/numtext.h"
+#include "platform/text/escape.h"
 
 namespace command::UserCommand {
 
@@ -313,7 +314,8 @@ Plan plan_plot() {
     try {
         control::ZolOptCmd120::VersionToNumber(control::ZolOptModule120::gHostVersion);
     } catch (...) {
-        rethrow_with_context("ホストのバージョン「" + control::ZolOptModule120::gHostVersion +
+        rethrow_with_context("ホストのバージョン「" +
+                             platform::text::visible_text(control::ZolOptModule120::gHostVersion) +
                              "」: ");
     }
     for (int k = 0; k < kConditionCount; ++k) {
@@ -329,7 +331,7 @@ Plan plan_plot() {
             plan.patterns[static_cast<size_t>(k)].emplace(c->NamePattern);
         } catch (...) {
             rethrow_with_context("作図条件 " + std::to_string(k + 1) + " の測点名パターン「" +
-                                 c->NamePattern + "」: ");
+                                 platform::text::visible_text(c->NamePattern) + "」: ");
         }
     }
 

@@ -331,6 +331,12 @@ TEST_F(PlotTest, FaultsFoundBeforeAnythingIsSent) {
              m.gConditions(1).NamePattern = "[A";
          },
          "93\r\n作図条件 2 の測点名パターン「[A」: パターン文字列が正しくありません"},
+        {"a bad pattern with a control character",
+         [](auto& m) {
+             m.gConditions(0).Enabled = -1;
+             m.gConditions(0).NamePattern = "[\x1b";
+         },
+         "93\r\n作図条件 1 の測点名パターン「[\\x1B」: パターン文字列が正しくありません"},
         {"scale 0", [](auto& m) { m.gScale = 0; }, "11\r\n縮尺 1/0: 0 で割ろうとしました"},
         {"no point table", [](auto& m) { m.gPointTable.erase(); },
          "9\r\n座標データ: 添字が有効な範囲にありません"},
