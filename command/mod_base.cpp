@@ -37,18 +37,21 @@ void PointTable::push_row(const Row& row) {
 
 void PointTable::erase() {
     ui::TextCells().swap(cells_);
+    numbers_.reset();
     first_ = 0;
     columns_ = {0, 1, 2, 3};
     allocated_ = false;
 }
 
 void PointTable::adopt(ui::TextCells cells, size_t first_row,
-                       const std::array<uint32_t, kColumns>& columns) {
+                       const std::array<uint32_t, kColumns>& columns,
+                       std::shared_ptr<const PointNumberTable> numbers) {
     erase();
     if (first_row > cells.rows()) throw rt::RuntimeError(rt::err::kSubscript);
     cells_.swap(cells);
     first_ = first_row;
     columns_ = columns;
+    numbers_ = std::move(numbers);
     allocated_ = true;
 }
 
@@ -64,27 +67,9 @@ int32_t PointTable::last_row() const {
     return static_cast<int32_t>(row_count()) - 1;
 }
 
-size_t PointTable::cell_row(int32_t row) const {
-    if (!allocated_ || row < 0 || static_cast<size_t>(row) >= row_count()) {
-        throw rt::RuntimeError(rt::err::kSubscript);
-    }
-    return first_ + static_cast<size_t>(row);
-}
-
-std::string_view PointTable::cell(int32_t column, int32_t row) const {
-    if (column < 0 || column >= kColumns) throw rt::RuntimeError(rt::err::kSubscript);
-    return cells_.get(cell_row(row), columns_[static_cast<size_t>(column)]);
-}
-
 void PointTable::set_cell(int32_t column, int32_t row, std::string_view text) {
     if (column < 0 || column >= kColumns) throw rt::RuntimeError(rt::err::kSubscript);
     cells_.set(cell_row(row), columns_[static_cast<size_t>(column)], text);
-}
-
-PointTable::Row PointTable::row(int32_t r) const {
-    const size_t at = cell_row(r);
-    return {cells_.get(at, columns_[0]), cells_.get(at, columns_[1]), cells_.get(at, columns_[2]),
-            cells_.get(at, columns_[3])};
 }
 
 int32_t& ModBase::condition_color(int k) {

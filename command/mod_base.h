@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,16 @@ class Table {
     std::vector<T> items_;
 };
 
+// The numbers of a point as a reader read them from its file: X (north), Y (east) and the
+// elevation, each exactly what the strict conversion reads from the text the reader wrote
+// into the point's cells.
+struct PointNumbers {
+    double north = 0;
+    double east = 0;
+    double elevation = 0;
+};
+using PointNumberTable = platform::heap::BulkArray<PointNumbers>;
+
 // The point table: four text columns per point — point name, survey Y (east), survey X
 // (north), elevation — addressed column first. The cells live in one text arena (TextCells),
 // so a million points take a few large blocks rather than four strings each; rows grow by
@@ -80,6 +91,11 @@ class Table {
 // table step hands its grid's cells over as they are: the table then reads its columns from
 // the grid's rows and columns (name, Y, X, elevation = grid columns 1, 3, 2, 4 of rows 1..),
 // without copying a cell.
+//
+// The SIMA reader also keeps the numbers it read (PointNumberTable), so that the preview and
+// the plot do not read back the texts it wrote from them: a row's numbers are found by its
+// row tag (TextCells), which the reader sets and any write to the row's coordinate or
+// elevation cells clears; a row without them is read from its texts.
 class PointTable {
   public:
     static constexpr int32_t kColumns = 4;
@@ -99,29 +115,52 @@ class PointTable {
     int32_t last_row() const;
     size_t row_count() const { return allocated_ ? cells_.rows() - first_ : 0; }
     // Cell (column, row): error 9 outside the table.
-    std::string_view cell(int32_t column, int32_t row) const;
+    std::string_view cell(int32_t column, int32_t row) const {
+        if (column < 0 || column >= kColumns) {
+            throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+        }
+        return cells_.get(cell_row(row), columns_[static_cast<size_t>(column)]);
+    }
     void set_cell(int32_t column, int32_t row, std::string_view text);
     // The cells of row r: error 9 outside the table.
-    Row row(int32_t r) const;
+    Row row(int32_t r) const {
+        const size_t at = cell_row(r);
+        return {cells_.get(at, columns_[0]), cells_.get(at, columns_[1]),
+                cells_.get(at, columns_[2]), cells_.get(at, columns_[3])};
+    }
     // Bytes of the block that holds the cells' text, those no cell refers to any more
     // included.
     size_t text_bytes() const { return cells_.text_size(); }
 
     // Takes cells over as the table (any earlier content is dropped): point row r is row
-    // first_row + r of the cells, and table column k their column columns[k].
-    void adopt(ui::TextCells cells, size_t first_row,
-               const std::array<uint32_t, kColumns>& columns);
+    // first_row + r of the cells, and table column k their column columns[k]. A row tagged t
+    // has its numbers at numbers[t - 1].
+    void adopt(ui::TextCells cells, size_t first_row, const std::array<uint32_t, kColumns>& columns,
+               std::shared_ptr<const PointNumberTable> numbers = nullptr);
+    // The numbers of row r as its reader read them while its cells are as the reader wrote
+    // them; null when there are none (the texts are to be read). Error 9 outside the table.
+    const PointNumbers* numbers(int32_t r) const {
+        const uint32_t tag = cells_.tag(cell_row(r));
+        if (tag == 0 || !numbers_ || tag > numbers_->size()) return nullptr;
+        return &(*numbers_)[tag - 1];
+    }
     // Gives the cells back as they were adopted (rows before first_row included) and
     // leaves the table unallocated.
     ui::TextCells release();
 
   private:
-    size_t cell_row(int32_t row) const;
+    size_t cell_row(int32_t row) const {
+        if (!allocated_ || row < 0 || static_cast<size_t>(row) >= row_count()) {
+            throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
+        }
+        return first_ + static_cast<size_t>(row);
+    }
 
     bool allocated_ = false;
     ui::TextCells cells_;
     size_t first_ = 0;
     std::array<uint32_t, kColumns> columns_{0, 1, 2, 3};
+    std::shared_ptr<const PointNumberTable> numbers_;
 };
 
 // A paper the command offers: its name, the host's paper type and its size in millimetres,

@@ -291,9 +291,9 @@ int choose_condition(const Plan& plan, std::string_view name) {
 
 // The drawing position of a survey point (X north, Y east): turned about the plot origin,
 // then metres to millimetres with the origin at the centre of the paper.
-std::array<double, 2> drawing_position(const Plan& plan, const PointTable::Row& row) {
+std::array<double, 2> drawing_position(const Plan& plan, int32_t row) {
     const ModBase& m = mod_base();
-    const readers::PointValues v = readers::read_point_values(row);
+    const readers::PointValues v = readers::read_point_values(m.gPointTable, row);
     double dX = sub(v.north, m.gOriginX);
     double dY = sub(v.east, m.gOriginY);
     if (m.gRotationAngle != 0) {
@@ -361,15 +361,15 @@ Plan plan_plot() {
     plan.at.reserve(static_cast<size_t>(last) + 1);
     plan.condition.reserve(static_cast<size_t>(last) + 1);
     for (int32_t i = 0; i <= last; ++i) {
-        const PointTable::Row row = m.gPointTable.row(i);
+        const std::string_view name = m.gPointTable.cell(0, i);
         try {
-            const auto at = drawing_position(plan, row);
-            const int k = choose_condition(plan, row[0]);
+            const auto at = drawing_position(plan, i);
+            const int k = choose_condition(plan, name);
             check_reach(at[0], at[1], style_of(plan, k).reach);
             plan.at.push_back(at);
             plan.condition.push_back(static_cast<int8_t>(k));
         } catch (...) {
-            rethrow_with_context(readers::point_row_context(int64_t{i} + 1, row[0]));
+            rethrow_with_context(readers::point_row_context(int64_t{i} + 1, name));
         }
     }
     return plan;

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a text coordinate table. The reader either refuses the input as
 // too large (error 7) or returns one row per line that is not blank, numbered from 1, every
-// row with a field and narrower than the grid, and every field valid UTF-8.
+// row with a field and narrower than the grid, and every field valid UTF-8; and reading in
+// small blocks without cutting comma lines straight into the table gives the same table.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -27,12 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(static_cast<size_t>(t.rows()) <= lines && static_cast<size_t>(t.rows()) + 1 >= lines);
         check(t.columns() >= 2 && t.columns() <= TextTable::kMaxColumns);
         check((t.replaced_lines() == 0) == (t.first_replaced_line() == 0));
+        command::readers::ReadOptions general;
+        general.block_size = 3;
+        general.shortcuts = false;
+        const TextTable g = command::readers::parse_text_table(bytes, general);
+        check(g.rows() == t.rows() && g.columns() == t.columns() && g.utf8() == t.utf8() &&
+              g.replaced_lines() == t.replaced_lines() &&
+              g.first_replaced_line() == t.first_replaced_line());
         for (int32_t r = 0; r < t.rows(); ++r) {
             const int32_t n = t.field_count(r);
             check(n >= 1 && n < t.columns());
             check(t.number_text(r) == std::to_string(r + 1));
-            for (int32_t i = 0; i < n; ++i)
+            check(g.field_count(r) == n);
+            for (int32_t i = 0; i < n; ++i) {
                 check(platform::text::is_valid_utf8(t.field(r, i)));
+                check(g.field(r, i) == t.field(r, i));
+            }
         }
     } catch (const platform::runtime::RuntimeError& e) {
         check(e.number() == platform::runtime::err::kOutOfMemory);

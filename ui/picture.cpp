@@ -135,6 +135,43 @@ void PictureBox::push(double x, double y, uint32_t style, uint32_t extra) {
 }
 
 PictureBox::ItemRef PictureBox::item_at(size_t i) const {
+    // The runs are few (one per preview drawn): the item is found by going through them.
+    size_t recs_passed = 0;  // items of recs_ before the run looked at
+    size_t items_passed = 0;
+    for (const Run& run : runs_) {
+        const size_t recs_here = run.recs_before - recs_passed;
+        if (i < items_passed + recs_here) return rec_item(recs_passed + (i - items_passed));
+        items_passed += recs_here;
+        recs_passed = run.recs_before;
+        const size_t count = 2 * run.points->size();
+        if (i < items_passed + count) return run_item(run, i - items_passed);
+        items_passed += count;
+    }
+    return rec_item(recs_passed + (i - items_passed));
+}
+
+PictureBox::ItemRef PictureBox::run_item(const Run& run, size_t i) const {
+    const auto [x, y] = run.points->at(i / 2);
+    const Style& st = styles_[i % 2 == 0 ? run.text_style : run.circle_style];
+    ItemRef it;
+    it.kind = st.kind;
+    it.x = x;
+    it.y = y;
+    it.color = st.color;
+    it.scale = &scales_[st.scale];
+    it.persistent = st.persistent;
+    if (st.kind == Item::Kind::kText) {
+        it.text = run.points->name(i / 2);
+        it.font_size = st.font_size;
+    } else {
+        it.radius = st.radius;
+        it.x2 = x;
+        it.y2 = y;
+    }
+    return it;
+}
+
+PictureBox::ItemRef PictureBox::rec_item(size_t i) const {
     const Rec& r = recs_[i];
     const Style& st = styles_[r.style];
     ItemRef it;
@@ -175,7 +212,7 @@ void PictureBox::reserve(size_t items, size_t text_bytes) {
 size_t PictureBox::image_memory() const {
     return recs_.capacity() * sizeof(Rec) + texts_.capacity() +
            line_ends_.capacity() * sizeof(line_ends_[0]) + styles_.capacity() * sizeof(Style) +
-           scales_.capacity() * sizeof(ScaleRect);
+           scales_.capacity() * sizeof(ScaleRect) + runs_.capacity() * sizeof(Run);
 }
 
 void PictureBox::Print(std::string_view text, bool new_line) {
@@ -216,6 +253,22 @@ void PictureBox::PSet(double x, double y) {
     draw(Item::Kind::kPoint, x, y, x, y, 0, fore_color_);
 }
 
+void PictureBox::DrawLabelledPoints(std::shared_ptr<const LabelledPoints> points, double r) {
+    const size_t n = points->size();
+    if (n == 0) return;
+    Run run;
+    run.recs_before = recs_.size();
+    run.text_style = style_of(Item::Kind::kText, fore_color_, FontSize(), 0);
+    run.circle_style = style_of(Item::Kind::kCircle, fore_color_, 0, r);
+    const auto [x, y] = points->at(n - 1);
+    run.points = std::move(points);
+    runs_.push_back(std::move(run));
+    run_items_ += 2 * n;
+    // The last circle leaves the current position at its centre.
+    current_x_ = x;
+    current_y_ = y;
+}
+
 void PictureBox::draw(Item::Kind kind, double x, double y, double x2, double y2, double r,
                       long color) {
     uint32_t extra = 0;
@@ -232,6 +285,8 @@ void PictureBox::draw(Item::Kind kind, double x, double y, double x2, double y2,
 
 void PictureBox::Cls() {
     recs_.clear();
+    runs_.clear();
+    run_items_ = 0;
     texts_.clear();
     line_ends_.clear();
     styles_.clear();
@@ -247,12 +302,27 @@ void PictureBox::FreeImage() {
     platform::heap::BulkVector<Rec>().swap(recs_);
     platform::heap::BulkString().swap(texts_);
     std::vector<std::pair<double, double>>().swap(line_ends_);
+    std::vector<Run>().swap(runs_);
 }
 
 void PictureBox::repaint() {
-    // The items that do not persist go; so does everything when none is left.
-    std::erase_if(recs_, [this](const Rec& r) { return !styles_[r.style].persistent; });
-    if (recs_.empty()) Cls();
+    // The items that do not persist go; so does everything when none is left. A run keeps
+    // its place among the items that stay.
+    size_t kept = 0;
+    size_t run = 0;
+    for (size_t i = 0; i < recs_.size(); ++i) {
+        for (; run < runs_.size() && runs_[run].recs_before == i; ++run)
+            runs_[run].recs_before = kept;
+        if (styles_[recs_[i].style].persistent) recs_[kept++] = recs_[i];
+    }
+    for (; run < runs_.size(); ++run)
+        runs_[run].recs_before = kept;
+    recs_.resize(kept);
+    std::erase_if(runs_, [this](const Run& r) { return !styles_[r.text_style].persistent; });
+    run_items_ = 0;
+    for (const Run& r : runs_)
+        run_items_ += 2 * r.points->size();
+    if (recs_.empty() && runs_.empty()) Cls();
 }
 
 void PictureBox::WriteSvg(std::ostream& out) const {
@@ -299,7 +369,7 @@ std::string PictureBox::Svg() const {
 
 std::string PictureBox::describe() const {
     std::string s = "picture, back colour " + colour(back_color_);
-    if (!recs_.empty()) s += ", " + std::to_string(recs_.size()) + " items drawn";
+    if (item_count() > 0) s += ", " + std::to_string(item_count()) + " items drawn";
     return s;
 }
 

@@ -11,7 +11,11 @@
 // What is drawn is kept compactly, since a preview may hold a million points: each item is
 // its kind and position (two doubles) with an index into the few distinct styles (kind,
 // colour, font size, radius, scale, persistence) in use; texts lie in one arena and line
-// ends in a side table. Reading the items back:
+// ends in a side table. A preview's points, each a name printed at the point and a circle
+// about it, are drawn at once as one run (DrawLabelledPoints) that keeps the caller's
+// points and reads their names and positions only when the items are read: the box then
+// costs nothing per point, and answers every reading as if each had been drawn in turn.
+// Reading the items back:
 //   - for_each_item(f) calls f(const ItemRef&) for every item in drawing order, without
 //     copying anything: kind, x, y (text position, circle centre, line start, point), x2, y2
 //     (line end; the position for circles and points, 0 for texts), radius (circles, in
@@ -25,9 +29,11 @@
 // was drawn is lost when the form is painted anew, that is when it is shown after Form_Load
 // and when a form opened over it closes (message boxes do not count). With AutoRedraw true the
 // image persists.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -99,8 +105,8 @@ class PictureBox : public Control {
             size_t i_ = 0;
         };
         explicit ItemView(const PictureBox& box) : box_(&box) {}
-        size_t size() const { return box_->recs_.size(); }
-        bool empty() const { return box_->recs_.empty(); }
+        size_t size() const { return box_->item_count(); }
+        bool empty() const { return box_->item_count() == 0; }
         Item operator[](size_t i) const { return box_->item_at(i).to_item(); }
         Item front() const { return (*this)[0]; }
         Item back() const { return (*this)[size() - 1]; }
@@ -109,6 +115,17 @@ class PictureBox : public Control {
 
       private:
         const PictureBox* box_;
+    };
+
+    // Points for DrawLabelledPoints: how many, and the name and position (user units, in
+    // the scale in effect when the run is drawn) of each. The box keeps them while the run
+    // is in its image; answers must not change in that time, nor fail.
+    class LabelledPoints {
+      public:
+        virtual ~LabelledPoints() = default;
+        virtual size_t size() const = 0;
+        virtual std::string_view name(size_t i) const = 0;
+        virtual std::array<double, 2> at(size_t i) const = 0;
     };
 
     PictureBox(Form& form, std::string name) : PictureBox(&form, std::move(name)) {}
@@ -146,6 +163,10 @@ class PictureBox : public Control {
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, long color);
     void PSet(double x, double y);
+    // Draws each point as SetCurrentX, SetCurrentY to its position, Print of its name and
+    // Circle of radius r about it would, one point after the other, in the fore colour; the
+    // items are the same and so is the current position afterwards.
+    void DrawLabelledPoints(std::shared_ptr<const LabelledPoints> points, double r);
     // Clears the drawing; the current position goes back to 0, 0.
     void Cls();
     // Cls, and the memory the drawing took is given back (a form that unloads lets go of a
@@ -156,11 +177,18 @@ class PictureBox : public Control {
     double TextHeight(std::string_view text) const;
 
     ItemView items() const { return ItemView(*this); }
-    size_t item_count() const { return recs_.size(); }
+    size_t item_count() const { return recs_.size() + run_items_; }
     template <class F>
     void for_each_item(F&& f) const {
-        for (size_t i = 0; i < recs_.size(); ++i)
-            f(item_at(i));
+        size_t rec = 0;
+        for (const Run& run : runs_) {
+            for (; rec < run.recs_before; ++rec)
+                f(rec_item(rec));
+            for (size_t i = 0; i < 2 * run.points->size(); ++i)
+                f(run_item(run, i));
+        }
+        for (; rec < recs_.size(); ++rec)
+            f(rec_item(rec));
     }
     // Room for so many more items and bytes of text (a hint for a large drawing).
     void reserve(size_t items, size_t text_bytes);
@@ -203,7 +231,20 @@ class PictureBox : public Control {
         bool operator<(const Style& o) const { return key() < o.key(); }
     };
 
+    // A run of labelled points: drawn after the first recs_before items of recs_, in the
+    // styles of its texts and circles.
+    struct Run {
+        std::shared_ptr<const LabelledPoints> points;
+        size_t recs_before = 0;
+        uint32_t text_style = 0;
+        uint32_t circle_style = 0;
+    };
+
+    // Item i in drawing order.
     ItemRef item_at(size_t i) const;
+    ItemRef rec_item(size_t rec) const;
+    // Item i of a run: the name of point i / 2, or for odd i its circle.
+    ItemRef run_item(const Run& run, size_t i) const;
     uint32_t style_of(Item::Kind kind, long color, double font_size, double radius);
     void push(double x, double y, uint32_t style, uint32_t extra);
     // Records a circle, line or point and moves the current position to (x2, y2).
@@ -222,6 +263,8 @@ class PictureBox : public Control {
     std::vector<ScaleRect> scales_;
     platform::heap::BulkString texts_;  // each text: its length (4 bytes), then its bytes
     std::vector<std::pair<double, double>> line_ends_;
+    std::vector<Run> runs_;
+    size_t run_items_ = 0;  // items of all runs
     uint32_t last_style_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};  // by kind
 };
 

@@ -23,7 +23,7 @@ constexpr size_t kMaxEntries = UINT32_MAX;
 
 bool TextCells::inside(std::string_view text) const {
     const std::less_equal<const char*> le;
-    return !text.empty() && le(text_.data(), text.data()) &&
+    return !text.empty() && !text_.empty() && le(text_.data(), text.data()) &&
            le(text.data() + text.size(), text_.data() + text_.size());
 }
 
@@ -51,6 +51,8 @@ void TextCells::make_room(size_t cells, size_t bytes) {
 void TextCells::set(size_t row, size_t col, std::string_view text) {
     Row r = rows_[row];
     if (col >= r.count && text.empty()) return;  // empty already
+    touch(rows_[row], col);
+    r.tag = rows_[row].tag;
     if (inside(text)) {
         // A cell of this table: the arena may move while it is written.
         const std::string own(text);
@@ -63,8 +65,8 @@ void TextCells::set(size_t row, size_t col, std::string_view text) {
         make_room(col + 1 - r.count, text.size());
         r = rows_[row];
         if (at_end(r)) {
-            cells_.insert(cells_.end(), col - r.count, static_cast<uint32_t>(text_.size()));
-            text_.append(text);
+            cells_.resize(cells_.size() + (col - r.count), static_cast<uint32_t>(text_.size()));
+            text_.append(text.data(), text.size());
             cells_.push_back(static_cast<uint32_t>(text_.size()));
             rows_[row].count = static_cast<uint32_t>(count);
             return;
@@ -80,16 +82,16 @@ void TextCells::set(size_t row, size_t col, std::string_view text) {
     cells_.push_back(static_cast<uint32_t>(text_.size()));
     for (size_t i = 0; i < count; ++i) {
         if (i == col) {
-            text_.append(text);
+            text_.append(text.data(), text.size());
         } else if (i < r.count) {
             // Copied by offsets: appending may move the arena.
             const uint32_t b = cells_[r.first + i], e = cells_[r.first + i + 1];
-            text_.append(text_, b, e - b);
+            text_.append(text_.data() + b, e - b);
         }
         cells_.push_back(static_cast<uint32_t>(text_.size()));
     }
     drop_run(r);
-    rows_[row] = {first, static_cast<uint32_t>(count)};
+    rows_[row] = {first, static_cast<uint32_t>(count), r.tag};
 }
 
 void TextCells::append_row(std::span<const std::string_view> cells) {
@@ -128,7 +130,7 @@ void TextCells::move_to_end(size_t row) {
         const uint32_t end = cells_[r.first + i] - b + base;
         cells_.push_back(end);
     }
-    text_.append(text_, b, e - b);
+    text_.append(text_.data() + b, e - b);
     drop_run(r);
     rows_[row].first = first;
 }
@@ -147,11 +149,12 @@ void TextCells::add_cell(std::string_view text) {
     }
     make_room(2, text.size());
     Row& r = rows_.back();
+    touch(r, r.count);
     if (r.count == 0) {
         r.first = static_cast<uint32_t>(cells_.size());
         cells_.push_back(static_cast<uint32_t>(text_.size()));
     }
-    text_.append(text);
+    text_.append(text.data(), text.size());
     cells_.push_back(static_cast<uint32_t>(text_.size()));
     ++r.count;
 }
@@ -163,24 +166,25 @@ void TextCells::resize(size_t rows) {
     // A table cut down from a large one gives the memory of its rows back.
     if (rows_.capacity() > 4 * rows_.size() + 1024) rows_.shrink_to_fit();
     if (rows_.empty() || (unused_text_ == text_.size() && unused_cells_ == cells_.size())) {
-        platform::heap::BulkVector<uint32_t>().swap(cells_);
-        platform::heap::BulkString().swap(text_);
+        cells_.release();
+        text_.release();
         unused_cells_ = unused_text_ = 0;
     }
 }
 
 void TextCells::insert_row(size_t at) {
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{});
+    rows_.insert(at, Row{});
 }
 
 void TextCells::erase_row(size_t at) {
     drop_run(rows_[at]);
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    rows_.erase(at);
 }
 
 void TextCells::limit_columns(size_t cols) {
     for (Row& r : rows_) {
         if (r.count <= cols) continue;
+        if (cols <= watch_last_ && r.count > watch_first_) r.tag = 0;
         // The cells cut off stay in the arena unused until it is compacted.
         unused_cells_ += r.count - cols;
         unused_text_ += cells_[r.first + r.count] - cells_[r.first + cols];
@@ -195,8 +199,8 @@ void TextCells::limit_columns(size_t cols) {
 void TextCells::clear_cells() {
     for (Row& r : rows_)
         r = {};
-    platform::heap::BulkVector<uint32_t>().swap(cells_);
-    platform::heap::BulkString().swap(text_);
+    cells_.release();
+    text_.release();
     unused_cells_ = unused_text_ = 0;
 }
 
@@ -206,8 +210,14 @@ void TextCells::reserve(size_t rows, size_t cells, size_t text_bytes) {
     text_.reserve(std::min(text_bytes, kMaxEntries));
 }
 
+void TextCells::reserve_estimate(size_t rows, size_t cells, size_t text_bytes) {
+    rows_.reserve_estimate(rows);
+    cells_.reserve_estimate(std::min(cells, kMaxEntries));
+    text_.reserve_estimate(std::min(text_bytes, kMaxEntries));
+}
+
 size_t TextCells::memory_bytes() const {
-    return rows_.capacity() * sizeof(Row) + cells_.capacity() * sizeof(uint32_t) + text_.capacity();
+    return rows_.memory_bytes() + cells_.memory_bytes() + text_.memory_bytes();
 }
 
 void TextCells::swap(TextCells& other) noexcept {
@@ -216,11 +226,13 @@ void TextCells::swap(TextCells& other) noexcept {
     text_.swap(other.text_);
     std::swap(unused_cells_, other.unused_cells_);
     std::swap(unused_text_, other.unused_text_);
+    std::swap(watch_first_, other.watch_first_);
+    std::swap(watch_last_, other.watch_last_);
 }
 
 void TextCells::compact() {
-    platform::heap::BulkVector<uint32_t> cells;
-    platform::heap::BulkString text;
+    platform::heap::BulkArray<uint32_t> cells;
+    platform::heap::BulkArray<char> text;
     cells.reserve(cells_.size() - unused_cells_);
     text.reserve(text_.size() - unused_text_);
     for (Row& r : rows_) {
@@ -230,7 +242,7 @@ void TextCells::compact() {
         const uint32_t base = static_cast<uint32_t>(text.size());
         for (size_t i = 0; i <= r.count; ++i)
             cells.push_back(cells_[r.first + i] - b + base);
-        text.append(text_, b, e - b);
+        text.append(text_.data() + b, e - b);
         r.first = first;
     }
     cells_.swap(cells);

@@ -37,6 +37,33 @@ struct Range {
 
 }  // namespace
 
+// The points as the picture box reads them: the names of the points read, the positions of
+// coordinates placed about an origin at the preview's scale. The positions are the products
+// the preview has always drawn ((coordinate - origin) * ratio), found when they are read;
+// plot_points made sure that every one is a finite number.
+class PlacedPoints : public ui::PictureBox::LabelledPoints {
+  public:
+    PlacedPoints(std::shared_ptr<const Draw::Points> points,
+                 std::shared_ptr<const Draw::Coordinates> at, double origin_x, double origin_y,
+                 double ratio)
+        : points_(std::move(points)),
+          at_(std::move(at)),
+          origin_x_(origin_x),
+          origin_y_(origin_y),
+          ratio_(ratio) {}
+    size_t size() const override { return at_->size(); }
+    std::string_view name(size_t i) const override { return points_->name(i); }
+    std::array<double, 2> at(size_t i) const override {
+        const auto& c = (*at_)[i];
+        return {(c[0] - origin_x_) * ratio_, (c[1] - origin_y_) * ratio_};
+    }
+
+  private:
+    std::shared_ptr<const Draw::Points> points_;
+    std::shared_ptr<const Draw::Coordinates> at_;
+    double origin_x_, origin_y_, ratio_;
+};
+
 Draw::Draw() = default;
 
 Draw::~Draw() {
@@ -55,7 +82,7 @@ ui::PictureBox& Draw::pct() const {
 void Draw::Init() {
     if (m_Loaded) {
         m_Loaded = 0;
-        m_Data = Points();
+        m_Data.reset();
     }
     m_Pct = nullptr;
     m_MaxX = m_MaxY = m_MinX = m_MinY = 0;
@@ -65,29 +92,31 @@ void Draw::Init() {
 }
 
 void Draw::Read(const PointTable& data, int32_t MaxArray) {
-    m_Data = Points();
+    m_Data.reset();
+    auto points = std::make_shared<Points>();
     const size_t rows = MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0;
-    m_Data.at.reserve(rows);
-    m_Data.name_end.reserve(rows);
+    points->at.reserve(rows);
+    points->name_end.reserve(rows);
     Range east, north;
     for (int32_t i = 0; i <= MaxArray; ++i) {
-        const PointTable::Row row = data.row(i);
+        const std::string_view name = data.cell(0, i);
         std::array<double, 2> at{};
         try {
-            const readers::PointValues v = readers::read_point_values(row);
+            const readers::PointValues v = readers::read_point_values(data, i);
             at = {v.east, v.north};
         } catch (...) {
             // The box that reports it names the row, so the user knows which cell to mend.
-            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, row[0]));
+            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, name));
         }
         east.add(at[0]);
         north.add(at[1]);
-        if (row[0].size() > UINT32_MAX - m_Data.names.size())
+        if (name.size() > UINT32_MAX - points->names.size())
             throw rt::RuntimeError(rt::err::kOutOfMemory);
-        m_Data.at.push_back(at);
-        m_Data.names.append(row[0]);
-        m_Data.name_end.push_back(static_cast<uint32_t>(m_Data.names.size()));
+        points->at.push_back(at);
+        points->names.append(name.data(), name.size());
+        points->name_end.push_back(static_cast<uint32_t>(points->names.size()));
     }
+    m_Data = std::move(points);
     m_MaxX = east.max;
     m_MinX = east.min;
     m_MaxY = north.max;
@@ -95,12 +124,20 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     m_Loaded = -1;
 }
 
-void Draw::plot_point(std::string_view name, double px, double py) {
+void Draw::plot_points(std::shared_ptr<const Coordinates> at, double origin_x, double origin_y,
+                       double min_x, double max_x, double min_y, double max_y) {
     ui::PictureBox& box = pct();
-    box.SetCurrentX(px);
-    box.SetCurrentY(py);
-    box.Print(name);
-    box.Circle(px, py, kPointRadius);
+    if (!at->empty()) {
+        // A position grows with its coordinate (or shrinks, all alike), so when those of the
+        // extremes are finite numbers every one is.
+        for (double x : {min_x, max_x})
+            mul(sub(x, origin_x), m_Ratio);
+        for (double y : {min_y, max_y})
+            mul(sub(y, origin_y), m_Ratio);
+    }
+    box.DrawLabelledPoints(
+        std::make_shared<PlacedPoints>(m_Data, std::move(at), origin_x, origin_y, m_Ratio),
+        kPointRadius);
 }
 
 void Draw::DrawGraph() {
@@ -130,12 +167,10 @@ void Draw::DrawGraph() {
     const double h = std::abs(H);
     box.Scale(-w / 2, h / 2, w / 2, -h / 2);
 
-    // A name and a circle per point, each name with its length.
-    box.reserve(2 * m_Data.at.size(), m_Data.names.size() + 4 * m_Data.at.size());
-    for (size_t i = 0; i < m_Data.at.size(); ++i) {
-        const auto [east, north] = m_Data.at[i];
-        plot_point(m_Data.name(i), mul(sub(east, m_GentX), m_Ratio),
-                   mul(sub(north, m_GentY), m_Ratio));
+    // A name and a circle per point.
+    if (m_Data) {
+        plot_points(std::shared_ptr<const Coordinates>(m_Data, &m_Data->at), m_GentX, m_GentY,
+                    m_MinX, m_MaxX, m_MinY, m_MaxY);
     }
     m_DrawFrag = -1;
 }
@@ -151,24 +186,22 @@ void Draw::Kaiten(double kakudo) {
     // The points turned about (GentX, GentY) first: the middle of their extents is known
     // only once all are turned, and the drawing is centred on it, as the plot centres the
     // turned points on the paper.
-    std::vector<std::array<double, 2>> turned;
-    turned.reserve(m_Data.at.size());
+    auto turned = std::make_shared<Coordinates>();
+    const Coordinates& at = m_Data ? m_Data->at : *turned;
+    turned->reserve(at.size());
     Range east, north;
-    for (const auto& [e, n] : m_Data.at) {
+    for (const auto& [e, n] : at) {
         // Survey X is north, Y east: the turned point comes back as {north, east}. Angle 0
         // keeps the points exactly, as the plot does.
         const auto [y, x] = kakudo == 0 ? std::array<double, 2>{n, e}
                                         : Func_1::TurnAbout(m_GentY, m_GentX, n, e, kakudo);
         east.add(x);
         north.add(y);
-        turned.push_back({x, y});
+        turned->push_back({x, y});
     }
     const double mid_x = east.empty ? m_GentX : east.middle();
     const double mid_y = north.empty ? m_GentY : north.middle();
-    for (size_t i = 0; i < turned.size(); ++i) {
-        plot_point(m_Data.name(i), mul(sub(turned[i][0], mid_x), m_Ratio),
-                   mul(sub(turned[i][1], mid_y), m_Ratio));
-    }
+    if (m_Data) plot_points(turned, mid_x, mid_y, east.min, east.max, north.min, north.max);
     m_DrawFrag = -1;
     m_DY = north.empty ? 0 : north.extent();
     m_DX = east.empty ? 0 : east.extent();

@@ -7,10 +7,14 @@
 //
 // The coordinates are read once, by the rule the plot uses (readers::read_point_values), so
 // the preview, the largest scale and the plot all see the same numbers; a row the plot
-// could not draw fails Read before anything is drawn. Every step is linear in the
+// could not draw fails Read before anything is drawn. The points go to the picture box as
+// one run of labelled points (PictureBox::DrawLabelledPoints) that reads the names and
+// coordinates kept here, placed about the centre at the fitted scale, when the box's items
+// are read: drawing a million points costs no more than a few. Every step is linear in the
 // number of points.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,23 +72,27 @@ class Draw {
     // Radius of the circle drawn at each point, in the box's unit.
     static constexpr double kPointRadius = 30;
 
-  private:
-    // The points as numbers: east (column 1, survey Y) and north (column 2, survey X) of
-    // each, and their names one after the other in one block.
+    // Coordinates of points: east (column 1, survey Y) and north (column 2, survey X).
+    using Coordinates = platform::heap::BulkArray<std::array<double, 2>>;
+    // The points as numbers and their names one after the other in one block.
     struct Points {
-        platform::heap::BulkVector<std::array<double, 2>> at;
-        platform::heap::BulkString names;
-        platform::heap::BulkVector<uint32_t> name_end;
+        Coordinates at;
+        platform::heap::BulkArray<char> names;
+        platform::heap::BulkArray<uint32_t> name_end;
         std::string_view name(size_t i) const {
             const uint32_t begin = i == 0 ? 0 : name_end[i - 1];
-            return std::string_view(names).substr(begin, name_end[i] - begin);
+            return std::string_view(names.data() + begin, name_end[i] - begin);
         }
     };
 
+  private:
     ui::PictureBox& pct() const;
-    void plot_point(std::string_view name, double px, double py);
+    // Draws the points at these coordinates (of the points read, or turned), each placed at
+    // (coordinate - origin) * ratio; error 6 when a position is no finite number.
+    void plot_points(std::shared_ptr<const Coordinates> at, double origin_x, double origin_y,
+                     double min_x, double max_x, double min_y, double max_y);
 
-    Points m_Data;
+    std::shared_ptr<const Points> m_Data;
     ui::PictureBox* m_Pct = nullptr;
     int16_t m_Loaded = 0;
     int16_t m_DrawFrag = 0;

@@ -104,42 +104,26 @@ void frmEditFile::LoadTextTable() {
 }
 
 bool frmEditFile::LoadSimaTable() {
-    SimaPoints points;
+    readers::SimaTable table;
     readers::SimaNotes notes;
-    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &notes);
+    ModSima::ReadSimaTable(mod_base().gCoordFilePath, table, &notes);
     // The reader has shown its own failure box and kept no point.
-    if (points.empty()) return false;
-    if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
+    if (table.points() == 0) return false;
+    if (table.points() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
         throw rt::RuntimeError(
             rt::err::kOutOfMemory,
             "座標データが多すぎます（" + std::to_string(ui::Grid::kMaxRows - 1) + " 点まで）");
     }
-    const int32_t count = static_cast<int32_t>(points.size());
     flg.SetCols(kTableColumns);
     const double widths[kTableColumns] = {700, 1600, 1600, 1600, 1200};
     for (int col = 0; col < kTableColumns; ++col)
         flg.SetColWidth(col, widths[col]);
     flg.SetColAlignment(0, ui::grid_align::kLeftCenter);
-    // The rows are built as the grid's cells and put in at once: the record's position, the
-    // name (trimmed by the reader) and the numbers as the grid shows them.
-    ui::TextCells cells;
-    size_t name_bytes = 0;
-    for (const SimaPoint& p : points)
-        name_bytes += p.Name.size();
-    cells.reserve(static_cast<size_t>(count) + 1, static_cast<size_t>(count) * 6,
-                  name_bytes + static_cast<size_t>(count) * 48);
-    cells.start_row();  // the header row
-    for (int32_t i = 0; i < count; ++i) {
-        const SimaPoint& p = points[static_cast<size_t>(i)];
-        cells.start_row();
-        cells.add_cell(std::to_string(i + 1));
-        cells.add_cell(p.Name);
-        cells.add_cell(rt::format_number(p.X, "#0.000000"));
-        cells.add_cell(rt::format_number(p.Y, "#0.000000"));
-        cells.add_cell(rt::format_number(p.H, "#0.000"));
-    }
-    SimaPoints().swap(points);
-    flg.AdoptCells(std::move(cells));
+    // The reader built the grid's rows (the record's position, the name trimmed, the numbers
+    // as the grid shows them) and kept the numbers it read, which go with the cells to the
+    // point table.
+    flg.AdoptCells(std::move(table.cells));
+    numbers_ = std::move(table.numbers);
     if (notes.utf8) say_read_as_utf8();
     warn_replaced(notes.first_replaced_line, notes.replaced_lines);
     warn_unread_records(notes.first_unread_line, notes.unread_lines);
@@ -246,7 +230,7 @@ void frmEditFile::cmdOK_Click() {
         // from here on; should the scale step fail to load, the cells come back to the grid
         // and the step stays open as the user left it.
         const int row = flg.Row(), col = flg.Col(), top = flg.TopRow();
-        state.gPointTable.adopt(flg.TakeCells(), 1, {1, 3, 2, 4});
+        state.gPointTable.adopt(flg.TakeCells(), 1, {1, 3, 2, 4}, numbers_);
         state.gPointTableLoaded = -1;
         bool loaded = false;
         try {
@@ -259,7 +243,7 @@ void frmEditFile::cmdOK_Click() {
                 // The table stays handed over, as the failure left it, and the grid shows
                 // it again.
                 ui::TextCells cells = state.gPointTable.release();
-                state.gPointTable.adopt(cells, 1, {1, 3, 2, 4});
+                state.gPointTable.adopt(cells, 1, {1, 3, 2, 4}, numbers_);
                 flg.AdoptCells(std::move(cells));
                 flg.SetRow(row);
                 flg.SetCol(col);

@@ -4,9 +4,11 @@
 // and deletes rows and columns, and then hands the table over as the point table: column
 // 1 the point name, 2 X (north), 3 Y (east), 4 the elevation.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "command/forms/cell_editor.h"
+#include "command/mod_base.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -57,6 +59,8 @@ class frmEditFile : public ui::Form {
     void flg_DblClick();
 
   private:
+    // The numbers the SIMA reader kept for the grid's rows (row tags), handed over with them.
+    std::shared_ptr<const PointNumberTable> numbers_;
     // Fills the grid from the SIMA reader; false when the reader failed (it has shown why).
     bool LoadSimaTable();
     // Why a grid without exactly four fields cannot be handed over: the first row whose

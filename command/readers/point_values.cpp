@@ -15,13 +15,20 @@ namespace rt = platform::runtime;
 namespace {
 
 // `what` is the value's name in the message: "座標値", "標高".
+[[noreturn, gnu::noinline, gnu::cold]] void out_of_range(std::string_view text, const char* what) {
+    throw rt::RuntimeError(rt::err::kOverflow, std::string(what) + "「" +
+                                                   platform::text::visible_text(text) +
+                                                   "」が範囲を超えています（絶対値 " +
+                                                   rt::number_text(kMaxCoordinate) + " m まで）");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void elevation_no_number(std::string_view text) {
+    throw rt::RuntimeError(rt::err::kTypeMismatch, "標高「" + platform::text::visible_text(text) +
+                                                       "」が数値ではありません");
+}
+
 double within_range(double v, std::string_view text, const char* what) {
-    if (!(std::fabs(v) <= kMaxCoordinate)) {
-        throw rt::RuntimeError(rt::err::kOverflow,
-                               std::string(what) + "「" + platform::text::visible_text(text) +
-                                   "」が範囲を超えています（絶対値 " +
-                                   rt::number_text(kMaxCoordinate) + " m まで）");
-    }
+    if (!(std::fabs(v) <= kMaxCoordinate)) out_of_range(text, what);
     return v;
 }
 
@@ -33,15 +40,21 @@ void check_elevation(std::string_view text) {
     // Blanks alone are no elevation, as the empty text is.
     if (text.find_first_not_of(" \t") == std::string_view::npos) return;
     const auto v = rt::parse_number(text);
-    if (!v) {
-        throw rt::RuntimeError(
-            rt::err::kTypeMismatch,
-            "標高「" + platform::text::visible_text(text) + "」が数値ではありません");
-    }
+    if (!v) elevation_no_number(text);
     within_range(*v, text, "標高");
 }
 
 }  // namespace
+
+PointValues read_point_values(const PointTable& table, int32_t r) {
+    const PointNumbers* n = table.numbers(r);
+    // A value out of range is refused by the texts, which the message quotes.
+    if (n && std::fabs(n->east) <= kMaxCoordinate && std::fabs(n->north) <= kMaxCoordinate &&
+        std::fabs(n->elevation) <= kMaxCoordinate) {
+        return {n->east, n->north};
+    }
+    return read_point_values(table.row(r));
+}
 
 PointValues read_point_values(const PointTable::Row& row) {
     PointValues v;

@@ -27,4 +27,8 @@ struct PointValues {
 // is not a number (the elevation named), 6 for a value beyond kMaxCoordinate.
 PointValues read_point_values(const PointTable::Row& row);
 
+// The same for row r of the table: from the numbers its reader kept while they stand (the
+// values its texts read as), else from its texts. Error 9 outside the table.
+PointValues read_point_values(const PointTable& table, int32_t r);
+
 }  // namespace command::readers

@@ -1,13 +1,16 @@
 #pragma once
 // What the command's readers share: walking the lines of a file (streamed) or of bytes in
-// memory, telling a UTF-8 coordinate file from a code page 932 one, decoding a line only
-// when it needs it, and failures that name where they happened ("12 行目: 値の型が合いません").
+// memory, line by line or, for the coordinate files of a million lines, scanned in blocks;
+// telling a UTF-8 coordinate file from a code page 932 one, decoding a line only when it
+// needs it, and failures that name where they happened ("12 行目: 値の型が合いません").
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/text/cp932.h"
+#include "platform/text/line_blocks.h"
 #include "platform/text/lines.h"
 
 namespace command::readers {
@@ -66,6 +69,8 @@ class LineDecoder {
   public:
     explicit LineDecoder(Encoding encoding = Encoding::cp932) : encoding_(encoding) {}
     Encoding encoding() const { return encoding_; }
+    // The encoding of the lines from now on (a reader that finds it as it reads).
+    void set_encoding(Encoding encoding) { encoding_ = encoding; }
     // The text as UTF-8, valid until the next call; `line` is the line it came from.
     std::string_view decode(std::string_view raw, int64_t line) {
         bool replaced = false;
@@ -73,6 +78,11 @@ class LineDecoder {
             decode_line(without_bom(raw, line), scratch_, replaced, encoding_);
         if (replaced && replaced_lines_++ == 0) first_replaced_line_ = line;
         return text;
+    }
+    // Counts line `line` as one that held text that was not of the encoding, when a reader
+    // decoded it itself (platform::text::cp932_decode_to).
+    void count_replaced(int64_t line) {
+        if (replaced_lines_++ == 0) first_replaced_line_ = line;
     }
     // How many lines held text that was not code page 932, and the first (0 when none).
     int64_t replaced_lines() const { return replaced_lines_; }
@@ -84,6 +94,133 @@ class LineDecoder {
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
 };
+
+// Finds the encoding of a coordinate file as its lines go by, for a reader that reads the file
+// once: EncodingProbe's verdict on the lines seen so far. Only lines with a byte from 0x80 up
+// are shown to it (the others are the same text in either encoding); the first of them
+// decides for UTF-8 when it is valid UTF-8 (or the file begins with the byte-order mark),
+// for code page 932 otherwise. A later line that is not UTF-8 overturns a verdict for
+// UTF-8 that no byte-order mark made: the file is code page 932 after all, the lines before
+// were decoded as what they are not, and the reader reads the file again as code page 932
+// (reread()). Files that are all code page 932 or all UTF-8 are read once.
+class RunningEncoding {
+  public:
+    RunningEncoding() = default;
+    // A verdict made already: nothing overturns it.
+    explicit RunningEncoding(Encoding fixed) : fixed_(true), encoding_(fixed) {}
+    // Line `number`, which holds a byte from 0x80 up: the encoding to decode it in.
+    Encoding see(std::string_view line, int64_t number) {
+        if (fixed_) return encoding_;
+        probe_.see(line, number);
+        const Encoding now = probe_.encoding();
+        reread_ = reread_ || (encoding_ == Encoding::utf8 && now == Encoding::cp932);
+        encoding_ = now;
+        return now;
+    }
+    // The lines seen so far were decoded as UTF-8 but the file is not UTF-8.
+    bool reread() const { return reread_; }
+    // The encoding of the file when all its lines have been seen.
+    Encoding encoding() const { return encoding_; }
+
+  private:
+    bool fixed_ = false;
+    Encoding encoding_ = Encoding::cp932;
+    EncodingProbe probe_;
+    bool reread_ = false;
+};
+
+// How a coordinate reader goes through a file. The defaults read it as fast as it can;
+// tests read with small blocks (so that lines cross the ends of blocks) and without the
+// shortcuts for common lines (comma lines cut and decoded straight into the table), to hold
+// both ways to the same table.
+struct ReadOptions {
+    size_t block_size = platform::text::LineBlocks::Options{}.block_size;
+    bool shortcuts = true;
+};
+
+inline platform::text::LineBlocks::Options block_options(const ReadOptions& options) {
+    platform::text::LineBlocks::Options o;
+    o.block_size = options.block_size;
+    return o;
+}
+
+// Copies n bytes from src to dst, a short text as one sixteen-byte move: src must be
+// readable and dst writable for max(n, 16) bytes (a line in its block, a padded buffer).
+inline void copy_padded(char* dst, const char* src, size_t n) {
+    if (n <= 16) {
+        std::memcpy(dst, src, 16);
+    } else {
+        std::memcpy(dst, src, n);
+    }
+}
+
+// The numbers 1, 2, 3 ... as texts, for the number column of a table of a million rows:
+// counted up digit by digit rather than converted anew for each row.
+class RowNumber {
+  public:
+    // The current number's text, readable for 16 bytes (copy_padded).
+    std::string_view text() const { return {digits_ + kWidth - size_, size_}; }
+    // Counts up by one.
+    void next() {
+        size_t k = kWidth;
+        while (k > kWidth - size_ && digits_[k - 1] == '9')
+            digits_[--k] = '0';
+        if (k == kWidth - size_) {
+            digits_[--k] = '1';
+            ++size_;
+        } else {
+            ++digits_[k - 1];
+        }
+    }
+
+  private:
+    static constexpr size_t kWidth = 20;  // digits of the largest 64-bit number
+    char digits_[kWidth + 16] = "00000000000000000001";
+    size_t size_ = 1;
+};
+
+// Calls f(block) for each block of whole lines (LineBlocks) until f returns false; f goes
+// through the block's lines counting them in `line`, the lines read so far. A failure while
+// reading a block or inside f is raised again with the number of the line it happened in
+// front of its description.
+template <class F>
+void for_each_block(platform::text::LineBlocks& blocks, int64_t& line, F&& f) {
+    std::string_view block;
+    bool reading = true;  // a failure now is in the line not yet counted
+    try {
+        for (;;) {
+            reading = true;
+            if (!blocks.next(block)) break;
+            reading = false;
+            if (!f(block)) break;
+        }
+    } catch (...) {
+        rethrow_with_context(line_context(reading ? line + 1 : line));
+    }
+}
+
+// Calls f(raw_line, scan, cuts, line_number) for each line of the blocks (lines ending at
+// CR, LF or CR LF) until f returns false: `scan` tells where the line ends, whether it holds
+// a byte from 0x80 up and how many separator bytes it holds, and `cuts` the offsets of the
+// first kCuts of them (platform::text::scan_line). A line lies in its block, followed by
+// readable bytes (LineBlocks::kPadding). A failure while reading a line or inside f is raised
+// again with the line's number in front of its description. Returns the lines read.
+template <size_t kCuts, class F>
+int64_t for_each_scanned_line(platform::text::LineBlocks& blocks, char separator, F&& f) {
+    uint32_t cuts[kCuts];
+    int64_t line = 0;
+    for_each_block(blocks, line, [&](std::string_view block) {
+        for (size_t at = 0; at < block.size();) {
+            const platform::text::LineScan scan =
+                platform::text::scan_line(block, at, separator, cuts, kCuts);
+            ++line;
+            if (!f(block.substr(at, scan.length), scan, cuts, line)) return false;
+            at = scan.next;
+        }
+        return true;
+    });
+    return line;
+}
 
 // Calls f(raw_line, line_number) for each line of the file, lines ending at CR, LF or CR LF,
 // until f returns false. A failure while reading a line or inside f is raised again with the

@@ -1,12 +1,16 @@
 #include "command/readers/sima.h"
 
-#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "command/failure_box.h"
+#include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "platform/runtime/convert.h"
+#include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/numtext.h"
 #include "platform/text/chars.h"
 
 namespace command {
@@ -37,45 +41,56 @@ bool meant_as_point_record(std::string_view code) {
     return c.size() >= 3 && (c[0] == 'A' || c[0] == 'a') && c[1] == '0' && c[2] == '1';
 }
 
-// Collects the point records line by line.
+// One point record's fields, trimmed, as the sinks below take them; the name decoded (valid
+// until the next line).
+struct Record {
+    std::string_view number, name, x, y, h;  // h empty when the elevation is empty or left out
+};
+
+// Goes through the lines of a file: cuts the point records into their fields, counts the
+// lines meant as point records that are not, and hands each record to the sink.
+template <class Sink>
 class SimaParser {
   public:
-    SimaParser(size_t expected, Encoding encoding) : names_(encoding) { points_.reserve(expected); }
+    SimaParser(Sink& sink, const RunningEncoding& encoding) : sink_(sink), encoding_(encoding) {}
 
-    void add_line(std::string_view line, int64_t number) {
-        if (!may_be_point_record(line)) return;
-        // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
-        // Fields are a few bytes each: one pass over the bytes finds their commas.
-        std::array<std::string_view, kFields> f;
-        size_t n = 0;
-        size_t start = 0;
-        for (size_t at = 0; at < line.size() && n + 1 < kFields; ++at) {
-            if (line[at] == ',') {
-                f[n++] = line.substr(start, at - start);
-                start = at + 1;
-            }
+    // A line and the offsets of its first commas (up to six), as scan_line found them.
+    // False when the file is to be read again in another encoding.
+    bool add_line(std::string_view line, const platform::text::LineScan& scan,
+                  const uint32_t* commas, int64_t number) {
+        if (scan.high) {
+            names_.set_encoding(encoding_.see(line, number));
+            if (encoding_.reread()) return false;
         }
-        f[n] = line.substr(start, line.find(',', start) - start);
-        const size_t fields = n + 1;  // at most kFields
+        size_t shift = 0;
+        if (number == 1 && line.starts_with(kUtf8Bom)) {
+            line.remove_prefix(kUtf8Bom.size());
+            shift = kUtf8Bom.size();
+        }
+        if (!may_be_point_record(line)) return true;
+        // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
+        std::array<std::string_view, kFields> f;
+        const size_t cuts = std::min(scan.separators, kFields - 1);
+        size_t start = 0;
+        for (size_t k = 0; k < cuts; ++k) {
+            f[k] = line.substr(start, commas[k] - shift - start);
+            start = commas[k] - shift + 1;
+        }
+        const size_t end = scan.separators > cuts ? commas[cuts] - shift : line.size();
+        f[cuts] = line.substr(start, end - start);
+        const size_t fields = cuts + 1;
         if (f[0] != kPointRecord || fields < kMinFields) {
             if (meant_as_point_record(f[0]) && unread_lines_++ == 0) first_unread_line_ = number;
-            return;
+            return true;
         }
-        SimaPoint p;
-        p.Number = rt::to_long(trim(f[1]));
-        p.Name = std::string(trim(names_.decode(f[2], number)));
-        p.X = rt::to_double(trim(f[3]));
-        p.Y = rt::to_double(trim(f[4]));
-        const std::string_view h = fields == kFields ? trim(f[5]) : std::string_view();
-        p.H = h.empty() ? 0.0 : rt::to_double(h);
-        points_.push_back(std::move(p));
-    }
-
-    SimaPoints finish() {
-        if (points_.empty()) {
-            throw rt::RuntimeError(rt::err::kSubscript, "座標データ（A01 レコード）がありません");
-        }
-        return std::move(points_);
+        Record r;
+        r.number = trim(f[1]);
+        r.name = trim(names_.decode(f[2], number));
+        r.x = trim(f[3]);
+        r.y = trim(f[4]);
+        r.h = fields == kFields ? trim(f[5]) : std::string_view();
+        sink_.add(r);
+        return true;
     }
 
     SimaNotes notes() const {
@@ -84,39 +99,162 @@ class SimaParser {
         n.first_replaced_line = names_.first_replaced_line();
         n.unread_lines = unread_lines_;
         n.first_unread_line = first_unread_line_;
-        n.utf8 = names_.encoding() == Encoding::utf8;
+        n.utf8 = encoding_.encoding() == Encoding::utf8;
         return n;
     }
 
   private:
-    SimaPoints points_;
+    Sink& sink_;
+    RunningEncoding encoding_;
     LineDecoder names_;
     int64_t unread_lines_ = 0;
     int64_t first_unread_line_ = 0;
 };
 
-// Finds the encoding and counts the lines that may be point records (code and five fields)
-// first, so that the array is allocated once at its size, then reads them.
-template <class Source>
-SimaPoints read_points(const Source& source, SimaNotes* notes) {
-    size_t candidates = 0;
-    EncodingProbe probe;
-    for_each_line(source, [&](std::string_view raw, int64_t number) {
-        probe.see(raw, number);
-        const std::string_view line = without_bom(raw, number);
-        candidates += line.starts_with(kPointRecord) && std::count(line.begin(), line.end(), ',') >=
-                                                            static_cast<long>(kMinFields - 1);
-        return true;
-    });
-    SimaParser parser(candidates, probe.encoding());
-    for_each_line(source, [&](std::string_view line, int64_t number) {
-        parser.add_line(without_bom(line, number), number);
-        return true;
-    });
-    SimaPoints points = parser.finish();
-    if (notes) *notes = parser.notes();
-    return points;
+// Reads the file once, in blocks; should a guess that the file is UTF-8 be overturned by a
+// later line, once more as code page 932. The sink starts afresh for each reading.
+template <class Sink>
+Sink read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
+    RunningEncoding encoding;
+    for (;;) {
+        Sink sink(blocks.size_hint());
+        SimaParser<Sink> parser(sink, encoding);
+        bool reread = false;
+        for_each_scanned_line<kFields>(
+            blocks, ',',
+            [&](std::string_view line, const platform::text::LineScan& scan, const uint32_t* cuts,
+                int64_t number) {
+                reread = !parser.add_line(line, scan, cuts, number);
+                return !reread;
+            });
+        if (reread) {
+            blocks.rewind();
+            encoding = RunningEncoding(Encoding::cp932);
+            continue;
+        }
+        if (sink.empty()) {
+            throw rt::RuntimeError(rt::err::kSubscript, "座標データ（A01 レコード）がありません");
+        }
+        if (notes) *notes = parser.notes();
+        return sink;
+    }
 }
+
+// Records as SimaPoint values, converted as the record's fields are named.
+class PointSink {
+  public:
+    explicit PointSink(uint64_t file_bytes) {
+        // A point record is some forty bytes or more; a shorter one makes the array grow.
+        points_.reserve(static_cast<size_t>(file_bytes / 64));
+    }
+    bool empty() const { return points_.empty(); }
+    void add(const Record& r) {
+        SimaPoint p;
+        p.Number = rt::to_long(r.number);
+        p.Name = std::string(r.name);
+        p.X = rt::to_double(r.x);
+        p.Y = rt::to_double(r.y);
+        p.H = r.h.empty() ? 0.0 : rt::to_double(r.h);
+        points_.push_back(std::move(p));
+    }
+    SimaPoints take() { return std::move(points_); }
+
+  private:
+    SimaPoints points_;
+};
+
+// The elevation of a record that has none, as the grid shows it (padded for copy_padded).
+constexpr char kNoElevation[5 + 16] = "0.000";
+
+// A number of a record as the grid shows it.
+struct GridNumber {
+    std::string_view text;  // readable for 16 bytes (copy_padded)
+    double value = 0;       // what the text reads back as, when `known`
+    bool known = false;
+};
+
+// Records as the table step's grid rows, with the numbers kept.
+class GridSink {
+  public:
+    explicit GridSink(uint64_t file_bytes) {
+        const size_t rows = static_cast<size_t>(file_bytes / 24) + 16;
+        cells_.reserve_estimate(rows, 6 * rows, static_cast<size_t>(file_bytes + file_bytes / 4));
+        cells_.watch_columns(kSimaFirstNumberColumn, kSimaLastNumberColumn);
+        cells_.start_row();  // the header row
+        numbers_ = std::make_shared<PointNumberTable>();
+        numbers_->reserve_estimate(rows);
+    }
+    bool empty() const { return cells_.rows() <= 1; }
+    void add(const Record& r) {
+        rt::to_long(r.number);  // only checked: the grid numbers its rows itself
+        const GridNumber x = format(r.x, 6, "#0.000000", x_);
+        const GridNumber y = format(r.y, 6, "#0.000000", y_);
+        const GridNumber h =
+            r.h.empty() ? GridNumber{{kNoElevation, 5}, 0, true} : format(r.h, 3, "#0.000", h_);
+        const std::string_view number = number_.text();
+        const std::string_view texts[] = {number, r.name, x.text, y.text, h.text};
+        size_t bytes = 16;
+        for (std::string_view t : texts)
+            bytes += t.size();
+        cells_.append_row_in_place(5, bytes, [&](char* text, uint32_t* ends) {
+            char* w = text;
+            for (size_t k = 0; k < 5; ++k) {
+                // The name is a view of the line (padded) or of the decoder's text (not).
+                if (k == 1) {
+                    std::memcpy(w, texts[k].data(), texts[k].size());
+                } else {
+                    copy_padded(w, texts[k].data(), texts[k].size());
+                }
+                w += texts[k].size();
+                ends[k] = static_cast<uint32_t>(w - text);
+            }
+            return size_t{5};
+        });
+        number_.next();
+        if (x.known && y.known && h.known && std::fabs(x.value) <= kMaxCoordinate &&
+            std::fabs(y.value) <= kMaxCoordinate && std::fabs(h.value) <= kMaxCoordinate) {
+            numbers_->push_back({x.value, y.value, h.value});
+            cells_.set_tag(cells_.rows() - 1, static_cast<uint32_t>(numbers_->size()));
+        }
+    }
+    SimaTable take() { return {std::move(cells_), std::move(numbers_)}; }
+
+  private:
+    // Room for one number's text, padded for copy_padded.
+    struct Buffer {
+        char plain[rt::fixed_text_size(6) + 16];
+        std::vector<char> general;
+    };
+    // The field written as the grid shows it: a plain decimal of at most `decimals` decimals
+    // by its own digits, and the number its text reads back as; anything else by the
+    // general formatting (the field read by the strict conversion, errors 13 and 6).
+    static GridNumber format(std::string_view field, size_t decimals, const char* pattern,
+                             Buffer& buf) {
+        GridNumber n;
+        rt::PlainDecimal plain;
+        const bool is_plain = rt::read_plain_decimal(field, plain);
+        if (is_plain) {
+            if (const size_t size = rt::write_fixed(plain, decimals, buf.plain)) {
+                n.text = std::string_view(buf.plain, size);
+                // Zero is written without its sign, and reads back as plus zero.
+                n.value = plain.units == 0 ? 0.0 : rt::value_of(plain);
+                n.known = true;
+                return n;
+            }
+        }
+        const std::string text =
+            rt::format_number(is_plain ? rt::value_of(plain) : rt::to_double(field), pattern);
+        buf.general.assign(text.begin(), text.end());
+        buf.general.resize(text.size() + 16);
+        n.text = std::string_view(buf.general.data(), text.size());
+        return n;
+    }
+
+    ui::TextCells cells_;
+    std::shared_ptr<PointNumberTable> numbers_;
+    RowNumber number_;
+    Buffer x_, y_, h_;
+};
 
 }  // namespace
 
@@ -126,35 +264,69 @@ bool is_sima_file(const std::string& path) {
 }
 
 SimaPoints read_sima_points(const std::filesystem::path& path, SimaNotes* notes) {
-    return read_points(path, notes);
+    platform::text::LineBlocks blocks(path);
+    return read_records<PointSink>(blocks, notes).take();
 }
 
-SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes) {
-    return read_points(bytes, notes);
+SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
+    platform::text::LineBlocks blocks(bytes, block_options(options));
+    return read_records<PointSink>(blocks, notes).take();
+}
+
+SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes) {
+    platform::text::LineBlocks blocks(path);
+    return read_records<GridSink>(blocks, notes).take();
+}
+
+SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
+    platform::text::LineBlocks blocks(bytes, block_options(options));
+    return read_records<GridSink>(blocks, notes).take();
 }
 
 }  // namespace readers
 
 namespace ModSima {
 
-int32_t ReadSimaFile(const std::string& path, SimaPoints& points, readers::SimaNotes* notes) {
-    SimaPoints().swap(points);
+namespace {
+
+// Reads with `read` into `result`, trapping a failure as the reader does: the box titled
+// "Pelsant", an empty result, 0. `count` gives the records read.
+template <class T, class Read, class Count>
+int32_t read_trapped(T& result, readers::SimaNotes* notes, Read&& read, Count&& count) {
+    T().swap(result);
     if (notes) *notes = {};
     int32_t last = 0;
     trap_failures(
         [&] {
             readers::SimaNotes found;
-            SimaPoints read = readers::read_sima_points(path, &found);
+            T read_now = read(&found);
             // The grid numbers its rows with 32-bit integers.
-            if (read.size() > static_cast<size_t>(INT32_MAX)) {
+            if (count(read_now) > static_cast<size_t>(INT32_MAX)) {
                 throw rt::RuntimeError(rt::err::kOverflow, "座標データが多すぎます");
             }
-            last = static_cast<int32_t>(read.size()) - 1;
-            points = std::move(read);
+            last = static_cast<int32_t>(count(read_now)) - 1;
+            result.swap(read_now);
             if (notes) *notes = found;
         },
         kSimaFailureTitle);
     return last;
+}
+
+}  // namespace
+
+int32_t ReadSimaFile(const std::string& path, SimaPoints& points, readers::SimaNotes* notes) {
+    return read_trapped(
+        points, notes,
+        [&](readers::SimaNotes* found) { return readers::read_sima_points(path, found); },
+        [](const SimaPoints& p) { return p.size(); });
+}
+
+int32_t ReadSimaTable(const std::string& path, readers::SimaTable& table,
+                      readers::SimaNotes* notes) {
+    return read_trapped(
+        table, notes,
+        [&](readers::SimaNotes* found) { return readers::read_sima_table(path, found); },
+        [](const readers::SimaTable& t) { return t.points(); });
 }
 
 }  // namespace ModSima

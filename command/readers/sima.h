@@ -12,13 +12,26 @@
 // A file is read whole or not at all: a failure anywhere (a field that is no number, a file
 // error, a file without any point record) yields no points, so a table is never built from
 // the first records of a file alone. Lines end at CR, LF or CR LF; names are code page 932,
-// or UTF-8 in a file that is (readers::EncodingProbe); bytes that are neither become U+FFFD.
+// or UTF-8 in a file that is (readers::RunningEncoding); bytes that are neither become
+// U+FFFD. The file is read once, in blocks.
+//
+// The table step reads a file straight into its grid's cells (read_sima_table): the numbers
+// written as the grid shows them and kept as read. A coordinate written as a plain decimal
+// of at most six decimals (three for the elevation) is its own digits in the grid
+// (platform/runtime/decimal.h), and the number read is the number the grid's text reads
+// back as: the point table and the preview take those numbers without reading the texts
+// again. Any other number is written by the general formatting, and its row is read from
+// its texts.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "command/mod_base.h"
+#include "command/readers/reader_support.h"
 #include "platform/heap/bulk.h"
+#include "ui/text_cells.h"
 
 namespace command {
 
@@ -59,7 +72,32 @@ struct SimaNotes {
 SimaPoints read_sima_points(const std::filesystem::path& path, SimaNotes* notes = nullptr);
 
 // The same reading of bytes already in memory.
-SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes = nullptr);
+SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes = nullptr,
+                             const ReadOptions& options = {});
+
+// The point records as the table step's grid shows them.
+struct SimaTable {
+    // The grid's cells: row 0 the empty header row, then per record its position from 1,
+    // its name, X and Y written with "#0.000000" and the elevation with "#0.000". A row
+    // whose three numbers were written from their own digits is tagged (TextCells, grid
+    // columns 2 to 4): tag t for numbers[t - 1].
+    ui::TextCells cells;
+    std::shared_ptr<const PointNumberTable> numbers;
+    size_t points() const { return cells.rows() > 0 ? cells.rows() - 1 : 0; }
+    void swap(SimaTable& other) noexcept {
+        cells.swap(other.cells);
+        numbers.swap(other.numbers);
+    }
+};
+
+// The grid columns of X, Y and the elevation.
+inline constexpr uint32_t kSimaFirstNumberColumn = 2;
+inline constexpr uint32_t kSimaLastNumberColumn = 4;
+
+// The file read into a SimaTable; failures as read_sima_points.
+SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes = nullptr);
+SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes = nullptr,
+                           const ReadOptions& options = {});
 
 }  // namespace readers
 
@@ -72,6 +110,11 @@ namespace ModSima {
 // what the reader noticed in a file that was read.
 int32_t ReadSimaFile(const std::string& path, SimaPoints& points,
                      readers::SimaNotes* notes = nullptr);
+
+// The same reading into the table step's grid cells (readers::read_sima_table): on a
+// failure the box, an empty table (no rows) and 0.
+int32_t ReadSimaTable(const std::string& path, readers::SimaTable& table,
+                      readers::SimaNotes* notes = nullptr);
 
 }  // namespace ModSima
 

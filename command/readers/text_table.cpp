@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "command/readers/reader_support.h"
 #include "platform/runtime/error.h"
@@ -40,15 +41,19 @@ TextTable TextTableBuilder::finish() {
     return std::move(table_);
 }
 
-void TextTableBuilder::reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes) {
-    // Hints only, kept within the limits: a file beyond them fails as it is read.
-    constexpr uint64_t kMaxTextHint = uint64_t{256} << 20;
-    // Each row stores its number, its fields and its start; each line's number takes up to
-    // ten digits.
-    rows = std::min<uint64_t>(rows, TextTable::kMaxRows);
-    fields = std::min<uint64_t>(fields, TextTable::kMaxFields);
-    table_.cells_.reserve(rows + 1, fields + 2 * rows,
-                          std::min(text_bytes + 10 * rows, kMaxTextHint));
+void TextTableBuilder::reserve_for(uint64_t file_bytes) {
+    // A survey line is some forty bytes of four fields; a decoded name grows by half. Room
+    // is only mapped as it is filled, so estimating high costs nothing.
+    const uint64_t rows = std::min<uint64_t>(file_bytes / 16, TextTable::kMaxRows) + 16;
+    const uint64_t cells = std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
+    const uint64_t text = std::min<uint64_t>(file_bytes + file_bytes / 2, UINT32_MAX) + 4096;
+    table_.cells_.reserve_estimate(rows, cells, text);
+}
+
+void TextTableBuilder::check_row() const {
+    if (rows_ >= TextTable::kMaxRows) {
+        too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
+    }
 }
 
 void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
@@ -69,17 +74,10 @@ void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
     std::string_view s = decoder_.decode(raw, line);
     // A blank line holds no point: no row (an empty line after the last, CR CR LF endings).
     if (is_blank(s)) return;
-    if (t.rows() >= TextTable::kMaxRows) {
-        too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
-    }
+    check_row();
     // The row's number as the grid numbers its rows, in the cell before its first field.
-    const int32_t row = t.rows() + 1;
     t.cells_.start_row();
-    char number_buf[16];
-    const std::string_view number(
-        number_buf,
-        static_cast<size_t>(std::to_chars(number_buf, number_buf + sizeof number_buf, row).ptr -
-                            number_buf));
+    const std::string_view number = number_.text();
     size_t fields = 0;
     if (const size_t first = s.find(','); first != std::string_view::npos) {
         // A comma line: every comma separates, empty fields count, blanks stay. Fields are
@@ -114,75 +112,170 @@ void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
             s.remove_prefix(f.size());
         }
     }
+    number_.next();
+    ++rows_;
     t.fields_ += fields;
     t.columns_ = std::max(t.columns_, static_cast<int32_t>(fields) + 1);
 }
 
-namespace {
-
-// What the first reading learns of a raw line: its fields, by the rule add_line splits the
-// decoded line (commas and spaces are never part of a code page 932 character, so the bytes
-// give the same count), and its bytes from 0x80 up, which may grow when decoded.
-struct LineCounts {
-    size_t fields = 0;
-    size_t high = 0;
-};
-
-LineCounts count_line(std::string_view s) {
-    LineCounts n;
-    if (is_blank(s)) return n;
-    size_t commas = 0;
-    for (char c : s) {
-        commas += c == ',';
-        n.high += (c & 0x80) != 0;
+bool TextTableBuilder::add_block(std::string_view block, int64_t& line, RunningEncoding& encoding,
+                                 bool shortcuts) {
+    uint32_t cuts[kCuts];
+    for (size_t at = 0; at < block.size();) {
+        Stretch stretch;
+        if (shortcuts) {
+            const size_t from = at;
+            stretch = cut_stretch(block, at, line, encoding, cuts);
+            if (stretch.reread) return false;
+            at = stretch.at;
+            // The stretch ended: the next one.
+            if (!stretch.stopped && at != from) continue;
+        }
+        // A line the general way: the one the stretch stopped at (scanned and counted), or
+        // the next one.
+        platform::text::LineScan scan = stretch.scan;
+        if (!stretch.stopped) {
+            scan = platform::text::scan_line(block, at, ',', cuts, kCuts);
+            ++line;
+            if (scan.high) {
+                decoder_.set_encoding(encoding.see(block.substr(at, scan.length), line));
+                if (encoding.reread()) return false;
+            }
+        }
+        add_line(block.substr(at, scan.length), line);
+        at = scan.next;
     }
-    if (commas > 0) {
-        n.fields = commas + 1;
-        return n;
-    }
-    bool in_field = false;
-    for (char c : s) {
-        if (c != ' ' && !in_field) ++n.fields;
-        in_field = c != ' ';
-    }
-    return n;
+    return true;
 }
 
-// Reads the lines twice: first finding the encoding and counting rows, fields and text, so
-// that the table is allocated once at its size, then building it.
-template <class Source>
-TextTable read_table(const Source& source) {
-    uint64_t rows = 0;
-    uint64_t fields = 0;
-    uint64_t text = 0;
-    EncodingProbe probe;
-    for_each_line(source, [&](std::string_view line, int64_t number) {
-        probe.see(line, number);
-        const LineCounts n = count_line(line);
-        rows += n.fields > 0;
-        fields += n.fields;
-        // A byte from 0x80 up decodes to at most three bytes (a half-width kana, or the
-        // replacement of a byte that is no character); each field has one separator.
-        text += line.size() + 2 * n.high + 1;
-        return rows <= TextTable::kMaxRows && fields <= TextTable::kMaxFields;
-    });
-    TextTableBuilder builder(probe.encoding());
-    builder.reserve(rows, fields, text);
-    for_each_line(source, [&](std::string_view line, int64_t number) {
-        builder.add_line(line, number);
-        return true;
-    });
-    return builder.finish();
+TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, size_t at,
+                                                        int64_t& line, RunningEncoding& encoding,
+                                                        uint32_t* cuts) {
+    // Room for the lines that start in the next 64 KiB and for one of up to 64 KiB beyond:
+    // lines of at least two bytes (a comma and an ending), a cell for each comma and the
+    // number, four bytes of text for each byte (decoded) and ten for each number.
+    constexpr size_t kStretch = size_t{64} << 10;
+    TextTable& t = table_;
+    Stretch result;
+    result.at = at;
+    const size_t stretch_end = at + std::min(block.size() - at, kStretch);
+    const size_t span = std::min(block.size() - at, 2 * kStretch);
+    const size_t rows = (stretch_end - at) / 2 + 1;
+    const size_t cells = span + 2 * rows;
+    const size_t bytes = 4 * span + 10 * rows + 32;
+    if (!t.cells_.can_hold(cells + rows, bytes)) return result;
+
+    // The state the loop changes, kept in locals while the rows are written.
+    RowNumber number = number_;
+    int64_t n = line;
+    int64_t row_count = rows_;
+    uint64_t fields_total = t.fields_;
+    uint64_t text_total = t.text_bytes_;
+    size_t widest = static_cast<size_t>(t.columns_) - 1;
+    Encoding enc = decoder_.encoding();
+    {
+        ui::TextCells::Appender out(t.cells_, rows, cells, bytes);
+        while (at < stretch_end) {
+            const platform::text::LineScan scan =
+                platform::text::scan_line(block, at, ',', cuts, kCuts);
+            const std::string_view raw = block.substr(at, scan.length);
+            ++n;
+            if (scan.high) {
+                enc = encoding.see(raw, n);
+                decoder_.set_encoding(enc);
+                if (encoding.reread()) {
+                    result.reread = true;
+                    break;
+                }
+            }
+            // Cut here: comma lines (never blank) of plain ASCII, or of code page 932 decoded
+            // field by field (a comma is no part of any of its characters, so decoding the
+            // fields one by one gives what decoding the line and splitting it gives), as long
+            // as no limit is near: add_line tells a line beyond one.
+            const bool decode = scan.high;
+            const size_t fields = scan.separators + 1;
+            const std::string_view digits = number.text();
+            const size_t most =
+                digits.size() +
+                (decode ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size());
+            if (scan.separators == 0 || scan.separators > kCuts ||
+                (decode && enc != Encoding::cp932) || row_count >= TextTable::kMaxRows ||
+                fields > TextTable::kMaxFields - fields_total ||
+                most > TextTable::kMaxTextBytes - text_total || !out.room(fields + 1, most + 16)) {
+                result.stopped = true;
+                result.scan = scan;
+                break;
+            }
+            out.begin_row();
+            copy_padded(out.text(), digits.data(), digits.size());
+            out.end_cell(digits.size());
+            size_t replaced = 0;
+            size_t decoded = digits.size() + scan.separators;
+            size_t start = 0;
+            for (size_t k = 0; k < fields; ++k) {
+                const size_t end = k < scan.separators ? cuts[k] : raw.size();
+                const std::string_view field = raw.substr(start, end - start);
+                size_t size = field.size();
+                if (decode && start <= scan.last_high && end > scan.first_high) {
+                    size = platform::text::cp932_decode_to(field, out.text(), replaced);
+                } else {
+                    copy_padded(out.text(), field.data(), field.size());
+                }
+                out.end_cell(size);
+                decoded += size;
+                start = end + 1;
+            }
+            out.end_row();
+            if (replaced > 0) decoder_.count_replaced(n);
+            number.next();
+            ++row_count;
+            text_total += decoded;
+            fields_total += fields;
+            widest = std::max(widest, fields);
+            at = scan.next;
+        }
+    }
+    number_ = number;
+    line = n;
+    rows_ = row_count;
+    t.fields_ = fields_total;
+    t.text_bytes_ = text_total;
+    t.columns_ = static_cast<int32_t>(widest) + 1;
+    result.at = at;
+    return result;
+}
+
+namespace {
+
+// Reads the lines once, in blocks; should a guess that the file is UTF-8 be overturned by a
+// later line, once more as code page 932.
+TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& options) {
+    RunningEncoding encoding;
+    for (;;) {
+        TextTableBuilder builder;
+        builder.reserve_for(blocks.size_hint());
+        bool reread = false;
+        int64_t line = 0;
+        for_each_block(blocks, line, [&](std::string_view block) {
+            reread = !builder.add_block(block, line, encoding, options.shortcuts);
+            return !reread;
+        });
+        if (!reread) return builder.finish();
+        blocks.rewind();
+        encoding = RunningEncoding(Encoding::cp932);
+    }
 }
 
 }  // namespace
 
 TextTable read_text_table(const std::filesystem::path& path) {
-    return read_table(path);
+    platform::text::LineBlocks blocks(path);
+    return read_table(blocks, {});
 }
 
-TextTable parse_text_table(std::string_view bytes) {
-    return read_table(bytes);
+TextTable parse_text_table(std::string_view bytes, const ReadOptions& options) {
+    platform::text::LineBlocks blocks(bytes, block_options(options));
+    return read_table(blocks, options);
 }
 
 }  // namespace command::readers

@@ -9,12 +9,15 @@
 // fields, and the grid's column count is the number column plus the widest line's fields:
 // a narrower line never drops cells of the lines before it.
 //
-// The file is code page 932, or UTF-8 when it is (readers::EncodingProbe); lines end at CR,
-// LF or CR LF; bytes that are not text of the encoding become U+FFFD. It is streamed twice,
-// first to size the table, then to fill it. The table is built as the grid's cells
-// (ui::TextCells: row 0 the empty header row, then one row per line that holds a point,
-// with its number and its fields), so a million lines cost a few allocations, and the table
-// step takes them over without copying a cell.
+// The file is code page 932, or UTF-8 when it is (readers::RunningEncoding); lines end at
+// CR, LF or CR LF; bytes that are not text of the encoding become U+FFFD. It is read once,
+// in blocks (a UTF-8 guess that a later line overturns makes it read again), into a table
+// sized from the file's size. The table is built as the grid's cells (ui::TextCells: row 0
+// the empty header row, then one row per line that holds a point, with its number and its
+// fields), so a million lines cost a few allocations, and the table step takes them over
+// without copying a cell. A comma line, the common kind, is cut where the scan of its bytes
+// found its commas and copied (or decoded, field by field) straight into the table; any
+// other line is decoded whole and split, the general way both must agree with.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -79,20 +82,49 @@ class TextTable {
 // Builds a table line by line; the readers below feed it.
 class TextTableBuilder {
   public:
+    // The most commas of a comma line that add_block cuts into the table itself: a line with
+    // more is added the general way.
+    static constexpr size_t kCuts = 64;
+
     explicit TextTableBuilder(Encoding encoding = Encoding::cp932) : decoder_(encoding) {}
-    // The expected size of the table, so that it is allocated once (hints).
-    void reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes);
+    // Room for a table read from a file of so many bytes (an estimate: it grows if need be).
+    void reserve_for(uint64_t file_bytes);
     // Adds line number `line` of the file (raw bytes of the encoding, without its ending); a
     // blank line adds no row. RuntimeError 7 when the table would exceed one of the limits.
     void add_line(std::string_view raw, int64_t line);
+    // Adds the lines of a block of whole lines (platform::text::LineBlocks), counting them in
+    // `line`, the encoding found as they go: a comma line of plain ASCII, or of code page 932
+    // in a file of that encoding, is cut where the scan of its bytes found its commas and
+    // copied, or decoded field by field, straight into the table; any other line, or every
+    // line without `shortcuts`, goes to add_line. False, the rest of the block left, when a
+    // line overturns a guess that the file is UTF-8 (RunningEncoding::reread()).
+    bool add_block(std::string_view block, int64_t& line, RunningEncoding& encoding,
+                   bool shortcuts);
     TextTable finish();
 
   private:
     // Checks the limits for `fields` more fields in the current line (the count so far for
     // a blank-separated line) and `bytes` more text.
     void check_room(size_t fields, size_t bytes) const;
+    // Checks that one more row fits.
+    void check_row() const;
+    // Where cut_stretch stopped: at the end of its stretch (or of the block), at a line it
+    // scanned and counted but leaves for add_line (stopped), or at a line that overturned the
+    // guess of the encoding (reread).
+    struct Stretch {
+        size_t at = 0;
+        bool stopped = false;
+        platform::text::LineScan scan;
+        bool reread = false;
+    };
+    // Cuts the comma lines that start in the next stretch of the block, from `at` on,
+    // straight into the table, counting them in `line`.
+    Stretch cut_stretch(std::string_view block, size_t at, int64_t& line, RunningEncoding& encoding,
+                        uint32_t* cuts);
     TextTable table_;
     LineDecoder decoder_;  // the current line, when it needed decoding
+    RowNumber number_;     // of the next row
+    int64_t rows_ = 0;     // data rows added
 };
 
 // Reads the file. RuntimeError: the file errors of the platform (53 missing, 76 no folder,
@@ -102,7 +134,7 @@ class TextTableBuilder {
 TextTable read_text_table(const std::filesystem::path& path);
 
 // The same reading of bytes already in memory.
-TextTable parse_text_table(std::string_view bytes);
+TextTable parse_text_table(std::string_view bytes, const ReadOptions& options = {});
 
 // The accessors are read for every cell of a large table, so they are inline.
 

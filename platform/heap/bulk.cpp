@@ -17,7 +17,7 @@ size_t round_to_huge_pages(size_t bytes) {
 
 }  // namespace
 
-void* bulk_allocate(size_t bytes) {
+void* bulk_allocate(size_t bytes, bool populate) {
     if (bytes < kBulkMinimum) return ::operator new(bytes);
     if (bytes > SIZE_MAX - 2 * kHugePage) throw std::bad_alloc();
     // Maps one huge page more than needed and gives back what lies before the first
@@ -36,7 +36,9 @@ void* bulk_allocate(size_t bytes) {
     ::madvise(block, length, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(block, length, MADV_POPULATE_WRITE);
+    if (populate) ::madvise(block, length, MADV_POPULATE_WRITE);
+#else
+    (void)populate;
 #endif
     return block;
 }

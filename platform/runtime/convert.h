@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/com/variant.h"
+#include "platform/runtime/decimal.h"
 
 namespace platform::runtime {
 
@@ -17,7 +18,8 @@ namespace platform::runtime {
 // sign, digits with at most one "." (the integer part may hold "," as thousands separators
 // after its first digit), at least one digit, then an optional exponent
 // ("E" or "e", optional sign, digits). nullopt for anything else, the empty text included.
-// A number beyond the range of a double reads as an infinity of its sign.
+// A number beyond the range of a double reads as an infinity of its sign. A plain decimal
+// (decimal.h), what survey files hold, is read inline; the rest by the general reading.
 std::optional<double> parse_number(std::string_view text);
 
 // The number test: true when parse_number reads the text and the value is finite.
@@ -55,5 +57,20 @@ double variant_to_r8(const com::Variant& v);
 std::string variant_to_str(const com::Variant& v);
 // A 16-bit Boolean: -1 for any non-zero value, 0 for zero.
 int16_t variant_to_bool(const com::Variant& v);
+
+namespace detail {
+std::optional<double> parse_general_number(std::string_view text);
+double to_double_general(std::string_view text);
+}  // namespace detail
+
+inline std::optional<double> parse_number(std::string_view text) {
+    if (PlainDecimal d; read_plain_decimal(text, d)) return value_of(d);
+    return detail::parse_general_number(text);
+}
+
+inline double to_double(std::string_view text) {
+    if (PlainDecimal d; read_plain_decimal(text, d)) return value_of(d);
+    return detail::to_double_general(text);
+}
 
 }  // namespace platform::runtime

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/runtime/error.h"
@@ -120,60 +121,54 @@ const DecodeTable& decode_table() {
     return table;
 }
 
-// ASCII runs are copied as they are. The rest is read in segments that start at a byte from
-// 0x80 up and run on to the next byte below 0x40 (every byte from 0x40 up may be the second
-// half of a character), one character at a time: a single byte, else a lead byte with the
-// next byte of the segment. A byte that starts neither is replaced and skipped alone, so a
-// bad trail byte is read again as a character of its own.
-void decode(std::string_view in, Conversion& out) {
+// ASCII bytes are copied as they are. A byte from 0x80 up is a character alone or, when it
+// is none alone and the next byte is from 0x40 up (every such byte may be the second half of
+// a character), the first half of a character with that byte. A byte that starts neither is
+// replaced and skipped alone, so a bad trail byte is read again as a character of its own.
+// `dest` has room for in.size() bytes and three more for each byte from 0x80 up: no
+// character of the table is more than four bytes of UTF-8, so each is written as four bytes
+// (one move) of which the next character writes over those it does not use.
+size_t decode(std::string_view in, char* dest, size_t& replaced, size_t& first_bad) {
     const DecodeTable& table = decode_table();
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+    size_t used = 0;
+    for (size_t p = 0; p < in.size();) {
+        const unsigned char b = byte(p);
+        if (b < 0x80) {
+            dest[used++] = static_cast<char>(b);
+            ++p;
+            continue;
+        }
+        const Decoded* d = &table.single(b);
+        size_t taken = 1;
+        if (d->size == 0 && p + 1 < in.size() && byte(p + 1) >= DecodeTable::kFirstTrail) {
+            d = &table.pair(b, byte(p + 1));
+            taken = 2;
+        }
+        if (d->size == 0) {
+            if (replaced++ == 0) first_bad = p;
+            std::memcpy(dest + used, kDecodeReplacement.data(), 3);
+            used += 3;
+            ++p;
+        } else {
+            std::memcpy(dest + used, d->bytes.data(), 4);
+            used += d->size;
+            p += taken;
+        }
+    }
+    return used;
+}
+
+void decode(std::string_view in, Conversion& out) {
     out.replaced = 0;
     out.first_bad = Conversion::npos;
-    std::string& text = out.text;
-    // Written through an index into a text sized ahead, with room for the largest growth
-    // of each segment made before it is read (no character is more than four bytes of
-    // UTF-8). Sized for text that is mostly ASCII, as the command's files are, since every
-    // byte sized is also cleared: a whole file decoded at once would otherwise clear far
-    // more memory than it fills.
-    text.resize(in.size() + in.size() / 8 + 16);
-    size_t used = 0;
-    size_t i = 0;
-    while (i < in.size()) {
-        size_t j = i;
-        while (j < in.size() && byte(j) < 0x80)
-            ++j;
-        size_t k = std::min(j + 1, in.size());
-        while (k < in.size() && byte(k) >= DecodeTable::kFirstTrail)
-            ++k;
-        const size_t room = (j - i) + 4 * (k - j);
-        if (text.size() - used < room) {
-            text.resize(std::max(text.size() + text.size() / 2, used + room));
-        }
-        char* const dest = text.data();
-        std::copy(in.data() + i, in.data() + j, dest + used);
-        used += j - i;
-        for (size_t p = j; p < k;) {
-            const Decoded* d = &table.single(byte(p));
-            size_t taken = 1;
-            if (d->size == 0 && p + 1 < k) {
-                d = &table.pair(byte(p), byte(p + 1));
-                taken = 2;
-            }
-            if (d->size == 0) {
-                if (out.replaced++ == 0) out.first_bad = p;
-                std::copy(kDecodeReplacement.begin(), kDecodeReplacement.end(), dest + used);
-                used += kDecodeReplacement.size();
-                ++p;
-            } else {
-                std::copy(d->bytes.begin(), d->bytes.begin() + d->size, dest + used);
-                used += d->size;
-                p += taken;
-            }
-        }
-        i = k;
-    }
-    text.resize(used);
+    // Sized for what the bytes can give, counted first: sizing a large text of mostly ASCII
+    // at four bytes a byte would clear far more memory than it fills.
+    size_t high = 0;
+    for (char c : in)
+        high += static_cast<unsigned char>(c) >= 0x80;
+    out.text.resize(in.size() + 3 * high);
+    out.text.resize(decode(in, out.text.data(), out.replaced, out.first_bad));
 }
 
 // ---------------------------------------------------------------- encoding
@@ -264,6 +259,11 @@ Conversion cp932_decode(std::string_view bytes) {
 
 void cp932_decode(std::string_view bytes, Conversion& out) {
     decode(bytes, out);
+}
+
+size_t cp932_decode_to(std::string_view bytes, char* out, size_t& replaced) {
+    size_t first_bad = Conversion::npos;
+    return decode(bytes, out, replaced, first_bad);
 }
 
 Conversion cp932_encode(std::string_view text) {

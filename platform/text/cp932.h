@@ -33,6 +33,14 @@ struct Conversion {
 Conversion cp932_decode(std::string_view bytes);
 // The same into `out`, whose text's room is reused: for decoding many short texts in turn.
 void cp932_decode(std::string_view bytes, Conversion& out);
+// The most bytes of UTF-8 that `n` bytes of code page 932 decode to.
+constexpr size_t cp932_decoded_size_max(size_t n) {
+    return 4 * n;
+}
+// Decodes into `out`, which has room for cp932_decoded_size_max(bytes.size()) bytes, and
+// returns how many bytes it wrote; `replaced` counts up the sequences replaced. For a
+// reader that decodes straight into its table.
+size_t cp932_decode_to(std::string_view bytes, char* out, size_t& replaced);
 // UTF-8 to code page 932 bytes; "?" for what code page 932 cannot hold.
 Conversion cp932_encode(std::string_view text);
 

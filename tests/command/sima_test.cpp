@@ -3,11 +3,15 @@
 // yielding no points with one box titled "Pelsant".
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "command/readers/sima.h"
+#include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/numtext.h"
 #include "platform/screen/screen.h"
 #include "platform/text/cp932.h"
 #include "tests/platform/test_support.h"
@@ -171,6 +175,108 @@ TEST_F(Sima, FailuresNameTheLine) {
             EXPECT_EQ(e.description(), c.description);
         }
     }
+}
+
+// Files of random records: numbers plain and not (many decimals, exponents, blanks, signs,
+// zeros, no number at all), names in code page 932, broken or plain, elevations left out,
+// other records between, read in blocks of several sizes.
+std::vector<std::string> random_sima_files() {
+    std::mt19937 gen(7321);
+    const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const auto digits = [&](int n) {
+        std::string d;
+        for (int k = 0; k < n; ++k)
+            d += static_cast<char>('0' + pick(10));
+        return d;
+    };
+    const auto number = [&]() -> std::string {
+        switch (pick(12)) {
+            case 0:
+                return digits(1 + pick(3)) + "e" + (pick(2) ? "-" : "") + digits(1);
+            case 1:
+                return " " + digits(1 + pick(4)) + "." + digits(pick(9)) + " ";
+            case 2:
+                return "-0." + std::string(static_cast<size_t>(pick(7)), '0');
+            case 3:
+                return digits(10 + pick(9)) + "." + digits(pick(4));
+            case 4:
+                return "+" + digits(pick(3)) + "." + digits(1 + pick(3));
+            case 5:
+                return pick(20) == 0 ? "x" : digits(1 + pick(5)) + ".";
+            default:
+                return (pick(3) == 0 ? "-" : "") + digits(1 + pick(6)) + "." + digits(pick(8));
+        }
+    };
+    const std::string names[] = {"P", platform::text::utf8_to_cp932("測点"), "\x81", " ｱ ",
+                                 std::string("N\0", 2)};
+    std::vector<std::string> files;
+    for (int f = 0; f < 60; ++f) {
+        std::string text = "G00,01,x\r\n";
+        const int records = 1 + pick(40);
+        for (int i = 0; i < records; ++i) {
+            if (pick(6) == 0) text += "Z00,comment,1,2,3\r\n";
+            text += "A01," + std::to_string(i) + "," + names[pick(5)] + std::to_string(i) + "," +
+                    number() + "," + number();
+            if (pick(8) != 0) text += "," + (pick(5) == 0 ? std::string() : number());
+            text += pick(3) == 0 ? "\n" : "\r\n";
+        }
+        files.push_back(text);
+    }
+    return files;
+}
+
+// The table step's table is the records as the grid has always shown them (the number
+// formatted from the value read), and a row's numbers, where kept, are what its texts read
+// back as: formatting from the digits and keeping the numbers changes nothing anyone sees.
+TEST_F(Sima, TheTableIsTheRecordsAsTheGridShowsThem) {
+    size_t kept = 0;
+    size_t rows = 0;
+    for (const std::string& bytes : random_sima_files()) {
+        for (size_t block : {size_t{7}, size_t{64}, size_t{1} << 20}) {
+            command::readers::ReadOptions options;
+            options.block_size = block;
+            std::string expected_error;
+            command::SimaPoints points;
+            try {
+                points = parse_sima_points(bytes, nullptr, options);
+            } catch (const platform::runtime::RuntimeError& e) {
+                expected_error = std::to_string(e.number()) + " " + e.description();
+            }
+            command::readers::SimaTable table;
+            try {
+                table = command::readers::parse_sima_table(bytes, nullptr, options);
+                ASSERT_EQ(expected_error, "");
+            } catch (const platform::runtime::RuntimeError& e) {
+                ASSERT_EQ(std::to_string(e.number()) + " " + e.description(), expected_error);
+                continue;
+            }
+            ASSERT_EQ(table.points(), points.size());
+            for (size_t i = 0; i < points.size(); ++i) {
+                const SimaPoint& p = points[i];
+                const size_t row = i + 1;
+                ASSERT_EQ(table.cells.get(row, 0), std::to_string(i + 1));
+                ASSERT_EQ(table.cells.get(row, 1), p.Name);
+                ASSERT_EQ(table.cells.get(row, 2),
+                          platform::runtime::format_number(p.X, "#0.000000"));
+                ASSERT_EQ(table.cells.get(row, 3),
+                          platform::runtime::format_number(p.Y, "#0.000000"));
+                ASSERT_EQ(table.cells.get(row, 4), platform::runtime::format_number(p.H, "#0.000"));
+                ++rows;
+                if (const uint32_t tag = table.cells.tag(row)) {
+                    ++kept;
+                    const command::PointNumbers& n = (*table.numbers)[tag - 1];
+                    const double back[] = {platform::runtime::to_double(table.cells.get(row, 2)),
+                                           platform::runtime::to_double(table.cells.get(row, 3)),
+                                           platform::runtime::to_double(table.cells.get(row, 4))};
+                    const double mine[] = {n.north, n.east, n.elevation};
+                    ASSERT_EQ(std::memcmp(back, mine, sizeof back), 0) << "row " << row;
+                }
+            }
+        }
+    }
+    // Both ways of writing a number were taken.
+    EXPECT_GT(kept, rows / 10);
+    EXPECT_LT(kept, rows);
 }
 
 TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {

@@ -3,12 +3,16 @@
 // limits.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command/readers/text_table.h"
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
+#include "platform/text/lines.h"
 #include "tests/platform/test_support.h"
 
 using command::readers::parse_text_table;
@@ -189,6 +193,126 @@ TEST(TextTable, Utf8FilesAreReadAsUtf8) {
         EXPECT_EQ(t.utf8(), c.utf8);
         EXPECT_EQ(rows_of(t), c.rows);
         EXPECT_EQ(t.replaced_lines(), c.replaced);
+    }
+}
+
+// Files of random lines: comma lines and blank-separated ones, code page 932 names, broken
+// bytes, UTF-8 text, a byte-order mark, blank lines, NUL bytes, every line ending, lines
+// longer than a block.
+std::vector<std::string> random_text_files() {
+    std::mt19937 gen(90210);
+    const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const std::string pieces[] = {
+        "P1",
+        "100.5",
+        "-12345.678",
+        " ",
+        "  ",
+        "\t",
+        ",",
+        ",,",
+        "x",
+        platform::text::utf8_to_cp932("測点"),
+        platform::text::utf8_to_cp932("ｱ"),
+        "\x81",
+        "\xff",
+        "\xe6\xb8\xac",
+        "\xEF\xBB\xBF",
+        std::string(1, '\0'),
+        "\x82\xa0",
+        std::string(70, 'y'),
+    };
+    const std::string ends[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
+    std::vector<std::string> files;
+    for (int f = 0; f < 150; ++f) {
+        std::string text;
+        // Some files of one kind of text only: plain ASCII, code page 932, UTF-8.
+        const int only = pick(4);
+        const int lines = pick(30);
+        for (int i = 0; i < lines; ++i) {
+            const int count = pick(8);
+            for (int k = 0; k < count; ++k) {
+                int p = pick(static_cast<int>(std::size(pieces)));
+                if (only == 1 && p >= 9) p %= 9;
+                if (only == 2 && p >= 11) p = 9;
+                if (only == 3 && p >= 9) p = 13;
+                text += pieces[p];
+            }
+            text += ends[pick(5)];
+        }
+        files.push_back(text);
+    }
+    return files;
+}
+
+std::string outcome(const std::function<TextTable()>& read) {
+    try {
+        const TextTable t = read();
+        std::string out = std::to_string(t.columns()) + " " + std::to_string(t.replaced_lines()) +
+                          " " + std::to_string(t.first_replaced_line()) + (t.utf8() ? " utf8" : "");
+        for (int32_t r = 0; r < t.rows(); ++r) {
+            out += "\n" + t.number_text(r);
+            for (int32_t i = 0; i < t.field_count(r); ++i)
+                out += "|" + std::string(t.field(r, i));
+        }
+        return out;
+    } catch (const platform::runtime::RuntimeError& e) {
+        return "error " + std::to_string(e.number()) + " " + e.description();
+    }
+}
+
+// The reader's rules read plainly: the file's encoding from all its lines, then each line
+// decoded, a blank one left out, a comma line split at every comma, any other at runs of
+// spaces. The same form as outcome().
+std::string by_the_rules(const std::string& bytes) {
+    const std::vector<std::string_view> lines = platform::text::split_lines(bytes);
+    command::readers::EncodingProbe probe;
+    for (size_t i = 0; i < lines.size(); ++i)
+        probe.see(lines[i], static_cast<int64_t>(i) + 1);
+    command::readers::LineDecoder decoder(probe.encoding());
+    std::string rows;
+    size_t columns = 2;
+    int row = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string s(decoder.decode(lines[i], static_cast<int64_t>(i) + 1));
+        if (s.find_first_not_of(" \t") == std::string::npos) continue;
+        std::vector<std::string> fields;
+        if (s.find(',') != std::string::npos) {
+            size_t start = 0;
+            for (size_t at; (at = s.find(',', start)) != std::string::npos; start = at + 1)
+                fields.push_back(s.substr(start, at - start));
+            fields.push_back(s.substr(start));
+        } else {
+            std::istringstream words(s);
+            for (std::string w; std::getline(words, w, ' ');)
+                if (!w.empty()) fields.push_back(w);
+        }
+        columns = std::max(columns, fields.size() + 1);
+        rows += "\n" + std::to_string(++row);
+        for (const std::string& f : fields)
+            rows += "|" + f;
+    }
+    return std::to_string(columns) + " " + std::to_string(decoder.replaced_lines()) + " " +
+           std::to_string(decoder.first_replaced_line()) +
+           (probe.encoding() == command::readers::Encoding::utf8 ? " utf8" : "") + rows;
+}
+
+// Comma lines are cut and decoded straight into the table, any other line is decoded whole
+// and split, and the file goes by in blocks; in blocks of any size, both ways give the table
+// the reader's rules give.
+TEST(TextTable, CuttingLinesInBlocksGivesWhatSplittingThemGives) {
+    for (const std::string& bytes : random_text_files()) {
+        command::readers::ReadOptions general;
+        general.shortcuts = false;
+        general.block_size = size_t{1} << 20;
+        const std::string expected = outcome([&] { return parse_text_table(bytes, general); });
+        ASSERT_EQ(expected, by_the_rules(bytes)) << testing::PrintToString(bytes);
+        for (size_t block : {size_t{1}, size_t{5}, size_t{64}, size_t{256} << 10}) {
+            command::readers::ReadOptions options;
+            options.block_size = block;
+            ASSERT_EQ(outcome([&] { return parse_text_table(bytes, options); }), expected)
+                << testing::PrintToString(bytes) << " in blocks of " << block;
+        }
     }
 }
 

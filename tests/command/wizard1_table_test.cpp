@@ -3,12 +3,14 @@
 // the point table, and the boxes for missing, empty, broken and unreadable files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "command/forms/frm_edit_file.h"
 #include "command/forms/frm_pict.h"
 #include "command/mod_base.h"
+#include "command/readers/point_values.h"
 #include "command/wizard.h"
 #include "wizard1_support.h"
 
@@ -238,6 +240,59 @@ TEST_F(TableStep, SimaRecordsAreShownFormattedAndHandedOver) {
                               {"2", "点 二", "-5.000000", "0.123457", "0.000"}}));
     EXPECT_EQ(point_rows(), (Rows{{"P1", "200.250000", "100.500000", "10.000"},
                                   {"点 二", "0.123457", "-5.000000", "0.000"}}));
+}
+
+// The SIMA reader keeps the numbers it read, and the point table and the preview take them
+// instead of reading the grid's texts again; they are exactly what those texts read as.
+// Numbers go with their rows when rows are deleted, and a cell the user edits is read from
+// its new text, with the check and the message of any text.
+TEST_F(TableStep, SimaNumbersGoWithTheirRowsAndAnEditedCellIsReadFromItsText) {
+    const fs::path file = table_file(
+        "A01,1,P1,100.5,200.25,10.0\r\n"
+        "A01,2,P2,11.5,12.25,1\r\n"
+        "A01,3,P3,-0.0000,4.25,\r\n"          // zero, written without its sign
+        "A01,4,P4,5e2,6,7\r\n"                // an exponent: written by the general formatting
+        "A01,5,P5,8.125,9.1234567,10.5\r\n",  // seven decimals: written rounded
+        "kept.sim");
+    // Every row's numbers, and whether the table kept them, as the preview and the plot read
+    // them; the same as the texts read.
+    std::vector<std::vector<bool>> kept;
+    Rows handed_over;
+    on("check", [&](ui::Runtime&) {
+        handed_over = point_rows();
+        const command::PointTable& t = mod_base().gPointTable;
+        std::vector<bool> k;
+        for (int32_t r = 0; r <= t.last_row(); ++r) {
+            const command::readers::PointValues v = command::readers::read_point_values(t, r);
+            const command::readers::PointValues text =
+                command::readers::read_point_values(t.row(r));
+            EXPECT_EQ(std::memcmp(&v, &text, sizeof v), 0) << "row " << r;
+            k.push_back(t.numbers(r) != nullptr);
+        }
+        kept.push_back(k);
+    });
+    ui::Script script;
+    // Row 1 deleted; X of the row now first (P2) made no number: the scale step refuses it
+    // by its text.
+    script.click("frmEditFile", "flg", 1, 1).click("frmEditFile", "cmdRowDelete");
+    edit_cell(script, "frmEditFile", "flg", "frmEdit", 1, 2, "abc");
+    script.click("frmEditFile", "cmdOK").answer_msgbox(ui::answer::kOk);
+    // Mended: the scale step opens on the numbers.
+    edit_cell(script, "frmEditFile", "flg", "frmEdit", 1, 2, "7.25");
+    script.click("frmEditFile", "cmdOK")
+        .call("check")
+        .click("frmPict", "cmdBack")
+        .close("frmEditFile");
+    StepRun r = run_step(script, file, -1);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u) << testing::PrintToString(r.box_texts());
+    EXPECT_EQ(r.boxes[0].text, "13\r\nデータ 1 行目（測点 P2）: 値の型が合いません");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(handed_over, (Rows{{"P2", "12.250000", "7.25", "1.000"},
+                                 {"P3", "4.250000", "0.000000", "0.000"},
+                                 {"P4", "6.000000", "500.000000", "7.000"},
+                                 {"P5", "9.123457", "8.125000", "10.500"}}));
 }
 
 // Lines of a SIMA file that were meant as point records but cannot be read as ones are

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/text/file.h"
+#include "platform/text/line_blocks.h"
 #include "platform/text/lines.h"
 #include "test_support.h"
 
@@ -67,6 +69,18 @@ const SplitCase kSplitCases[] = {
      {std::string("\0\xff", 2), std::string("\x82\0", 2)}},
 };
 
+// Every case of kSplitCases, and all of them joined.
+std::vector<std::string> split_inputs() {
+    std::vector<std::string> inputs;
+    std::string joined;
+    for (const auto& c : kSplitCases) {
+        inputs.push_back(c.data);
+        joined += c.data + "\r\n";
+    }
+    inputs.push_back(joined);
+    return inputs;
+}
+
 }  // namespace
 
 TEST(SplitLines, EndsLinesAtCrLfAndCrLf) {
@@ -80,14 +94,7 @@ TEST(LineReader, ReadsWhatSplitLinesSplitsWhateverTheBufferSize) {
     TempDir dir;
     // Every case, and all of them joined, read through buffers small enough that a CR LF
     // pair and a line are cut at every possible place.
-    std::vector<std::string> inputs;
-    std::string joined;
-    for (const auto& c : kSplitCases) {
-        inputs.push_back(c.data);
-        joined += c.data + "\r\n";
-    }
-    inputs.push_back(joined);
-    for (const std::string& data : inputs) {
+    for (const std::string& data : split_inputs()) {
         const auto path = dir.write("in.txt", data);
         for (size_t buffer : {1, 2, 3, 7, 65536}) {
             for (LineEnds ends : {LineEnds::any, LineEnds::cr_crlf}) {
@@ -117,6 +124,102 @@ TEST(LineReader, LongLinesAndTheLineLimit) {
     std::string_view view;
     ASSERT_TRUE(limited_views.next(view));
     EXPECT_EQ(error_of([&] { limited_views.next(view); }), 7);
+}
+
+// Every line of the blocks, found by scan_line, and checks on each block: it ends after a
+// line ending (the last one may end with the file), never between the CR and LF of one.
+template <class Source>
+Lines scanned_lines(const Source& source, LineBlocks::Options options, size_t* blocks = nullptr) {
+    LineBlocks reader(source, options);
+    Lines out;
+    std::string_view block;
+    uint32_t cuts[4];
+    char last = 0;
+    while (reader.next(block)) {
+        if (blocks) ++*blocks;
+        EXPECT_FALSE(block.empty());
+        EXPECT_FALSE(last == '\r' && block.front() == '\n') << "a CR LF cut in two";
+        last = block.back();
+        for (size_t at = 0; at < block.size();) {
+            const LineScan scan = scan_line(block, at, ',', cuts, 4);
+            const std::string_view line = block.substr(at, scan.length);
+            out.emplace_back(line);
+            // Its separators and bytes from 0x80 up, as a look at each byte finds them.
+            size_t commas = 0;
+            size_t first_high = std::string_view::npos, last_high = 0;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == ',') {
+                    if (commas < 4) {
+                        EXPECT_EQ(cuts[commas], i);
+                    }
+                    ++commas;
+                }
+                if (static_cast<unsigned char>(line[i]) >= 0x80) {
+                    if (first_high == std::string_view::npos) first_high = i;
+                    last_high = i;
+                }
+            }
+            EXPECT_EQ(scan.separators, commas);
+            EXPECT_EQ(scan.high, first_high != std::string_view::npos);
+            if (scan.high) {
+                EXPECT_EQ(scan.first_high, first_high);
+                EXPECT_EQ(scan.last_high, last_high);
+            }
+            at = scan.next;
+        }
+    }
+    return out;
+}
+
+TEST(LineBlocks, HandOutTheLinesSplitLinesSplitsWhateverTheBlockSize) {
+    std::vector<std::string> inputs = split_inputs();
+    inputs.push_back("a,b\xff,c\r\n" + std::string(40, ',') + "\xe6\r" + std::string(100, 'z'));
+    TempDir dir;
+    for (const std::string& data : inputs) {
+        const auto path = dir.write("in.txt", data);
+        for (size_t block : {1, 2, 3, 7, 17, 65536}) {
+            const LineBlocks::Options options{block, LineReader::kDefaultMaxLine};
+            EXPECT_EQ(scanned_lines(std::string_view(data), options), split(data, LineEnds::any))
+                << testing::PrintToString(data) << " block " << block;
+            EXPECT_EQ(scanned_lines(path, options), split(data, LineEnds::any))
+                << testing::PrintToString(data) << " block " << block;
+        }
+    }
+}
+
+TEST(LineBlocks, LongLinesTheLineLimitAndReadingAgain) {
+    TempDir dir;
+    const std::string big(3'000'000, 'x');
+    const std::string data = "a\n" + big + "\r\nb";
+    const auto path = dir.write("big.txt", data);
+    size_t blocks = 0;
+    EXPECT_EQ(scanned_lines(path, {4096, LineReader::kDefaultMaxLine}, &blocks),
+              (Lines{"a", big, "b"}));
+    EXPECT_GT(blocks, 2u);
+    LineBlocks limited(path, {4096, 1'000'000});
+    std::string_view block;
+    ASSERT_TRUE(limited.next(block));
+    EXPECT_EQ(error_of([&] {
+                  while (limited.next(block)) {
+                  }
+              }),
+              7);
+    // A line of exactly the limit is read.
+    LineBlocks exact(std::string_view(data), {4096, big.size()});
+    size_t lines = 0;
+    while (exact.next(block))
+        lines += static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+    EXPECT_EQ(lines, 2u);
+    // Read again from the start.
+    LineBlocks again(path, {4096, LineReader::kDefaultMaxLine});
+    ASSERT_TRUE(again.next(block));
+    EXPECT_EQ(block, "a\n");
+    again.rewind();
+    ASSERT_TRUE(again.next(block));
+    EXPECT_EQ(block, "a\n");
+    EXPECT_EQ(again.size_hint(), data.size());
+    EXPECT_EQ(error_of([&] { LineBlocks r(dir / "missing.txt"); }), 53);
+    EXPECT_EQ(error_of([&] { LineBlocks r(dir.path()); }), 75);
 }
 
 TEST(LineReader, OpeningFailuresAreRunTimeErrors) {

@@ -2,7 +2,10 @@
 // program used, SVG output, clearing, and whether the image outlives a repaint.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/error.h"
 #include "ui/ui.h"
@@ -67,6 +70,81 @@ TEST(PictureBox, SwatchColourAndBadScale) {
     p.Line(0, 0, 100, 200);
     EXPECT_NE(p.Svg().find("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"200\" stroke=\"#0000ff\""),
               std::string::npos);
+}
+
+// A box whose repaint a test can call.
+struct Box : PictureBox {
+    using PictureBox::repaint;
+};
+
+struct Points : PictureBox::LabelledPoints {
+    std::vector<std::string> names;
+    std::vector<std::array<double, 2>> places;
+    size_t size() const override { return names.size(); }
+    std::string_view name(size_t i) const override { return names[i]; }
+    std::array<double, 2> at(size_t i) const override { return places[i]; }
+};
+
+std::string all_items(const PictureBox& p) {
+    std::string out = std::to_string(p.item_count()) + " " + p.describe();
+    p.for_each_item([&](const PictureBox::ItemRef& it) {
+        out += "\n" + std::to_string(static_cast<int>(it.kind)) + " " + std::to_string(it.x) + " " +
+               std::to_string(it.y) + " " + std::to_string(it.x2) + " " + std::to_string(it.y2) +
+               " " + std::to_string(it.radius) + " " + std::to_string(it.color) + " " +
+               std::to_string(it.font_size) + " " + std::string(it.text) + " " +
+               std::to_string(it.scale->left) + " " + std::to_string(it.persistent);
+    });
+    // items() reads the same, in order and by index.
+    for (size_t i = 0; i < p.items().size(); ++i) {
+        const PictureBox::Item it = p.items()[i];
+        out += "|" + std::to_string(it.x) + it.text;
+    }
+    return out + "\n" + p.Svg();
+}
+
+// A run of labelled points reads as its names and circles drawn one by one: the same items
+// through every reading, the same picture, the same current position after it, and it goes
+// with a repaint as they would.
+TEST(PictureBox, LabelledPointsReadAsNamesAndCirclesDrawnOneByOne) {
+    auto points = std::make_shared<Points>();
+    points->names = {"P1", "測点<2>", ""};
+    points->places = {{10, 20}, {-5.5, 7}, {0, 0}};
+    for (bool keep : {true, false}) {
+        Box one_by_one, at_once;
+        for (Box* p : {&one_by_one, &at_once}) {
+            p->SetWidth(6000);
+            p->SetHeight(4000);
+            p->SetAutoRedraw(true);
+            p->Line(0, 0, 100, 100);
+            p->Scale(-300, 200, 300, -200);
+            p->SetForeColor(ui::RGB(0, 0, 255));
+            p->SetAutoRedraw(keep);
+        }
+        for (size_t i = 0; i < points->size(); ++i) {
+            one_by_one.SetCurrentX(points->places[i][0]);
+            one_by_one.SetCurrentY(points->places[i][1]);
+            one_by_one.Print(points->names[i]);
+            one_by_one.Circle(points->places[i][0], points->places[i][1], 30);
+        }
+        at_once.DrawLabelledPoints(points, 30);
+        EXPECT_EQ(at_once.CurrentX(), one_by_one.CurrentX());
+        EXPECT_EQ(at_once.CurrentY(), one_by_one.CurrentY());
+        for (Box* p : {&one_by_one, &at_once}) {
+            p->SetAutoRedraw(true);
+            p->PSet(1, 2);
+        }
+        EXPECT_EQ(all_items(at_once), all_items(one_by_one));
+        for (Box* p : {&one_by_one, &at_once})
+            p->repaint();
+        EXPECT_EQ(all_items(at_once), all_items(one_by_one)) << "after a repaint";
+        EXPECT_EQ(at_once.item_count(), keep ? 8u : 2u);
+    }
+    // No points: nothing drawn, the current position stays.
+    Box empty;
+    empty.SetCurrentX(3);
+    empty.DrawLabelledPoints(std::make_shared<Points>(), 30);
+    EXPECT_EQ(empty.item_count(), 0u);
+    EXPECT_EQ(empty.CurrentX(), 3);
 }
 
 // A preview drawn while the form loads, on a box that keeps its image and one that does not.

@@ -1,0 +1,175 @@
+// The grid's cell store: rows written in place by an appender read back as rows built cell
+// by cell, and row tags (what the SIMA reader keys its numbers by) go with their rows and
+// are cleared exactly when a cell they stand for changes — checked against a plain model
+// over random edits.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/text_cells.h"
+
+using ui::TextCells;
+
+namespace {
+
+constexpr uint32_t kFirstWatched = 2;
+constexpr uint32_t kLastWatched = 3;
+
+// A row: its stored cells (a write of the empty text beyond them stores nothing: the cell
+// is empty already) and its tag.
+struct ModelRow {
+    std::vector<std::string> cells;
+    uint32_t tag = 0;
+    std::string cell(size_t c) const { return c < cells.size() ? cells[c] : std::string(); }
+};
+
+void expect_same(const TextCells& t, const std::vector<ModelRow>& model, int step) {
+    ASSERT_EQ(t.rows(), model.size()) << "step " << step;
+    for (size_t r = 0; r < model.size(); ++r) {
+        for (size_t c = 0; c < 8; ++c)
+            ASSERT_EQ(t.get(r, c), model[r].cell(c))
+                << "step " << step << " cell " << r << "," << c;
+        ASSERT_EQ(t.stored(r), model[r].cells.size()) << "step " << step << " row " << r;
+        ASSERT_EQ(t.tag(r), model[r].tag) << "step " << step << " row " << r;
+    }
+}
+
+// Appends a row of these cells through an appender.
+void append(TextCells& t, const std::vector<std::string>& cells, uint32_t tag) {
+    size_t bytes = 0;
+    for (const std::string& c : cells)
+        bytes += c.size();
+    TextCells::Appender out(t, 1, cells.size(), bytes);
+    ASSERT_TRUE(out.room(cells.size(), bytes));
+    out.begin_row();
+    for (const std::string& c : cells) {
+        c.copy(out.text(), c.size());
+        out.end_cell(c.size());
+    }
+    out.end_row(tag);
+}
+
+TEST(TextCells, TagsGoWithTheirRowsUntilAWatchedCellChanges) {
+    std::mt19937 gen(4242);
+    const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    TextCells t;
+    t.watch_columns(kFirstWatched, kLastWatched);
+    std::vector<ModelRow> model;
+    uint32_t next_tag = 1;
+    for (int step = 0; step < 6000; ++step) {
+        const size_t rows = model.size();
+        switch (pick(9)) {
+            case 0:
+            case 1: {  // a row appended in place, tagged
+                std::vector<std::string> cells(static_cast<size_t>(pick(6)));
+                for (std::string& c : cells)
+                    c = pick(4) == 0 ? "" : std::to_string(step * 7 + pick(100));
+                append(t, cells, next_tag);
+                model.push_back({cells, next_tag});
+                ++next_tag;
+                break;
+            }
+            case 2:
+            case 3: {  // a cell written
+                if (rows == 0) break;
+                const size_t r = static_cast<size_t>(pick(static_cast<int>(rows)));
+                const size_t c = static_cast<size_t>(pick(6));
+                const std::string text = pick(5) == 0 ? "" : "w" + std::to_string(step);
+                ModelRow& m = model[r];
+                t.set(r, c, text);
+                if (text.empty() && c >= m.cells.size()) break;
+                if (c >= kFirstWatched && c <= kLastWatched) m.tag = 0;
+                if (m.cells.size() <= c) m.cells.resize(c + 1);
+                m.cells[c] = text;
+                break;
+            }
+            case 4:  // a row inserted
+                if (rows < 200) {
+                    const size_t at = static_cast<size_t>(pick(static_cast<int>(rows) + 1));
+                    t.insert_row(at);
+                    model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), ModelRow{});
+                }
+                break;
+            case 5:  // a row erased
+                if (rows > 0) {
+                    const size_t at = static_cast<size_t>(pick(static_cast<int>(rows)));
+                    t.erase_row(at);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                break;
+            case 6: {  // columns cut
+                const size_t cols = static_cast<size_t>(3 + pick(4));
+                t.limit_columns(cols);
+                for (ModelRow& m : model) {
+                    if (m.cells.size() <= cols) continue;
+                    // Watched cells cut off.
+                    if (cols <= kLastWatched && m.cells.size() > kFirstWatched) m.tag = 0;
+                    m.cells.resize(cols);
+                }
+                break;
+            }
+            case 7: {  // an appender that fails half way keeps nothing of its row
+                const size_t before = t.rows();
+                try {
+                    TextCells::Appender out(t, 1, 3, 30);
+                    out.begin_row();
+                    std::string("half").copy(out.text(), 4);
+                    out.end_cell(4);
+                    throw std::runtime_error("stop");
+                } catch (const std::runtime_error&) {
+                }
+                ASSERT_EQ(t.rows(), before);
+                break;
+            }
+            case 8:
+                if (pick(40) == 0) {
+                    t.clear_cells();
+                    for (ModelRow& m : model)
+                        m = ModelRow{};
+                }
+                break;
+        }
+        expect_same(t, model, step);
+    }
+}
+
+TEST(TextCells, AnAppendersRowsReadAsRowsBuiltCellByCell) {
+    TextCells built, appended;
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "P1", "100.5"}, {}, {"", "", ""}, {"3", std::string(70, 'x'), "", "z"}};
+    for (const auto& row : rows) {
+        built.start_row();
+        for (const std::string& c : row)
+            built.add_cell(c);
+    }
+    {
+        TextCells::Appender out(appended, rows.size(), 16, 256);
+        for (const auto& row : rows) {
+            out.begin_row();
+            for (const std::string& c : row) {
+                c.copy(out.text(), c.size());
+                out.end_cell(c.size());
+            }
+            out.end_row();
+        }
+        EXPECT_EQ(out.rows(), rows.size());
+    }
+    ASSERT_EQ(appended.rows(), built.rows());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(appended.stored(r), built.stored(r));
+        for (size_t c = 0; c < 5; ++c)
+            EXPECT_EQ(appended.get(r, c), built.get(r, c));
+    }
+    // Rows written later, cell by cell, go on from there.
+    appended.set(1, 2, "later");
+    appended.start_row();
+    appended.add_cell("last");
+    EXPECT_EQ(appended.get(1, 2), "later");
+    EXPECT_EQ(appended.get(4, 0), "last");
+    EXPECT_EQ(appended.get(3, 1), std::string(70, 'x'));
+}
+
+}  // namespace
