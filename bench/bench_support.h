@@ -12,8 +12,8 @@
 namespace bench_support {
 
 // Keeps every figure, in the benchmark's own time unit, under its name without the
-// "/real_time", "/manual_time" and "/iterations:N" parts; with repetitions the median
-// stands for it. Finalize prints the console's table, then ratios().
+// "/real_time", "/manual_time", "/iterations:N" and "/min_time:T" parts; with repetitions the
+// median stands for it. Finalize prints the console's table, then ratios().
 class FigureReporter : public benchmark::ConsoleReporter {
   public:
     explicit FigureReporter(bool cpu_time = false) : cpu_time_(cpu_time) {}
@@ -47,8 +47,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
             const size_t at = name.find(part);
             if (at != std::string::npos) name.erase(at, std::string(part).size());
         }
-        const size_t it = name.find("/iterations:");
-        if (it != std::string::npos) name.erase(it, name.find('/', it + 1) - it);
+        for (const char* part : {"/iterations:", "/min_time:"}) {
+            const size_t it = name.find(part);
+            if (it != std::string::npos) name.erase(it, name.find('/', it + 1) - it);
+        }
         return name;
     }
     bool cpu_time_;

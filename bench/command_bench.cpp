@@ -262,13 +262,13 @@ void BM_WcL(benchmark::State& state, bool sima) {
     per_point(state, n);
 }
 
-// The reader the table step calls, alone.
+// The reader the table step calls, alone: the file read into the grid's cells.
 void BM_Reader(benchmark::State& state, bool sima) {
     const int64_t n = state.range(0);
     const fs::path path = files().path(n, sima);
     for (auto _ : state) {
         if (sima) {
-            benchmark::DoNotOptimize(command::readers::read_sima_points(path).size());
+            benchmark::DoNotOptimize(command::readers::read_sima_table(path).points());
         } else {
             benchmark::DoNotOptimize(command::readers::read_text_table(path).rows());
         }
@@ -324,13 +324,20 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Reader, csv, false)->Apply(sizes)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Road, csv, false)->Apply(sizes)->UseManualTime();
-BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Reader, sima, true)->Apply(sizes)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Road, sima, true)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_RoadTurn)->Apply(sizes)->UseManualTime();
+// Both sizes, each run for a second at least: the 100k figures are a few milliseconds, and
+// on a shared machine a handful of runs of them does not give a steady median.
+void sizes_for_a_second(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->MinTime(1.0);
+}
+
+BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes_for_a_second)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Reader, csv, false)->Apply(sizes_for_a_second)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, csv, false)->Apply(sizes_for_a_second)->UseManualTime();
+BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes_for_a_second)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Reader, sima, true)->Apply(sizes_for_a_second)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, sima, true)->Apply(sizes_for_a_second)->UseManualTime();
+BENCHMARK(BM_RoadTurn)->Apply(sizes_for_a_second)->UseManualTime();
 BENCHMARK(BM_RoadPlot)->Apply(sizes)->UseRealTime()->Iterations(1);
 
 // ---------------------------------------------------------------- one fresh process

@@ -97,6 +97,8 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     const size_t rows = MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0;
     points->at.reserve(rows);
     points->name_end.reserve(rows);
+    // The names are some of the table's text: room for all of it is only an estimate.
+    points->names.reserve_estimate(data.text_bytes());
     Range east, north;
     for (int32_t i = 0; i <= MaxArray; ++i) {
         const std::string_view name = data.cell(0, i);

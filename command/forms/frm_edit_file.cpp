@@ -98,6 +98,7 @@ void frmEditFile::LoadTextTable() {
         // become the grid's cells as they are.
         flg.SetCols(table.columns());
         flg.AdoptCells(table.take_cells());
+        numbers_ = table.take_numbers();
         if (table.utf8()) say_read_as_utf8();
         warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });

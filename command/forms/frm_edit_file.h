@@ -59,7 +59,7 @@ class frmEditFile : public ui::Form {
     void flg_DblClick();
 
   private:
-    // The numbers the SIMA reader kept for the grid's rows (row tags), handed over with them.
+    // The numbers the reader kept for the grid's rows (row tags), handed over with them.
     std::shared_ptr<const PointNumberTable> numbers_;
     // Fills the grid from the SIMA reader; false when the reader failed (it has shown why).
     bool LoadSimaTable();

@@ -49,10 +49,7 @@ void check_elevation(std::string_view text) {
 PointValues read_point_values(const PointTable& table, int32_t r) {
     const PointNumbers* n = table.numbers(r);
     // A value out of range is refused by the texts, which the message quotes.
-    if (n && std::fabs(n->east) <= kMaxCoordinate && std::fabs(n->north) <= kMaxCoordinate &&
-        std::fabs(n->elevation) <= kMaxCoordinate) {
-        return {n->east, n->north};
-    }
+    if (n && within_range(*n)) return {n->east, n->north};
     return read_point_values(table.row(r));
 }
 

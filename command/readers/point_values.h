@@ -8,6 +8,8 @@
 // refused rather than drawn as a raw label or left out without a word.
 //
 // The failures carry no row: the caller names the row (readers::point_row_context).
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "command/mod_base.h"
@@ -17,6 +19,19 @@ namespace command::readers {
 // The largest distance from zero, in metres, of a coordinate or an elevation: far beyond any
 // projected survey coordinate on the earth, far below where drawing units lose precision.
 inline constexpr double kMaxCoordinate = 1e8;
+
+// The grid's columns of X (north), Y (east) and the elevation, as the table step shows a
+// table: the cells that the row tags of kept numbers (PointTable::numbers) stand for.
+inline constexpr uint32_t kFirstNumberColumn = 2;
+inline constexpr uint32_t kLastNumberColumn = 4;
+
+// Whether numbers a reader read may be kept for a row: within kMaxCoordinate, as
+// read_point_values checks them (a row beyond is read from its texts, which the message
+// quotes).
+inline bool within_range(const PointNumbers& n) {
+    return std::fabs(n.north) <= kMaxCoordinate && std::fabs(n.east) <= kMaxCoordinate &&
+           std::fabs(n.elevation) <= kMaxCoordinate;
+}
 
 struct PointValues {
     double east = 0;   // column 1, survey Y

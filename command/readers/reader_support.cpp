@@ -1,5 +1,6 @@
 #include "command/readers/reader_support.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -89,11 +90,18 @@ std::string_view decode_line(std::string_view raw, platform::text::Conversion& s
     if (encoding == Encoding::utf8) {
         if (platform::text::is_valid_utf8(raw)) return raw;
         utf8_decode_replacing(raw, scratch);
-    } else {
-        platform::text::cp932_decode(raw, scratch);
+        replaced = !scratch.exact();
+        return scratch.text;
     }
-    replaced = !scratch.exact();
-    return scratch.text;
+    // Decoded straight into the scratch text, which grows (and is cleared) only when a
+    // longer line comes: names of a million records cost no clearing each.
+    std::string& text = scratch.text;
+    const size_t room = platform::text::cp932_decoded_size_max(raw.size());
+    if (text.size() < room) text.resize(std::max(room, 2 * text.size()));
+    size_t bad = 0;
+    const size_t size = platform::text::cp932_decode_to(raw, text.data(), bad);
+    replaced = bad > 0;
+    return std::string_view(text.data(), size);
 }
 
 }  // namespace command::readers

@@ -57,8 +57,8 @@ class EncodingProbe {
 };
 
 // The line as UTF-8: the bytes themselves when they are plain ASCII (or valid UTF-8 in a
-// UTF-8 file), else decoded into `scratch`. `replaced` is set when a sequence was not text
-// of the encoding (it became U+FFFD).
+// UTF-8 file), else decoded into `scratch` (into its text; the view may be shorter than the
+// text). `replaced` is set when a sequence was not text of the encoding (it became U+FFFD).
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
                              bool& replaced, Encoding encoding = Encoding::cp932);
 

@@ -1,7 +1,9 @@
 #include "command/readers/sima.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "command/failure_box.h"
@@ -114,7 +116,7 @@ class SimaParser {
 // Reads the file once, in blocks; should a guess that the file is UTF-8 be overturned by a
 // later line, once more as code page 932. The sink starts afresh for each reading.
 template <class Sink>
-Sink read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
+auto read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
     RunningEncoding encoding;
     for (;;) {
         Sink sink(blocks.size_hint());
@@ -136,7 +138,7 @@ Sink read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
             throw rt::RuntimeError(rt::err::kSubscript, "座標データ（A01 レコード）がありません");
         }
         if (notes) *notes = parser.notes();
-        return sink;
+        return sink.take();
     }
 }
 
@@ -166,11 +168,22 @@ class PointSink {
 // The elevation of a record that has none, as the grid shows it (padded for copy_padded).
 constexpr char kNoElevation[5 + 16] = "0.000";
 
-// A number of a record as the grid shows it.
+// A number of a record as the grid shows it: `text` (readable for 16 bytes, copy_padded),
+// then a point when `point`, then `zeros` zeros.
 struct GridNumber {
-    std::string_view text;  // readable for 16 bytes (copy_padded)
-    double value = 0;       // what the text reads back as, when `known`
+    std::string_view text;
+    bool point = false;
+    size_t zeros = 0;
+    double value = 0;  // what the grid's text reads back as, when `known`
     bool known = false;
+    size_t size() const { return text.size() + point + zeros; }
+    // Writes the text at w, and up to 16 bytes beyond its end.
+    void write(char* w) const {
+        copy_padded(w, text.data(), text.size());
+        w += text.size();
+        *w = '.';
+        std::memcpy(w + point, "00000000", 8);
+    }
 };
 
 // Records as the table step's grid rows, with the numbers kept.
@@ -179,68 +192,95 @@ class GridSink {
     explicit GridSink(uint64_t file_bytes) {
         const size_t rows = static_cast<size_t>(file_bytes / 24) + 16;
         cells_.reserve_estimate(rows, 6 * rows, static_cast<size_t>(file_bytes + file_bytes / 4));
-        cells_.watch_columns(kSimaFirstNumberColumn, kSimaLastNumberColumn);
+        cells_.watch_columns(kFirstNumberColumn, kLastNumberColumn);
         cells_.start_row();  // the header row
         numbers_ = std::make_shared<PointNumberTable>();
         numbers_->reserve_estimate(rows);
     }
-    bool empty() const { return cells_.rows() <= 1; }
+    bool empty() const { return rows_ == 0; }
     void add(const Record& r) {
-        rt::to_long(r.number);  // only checked: the grid numbers its rows itself
+        check_point_number(r.number);
         const GridNumber x = format(r.x, 6, "#0.000000", x_);
         const GridNumber y = format(r.y, 6, "#0.000000", y_);
-        const GridNumber h =
-            r.h.empty() ? GridNumber{{kNoElevation, 5}, 0, true} : format(r.h, 3, "#0.000", h_);
+        const GridNumber h = r.h.empty() ? GridNumber{{kNoElevation, 5}, false, 0, 0.0, true}
+                                         : format(r.h, 3, "#0.000", h_);
         const std::string_view number = number_.text();
-        const std::string_view texts[] = {number, r.name, x.text, y.text, h.text};
-        size_t bytes = 16;
-        for (std::string_view t : texts)
-            bytes += t.size();
-        cells_.append_row_in_place(5, bytes, [&](char* text, uint32_t* ends) {
-            char* w = text;
-            for (size_t k = 0; k < 5; ++k) {
-                // The name is a view of the line (padded) or of the decoder's text (not).
-                if (k == 1) {
-                    std::memcpy(w, texts[k].data(), texts[k].size());
-                } else {
-                    copy_padded(w, texts[k].data(), texts[k].size());
-                }
-                w += texts[k].size();
-                ends[k] = static_cast<uint32_t>(w - text);
-            }
-            return size_t{5};
-        });
-        number_.next();
-        if (x.known && y.known && h.known && std::fabs(x.value) <= kMaxCoordinate &&
-            std::fabs(y.value) <= kMaxCoordinate && std::fabs(h.value) <= kMaxCoordinate) {
-            numbers_->push_back({x.value, y.value, h.value});
-            cells_.set_tag(cells_.rows() - 1, static_cast<uint32_t>(numbers_->size()));
+        const size_t bytes = number.size() + r.name.size() + x.size() + y.size() + h.size() + 16;
+        // The rows go in through an appender with room for many at once.
+        if (!out_ || !out_->room(5, bytes)) {
+            constexpr size_t kRows = 4096;
+            out_.reset();
+            out_.emplace(cells_, kRows, 5 * kRows, std::max<size_t>(bytes, 64 * kRows));
         }
+        ui::TextCells::Appender& out = *out_;
+        out.begin_row();
+        copy_padded(out.text(), number.data(), number.size());
+        out.end_cell(number.size());
+        // The name is a view of the line or of the decoder's text (not padded).
+        if (!r.name.empty()) std::memcpy(out.text(), r.name.data(), r.name.size());
+        out.end_cell(r.name.size());
+        for (const GridNumber* n : {&x, &y, &h}) {
+            n->write(out.text());
+            out.end_cell(n->size());
+        }
+        uint32_t tag = 0;
+        if (const PointNumbers kept{x.value, y.value, h.value};
+            x.known && y.known && h.known && within_range(kept)) {
+            numbers_->push_back(kept);
+            tag = static_cast<uint32_t>(numbers_->size());
+        }
+        out.end_row(tag);
+        number_.next();
+        ++rows_;
     }
-    SimaTable take() { return {std::move(cells_), std::move(numbers_)}; }
+    SimaTable take() {
+        out_.reset();
+        return {std::move(cells_), std::move(numbers_)};
+    }
 
   private:
-    // Room for one number's text, padded for copy_padded.
+    // Room for one number's text written anew, padded for copy_padded.
     struct Buffer {
         char plain[rt::fixed_text_size(6) + 16];
         std::vector<char> general;
     };
-    // The field written as the grid shows it: a plain decimal of at most `decimals` decimals
-    // by its own digits, and the number its text reads back as; anything else by the
-    // general formatting (the field read by the strict conversion, errors 13 and 6).
+
+    // The point number is only checked (errors 13 and 6): the grid numbers its rows itself.
+    static void check_point_number(std::string_view field) {
+        rt::PlainDecimal d;
+        if (!rt::read_plain_decimal(field, d)) {
+            rt::to_long(field);
+        } else if (!d.fraction.empty() || d.units > uint64_t{INT32_MAX} + d.negative) {
+            rt::to_long(rt::value_of(d));
+        }
+    }
+
+    // The field written as the grid shows it, and the number its text reads back as. A
+    // plain decimal of at most `decimals` decimals is its own digits: most are the grid's
+    // text already but for the zeros after their last decimal (no plus sign, no leading
+    // zero, no minus before a zero) and are copied from the line (padded) as they are. Any
+    // other number is written by the general formatting (the field read by the strict
+    // conversion, errors 13 and 6), and its row read from its texts.
     static GridNumber format(std::string_view field, size_t decimals, const char* pattern,
                              Buffer& buf) {
         GridNumber n;
         rt::PlainDecimal plain;
         const bool is_plain = rt::read_plain_decimal(field, plain);
-        if (is_plain) {
-            if (const size_t size = rt::write_fixed(plain, decimals, buf.plain)) {
-                n.text = std::string_view(buf.plain, size);
-                // Zero is written without its sign, and reads back as plus zero.
-                n.value = plain.units == 0 ? 0.0 : rt::value_of(plain);
-                n.known = true;
-                return n;
+        if (is_plain && plain.fraction.size() <= decimals) {
+            const bool as_written = !plain.integer.empty() &&
+                                    (plain.integer.size() == 1 || plain.integer[0] != '0') &&
+                                    field[0] != '+' && !(plain.negative && plain.units == 0);
+            if (as_written) {
+                n.text = field;
+                n.point = field.back() != '.' && plain.fraction.empty();
+                n.zeros = decimals - plain.fraction.size();
+            } else {
+                n.text = std::string_view(buf.plain, rt::write_fixed(plain, decimals, buf.plain));
             }
+            // Zero is written without its sign, and reads back as plus zero.
+            n.value = plain.units == 0 ? 0.0 : rt::value_of(plain);
+            n.known = true;
+            return n;
         }
         const std::string text =
             rt::format_number(is_plain ? rt::value_of(plain) : rt::to_double(field), pattern);
@@ -251,8 +291,10 @@ class GridSink {
     }
 
     ui::TextCells cells_;
+    std::optional<ui::TextCells::Appender> out_;  // open on cells_ while rows are added
     std::shared_ptr<PointNumberTable> numbers_;
     RowNumber number_;
+    size_t rows_ = 0;
     Buffer x_, y_, h_;
 };
 
@@ -265,22 +307,22 @@ bool is_sima_file(const std::string& path) {
 
 SimaPoints read_sima_points(const std::filesystem::path& path, SimaNotes* notes) {
     platform::text::LineBlocks blocks(path);
-    return read_records<PointSink>(blocks, notes).take();
+    return read_records<PointSink>(blocks, notes);
 }
 
 SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
     platform::text::LineBlocks blocks(bytes, block_options(options));
-    return read_records<PointSink>(blocks, notes).take();
+    return read_records<PointSink>(blocks, notes);
 }
 
 SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes) {
     platform::text::LineBlocks blocks(path);
-    return read_records<GridSink>(blocks, notes).take();
+    return read_records<GridSink>(blocks, notes);
 }
 
 SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
     platform::text::LineBlocks blocks(bytes, block_options(options));
-    return read_records<GridSink>(blocks, notes).take();
+    return read_records<GridSink>(blocks, notes);
 }
 
 }  // namespace readers

@@ -80,7 +80,7 @@ struct SimaTable {
     // The grid's cells: row 0 the empty header row, then per record its position from 1,
     // its name, X and Y written with "#0.000000" and the elevation with "#0.000". A row
     // whose three numbers were written from their own digits is tagged (TextCells, grid
-    // columns 2 to 4): tag t for numbers[t - 1].
+    // columns kFirstNumberColumn to kLastNumberColumn): tag t for numbers[t - 1].
     ui::TextCells cells;
     std::shared_ptr<const PointNumberTable> numbers;
     size_t points() const { return cells.rows() > 0 ? cells.rows() - 1 : 0; }
@@ -89,10 +89,6 @@ struct SimaTable {
         numbers.swap(other.numbers);
     }
 };
-
-// The grid columns of X, Y and the elevation.
-inline constexpr uint32_t kSimaFirstNumberColumn = 2;
-inline constexpr uint32_t kSimaLastNumberColumn = 4;
 
 // The file read into a SimaTable; failures as read_sima_points.
 SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes = nullptr);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "command/readers/reader_support.h"
+#include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
 
 namespace command::readers {
@@ -48,6 +49,7 @@ void TextTableBuilder::reserve_for(uint64_t file_bytes) {
     const uint64_t cells = std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
     const uint64_t text = std::min<uint64_t>(file_bytes + file_bytes / 2, UINT32_MAX) + 4096;
     table_.cells_.reserve_estimate(rows, cells, text);
+    table_.numbers_->reserve_estimate(rows);
 }
 
 void TextTableBuilder::check_row() const {
@@ -173,6 +175,7 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
     uint64_t text_total = t.text_bytes_;
     size_t widest = static_cast<size_t>(t.columns_) - 1;
     Encoding enc = decoder_.encoding();
+    PointNumberTable& numbers = *t.numbers_;
     {
         ui::TextCells::Appender out(t.cells_, rows, cells, bytes);
         while (at < stretch_end) {
@@ -225,7 +228,28 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
                 decoded += size;
                 start = end + 1;
             }
-            out.end_row();
+            // Four fields: X, Y and the elevation kept as the texts read when they are plain
+            // decimals within range (the elevation may be empty); the row tagged.
+            uint32_t tag = 0;
+            if (fields == 4 && (!decode || cuts[0] > scan.last_high)) {
+                const auto plain = [&](size_t k, double& v) {
+                    const size_t begin = cuts[k - 1] + 1;
+                    const size_t end = k < 3 ? cuts[k] : raw.size();
+                    rt::PlainDecimal d;
+                    if (!rt::read_plain_decimal(raw.substr(begin, end - begin), d)) {
+                        return k == 3 && begin == end;  // no elevation
+                    }
+                    v = rt::value_of(d);
+                    return true;
+                };
+                PointNumbers kept;
+                if (plain(1, kept.north) && plain(2, kept.east) && plain(3, kept.elevation) &&
+                    within_range(kept)) {
+                    numbers.push_back(kept);
+                    tag = static_cast<uint32_t>(numbers.size());
+                }
+            }
+            out.end_row(tag);
             if (replaced > 0) decoder_.count_replaced(n);
             number.next();
             ++row_count;

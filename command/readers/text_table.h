@@ -17,12 +17,17 @@
 // fields), so a million lines cost a few allocations, and the table step takes them over
 // without copying a cell. A comma line, the common kind, is cut where the scan of its bytes
 // found its commas and copied (or decoded, field by field) straight into the table; any
-// other line is decoded whole and split, the general way both must agree with.
+// other line is decoded whole and split, the general way both must agree with. A comma line
+// of four fields whose X, Y and elevation are plain decimals has those read as it is cut
+// (while its bytes are at hand) and kept, so that the preview does not read them again.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "command/mod_base.h"
+#include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "platform/heap/bulk.h"
 #include "platform/runtime/error.h"
@@ -32,7 +37,10 @@ namespace command::readers {
 
 class TextTable {
   public:
-    TextTable() { cells_.start_row(); }  // the header row
+    TextTable() {
+        cells_.start_row();  // the header row
+        cells_.watch_columns(kFirstNumberColumn, kLastNumberColumn);
+    }
 
     // Limits of the grid the table is shown in: columns (the number column included) and
     // data rows. A file beyond them is refused with a clear message rather than half shown.
@@ -65,6 +73,10 @@ class TextTable {
     // The grid's cells: row 0 empty, row r + 1 its number and the fields of row r. The table
     // is left without rows.
     ui::TextCells take_cells();
+    // The numbers kept for rows of four fields whose X, Y and elevation are plain decimals
+    // (the elevation may be empty) within range: what their texts read as, keyed by row tags
+    // (grid columns kFirstNumberColumn to kLastNumberColumn). The table keeps no more.
+    std::shared_ptr<const PointNumberTable> take_numbers() { return std::move(numbers_); }
 
   private:
     friend class TextTableBuilder;
@@ -72,6 +84,7 @@ class TextTable {
 
     int32_t columns_ = 2;
     ui::TextCells cells_;
+    std::shared_ptr<PointNumberTable> numbers_ = std::make_shared<PointNumberTable>();
     uint64_t fields_ = 0;  // fields of all rows
     uint64_t text_bytes_ = 0;
     int64_t replaced_lines_ = 0;

@@ -119,7 +119,7 @@ class BulkArray {
             // p may lie in this array.
             BulkArray more;
             more.move_to(grown(n), false);
-            std::memcpy(more.data_, data_, size_ * sizeof(T));
+            if (size_ > 0) std::memcpy(more.data_, data_, size_ * sizeof(T));
             std::memcpy(more.data_ + size_, p, n * sizeof(T));
             more.size_ = size_ + n;
             swap(more);

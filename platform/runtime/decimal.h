@@ -72,6 +72,22 @@ constexpr size_t fixed_text_size(size_t decimals) {
 // when d has more decimals than that (the value would be rounded). `out` has room for
 // fixed_text_size(decimals) bytes. A value that is zero is written without its sign, as
 // format_number writes it.
-size_t write_fixed(const PlainDecimal& d, size_t decimals, char* out);
+inline size_t write_fixed(const PlainDecimal& d, size_t decimals, char* out) {
+    if (d.fraction.size() > decimals) return 0;
+    char* p = out;
+    std::string_view integer = d.integer;
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    if (d.negative && d.units != 0) *p++ = '-';
+    if (integer.empty()) *p++ = '0';
+    for (char c : integer)
+        *p++ = c;
+    *p++ = '.';
+    for (char c : d.fraction)
+        *p++ = c;
+    for (size_t i = d.fraction.size(); i < decimals; ++i)
+        *p++ = '0';
+    return static_cast<size_t>(p - out);
+}
 
 }  // namespace platform::runtime

@@ -51,20 +51,6 @@ std::string_view mid(std::string_view s, int64_t start, int64_t length) {
     return rest.substr(0, offset_of(rest, length));
 }
 
-std::string_view ltrim(std::string_view s) {
-    const size_t i = s.find_first_not_of(' ');
-    return i == std::string_view::npos ? std::string_view() : s.substr(i);
-}
-
-std::string_view rtrim(std::string_view s) {
-    const size_t i = s.find_last_not_of(' ');
-    return i == std::string_view::npos ? std::string_view() : s.substr(0, i + 1);
-}
-
-std::string_view trim(std::string_view s) {
-    return rtrim(ltrim(s));
-}
-
 int64_t instr(std::string_view s, std::string_view find, int64_t start) {
     if (start < 1) invalid_call();
     if (s.empty()) return 0;

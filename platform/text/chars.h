@@ -30,9 +30,21 @@ std::string_view mid(std::string_view s, int64_t start);
 // At most `length` characters from `start`; error 5 when start < 1 or length < 0.
 std::string_view mid(std::string_view s, int64_t start, int64_t length);
 
-std::string_view ltrim(std::string_view s);
-std::string_view rtrim(std::string_view s);
-std::string_view trim(std::string_view s);
+inline std::string_view ltrim(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return s.substr(i);
+}
+inline std::string_view rtrim(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return s.substr(0, n);
+}
+inline std::string_view trim(std::string_view s) {
+    return rtrim(ltrim(s));
+}
 
 // Position (in characters, from 1) of the first occurrence of `find` in `s` at or after
 // character `start`; 0 when there is none or `s` is empty. An empty `find` is found at

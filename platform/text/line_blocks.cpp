@@ -53,7 +53,7 @@ bool LineBlocks::fill() {
         got = detail::read_some(fd_.get(), buf_.data() + end_, room);
     } else {
         got = std::min(room, bytes_.size() - bytes_read_);
-        std::memcpy(buf_.data() + end_, bytes_.data() + bytes_read_, got);
+        if (got > 0) std::memcpy(buf_.data() + end_, bytes_.data() + bytes_read_, got);
         bytes_read_ += got;
     }
     end_ += got;

@@ -3,12 +3,15 @@
 // limits.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "command/mod_base.h"
+#include "command/readers/point_values.h"
 #include "command/readers/text_table.h"
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
@@ -314,6 +317,68 @@ TEST(TextTable, CuttingLinesInBlocksGivesWhatSplittingThemGives) {
                 << testing::PrintToString(bytes) << " in blocks of " << block;
         }
     }
+}
+
+// The outcome of reading a row's coordinates: the values, bit for bit, or the failure.
+std::string coordinates(const std::function<command::readers::PointValues()>& read) {
+    try {
+        const command::readers::PointValues v = read();
+        std::string bits(sizeof v, '\0');
+        std::memcpy(bits.data(), &v, sizeof v);
+        return bits;
+    } catch (const platform::runtime::RuntimeError& e) {
+        return std::to_string(e.number()) + " " + e.description();
+    }
+}
+
+// Rows of four fields have X, Y and the elevation read as they are cut; the numbers kept
+// are what the texts give the preview and the plot, and so are their failures.
+TEST(TextTable, NumbersKeptAreWhatTheTextsRead) {
+    std::vector<std::string> files;
+    std::mt19937 gen(777);
+    const char* numbers[] = {"100.5",
+                             "-12345.678",
+                             "0",
+                             "-0",
+                             "+3",
+                             ".5",
+                             "7.",
+                             "1e3",
+                             "",
+                             " 4",
+                             "abc",
+                             "1,5",
+                             "123456789012345",
+                             "1234567890123456",
+                             "3e200",
+                             "200000000",
+                             "-99999999.999"};
+    for (int f = 0; f < 40; ++f) {
+        std::string text;
+        for (int i = 0; i < 30; ++i) {
+            text += gen() % 2 ? "P" : platform::text::utf8_to_cp932("測点");
+            const int fields = gen() % 8 == 0 ? 4 : 3;
+            for (int k = 0; k < fields; ++k)
+                text += std::string(",") + numbers[gen() % std::size(numbers)];
+            text += "\r\n";
+        }
+        files.push_back(text);
+    }
+    size_t kept = 0;
+    for (const std::string& bytes : files) {
+        TextTable t = parse_text_table(bytes);
+        command::PointTable table;
+        auto numbers = t.take_numbers();
+        table.adopt(t.take_cells(), 1, {1, 3, 2, 4}, numbers);
+        for (int32_t r = 0; r <= table.last_row(); ++r) {
+            kept += table.numbers(r) != nullptr;
+            ASSERT_EQ(
+                coordinates([&] { return command::readers::read_point_values(table, r); }),
+                coordinates([&] { return command::readers::read_point_values(table.row(r)); }))
+                << "row " << r << " of " << testing::PrintToString(bytes);
+        }
+    }
+    EXPECT_GT(kept, 100u);
 }
 
 TEST(TextTable, BinaryDataReadsAsRows) {

@@ -295,6 +295,19 @@ TEST_F(TableStep, SimaNumbersGoWithTheirRowsAndAnEditedCellIsReadFromItsText) {
                                  {"P5", "9.123457", "8.125000", "10.500"}}));
 }
 
+// A text table keeps the numbers of its rows too; an edited coordinate is read from its
+// new text.
+TEST_F(TableStep, AnEditedCoordinateOfATextTableIsReadFromItsText) {
+    const fs::path file = table_file("P1,1.5,2.5,3\r\nP2,4,5,6\r\n");
+    ui::Script script;
+    edit_cell(script, "frmEditFile", "flg", "frmEdit", 1, 2, "abc");
+    script.click("frmEditFile", "cmdOK").answer_msgbox(ui::answer::kOk).close("frmEditFile");
+    StepRun r = run_step(script, file);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u) << testing::PrintToString(r.box_texts());
+    EXPECT_EQ(r.boxes[0].text, "13\r\nデータ 1 行目（測点 P1）: 値の型が合いません");
+}
+
 // Lines of a SIMA file that were meant as point records but cannot be read as ones are
 // counted and the first named, once, after the file was read: 59 of 60 points are never
 // plotted without a word. A record that leaves out its elevation is read with elevation 0.
