@@ -367,6 +367,18 @@ TEST_F(PlotTest, AFailureInsideAMarkEndsThePlotWithOneBox) {
     EXPECT_EQ(boxes().size(), 1u);
 }
 
+// Whatever the host's handler throws is the failure of the request that fired the event,
+// reported in the plot's one failure box as a run-time error.
+TEST_F(PlotTest, AHostHandlerThatThrowsFailsTheRequestInThePlotsBox) {
+    set_points({{"P1", "0", "0", "1"}});
+    host.sink().override_answer(
+        100, [](std::span<platform::com::Variant>) { throw std::out_of_range("no such group"); });
+    EXPECT_FALSE(UserCommand::PlotPoints());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "440\r\nホストがイベント 100 の処理に失敗しました: no such group");
+    EXPECT_EQ(host.events().back().id, 100);
+}
+
 TEST_F(PlotTest, ANegativePositionSkipsOnlyThatDraw) {
     mod_base().gMarkKind = 2;
     set_points({{"P1", "0", "0", ""}});
