@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/dialog_script.h"
+#include "command/forms/catalog.h"
 #include "command/user_command.h"
 #include "ui/ui.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 struct Armed {
     ui::Script script;
+    bool has_script = false;
     TessarkPrintLine print = nullptr;
     void* user = nullptr;
 };
@@ -59,6 +61,17 @@ class LineBuffer final : public std::streambuf {
     std::string line_;
 };
 
+// The printer of a run without a script: the first wait ends the run, which is the
+// expected end of such a run, not a script error.
+class NoScriptPrinter final : public ui::TextPrinter {
+  public:
+    using TextPrinter::TextPrinter;
+    void script_error(std::string_view) override {
+        out() << "--- no script: nobody answers the dialog or box above, so the run stops\n"
+              << std::flush;
+    }
+};
+
 // The host's urgent exit, as the script's "call urgent-exit" asks for it: the control's
 // entry method, as the host would call it.
 void urgent_exit() {
@@ -90,10 +103,16 @@ void run(const std::function<void()>& body) {
     LineBuffer buffer(armed.print, armed.user);
     std::ostream out(&buffer);
     ui::TextPrinter printer(out);
-    const ui::ScriptRun result = ui::run_scripted(armed.script, &printer, [&](ui::Runtime& rt) {
+    NoScriptPrinter no_script_printer(out);
+    ui::TextPrinter* shown = armed.has_script ? &printer : &no_script_printer;
+    const ui::ScriptRun result = ui::run_scripted(armed.script, shown, [&](ui::Runtime& rt) {
         rt.on_call("urgent-exit", urgent_exit);
         body();
     });
+    if (!armed.has_script) {
+        g_last_end = TESSARK_SCRIPT_NO_SCRIPT;
+        return;
+    }
     g_last_end = end_code(result);
     out << "--- script: " << result.summary() << "\n";
 }
@@ -114,7 +133,10 @@ __attribute__((visibility("default"))) int TessarkSetDialogScript(const char* pa
         Armed armed;
         armed.print = print;
         armed.user = user;
-        if (path) armed.script = ui::Script::load(path);
+        if (path) {
+            armed.script = ui::Script::load(path);
+            armed.has_script = true;
+        }
         g_armed = std::move(armed);
         return 0;
     } catch (const std::exception& e) {
@@ -127,6 +149,11 @@ __attribute__((visibility("default"))) int TessarkSetDialogScript(const char* pa
 
 __attribute__((visibility("default"))) int TessarkDialogScriptEnd(void) {
     return command::scripted::g_last_end;
+}
+
+__attribute__((visibility("default"))) const char* TessarkFormList(void) {
+    static const std::string text = command::forms::form_listing();
+    return text.c_str();
 }
 
 }  // extern "C"

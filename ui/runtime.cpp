@@ -191,6 +191,7 @@ void Runtime::run_loop(Form& form) {
             deliver_key(form, k);
             continue;
         }
+        if (observer_) observer_->waiting(form);
         std::optional<Action> action = take_action();
         if (!action)
             fail("the script ended while " + form.Name() + " waits for an action" +

@@ -76,17 +76,6 @@ TEST(Colours, PaletteAndGrey) {
 
 class RegistryCleanUp : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "murvel-registry-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        file_ = dir_ / "registry";
-        ::setenv("TESSARK_REGISTRY", file_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("TESSARK_REGISTRY");
-        fs::remove_all(dir_);
-    }
     static void make(const char* path) {
         ASSERT_EQ(reg::write_key(reg::kCurrentUser, path, {}), 0);
     }
@@ -102,7 +91,8 @@ class RegistryCleanUp : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_, file_;
+    test_support::RegistryStore store_;
+    fs::path file_ = store_.file();
 };
 
 TEST_F(RegistryCleanUp, DeletesAKeyWithEverythingBelowIt) {
