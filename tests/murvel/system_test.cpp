@@ -199,7 +199,7 @@ TEST_F(RegistryCleanUp, OneCleanUpWritesTheStoreOnceWhateverItsSize) {
         paths.push_back("Software\\Wide\\k" + std::to_string(i));
     paths.push_back("Software\\Wide\\k7\\deeper\\still");
     write_store(file_, paths);
-    ReplaceCounter writes(dir_, "registry");
+    ReplaceCounter writes(store_.path(), "registry");
     EXPECT_EQ(DeleteRegistry(MURVEL_HKEY_CURRENT_USER, "Software\\Wide"), 1);
     EXPECT_EQ(writes.count(), 1);
     EXPECT_FALSE(exists("Software\\Wide"));
