@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command/dialog_script.h"
+#include "host/dxf.h"
 #include "host/library_loader.h"
 #include "host/reference_host.h"
 #include "host/runner_options.h"
@@ -86,6 +87,10 @@ bool run_command(const host::RunnerOptions& o) {
     if (!o.svg.empty()) {
         h.write_svg(o.svg);
         std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
+    }
+    if (!o.dxf.empty()) {
+        host::dxf::save(h.drawing(), o.dxf);
+        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.dxf << "\n";
     }
     return hr == 0;
 }
