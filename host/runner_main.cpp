@@ -2,7 +2,9 @@
 // registry store, creates the control by its program identifier, connects the reference
 // host and calls the command's entry method ZolInitCommand. The user is played by a script
 // of actions (--script FILE); every dialog with its main values, every action and every
-// message box is printed as the run goes, so a person can follow it.
+// message box is printed as the run goes, so a person can follow it. With --gui a person
+// plays the user in real windows (or watches the script play in them): tessark-run then
+// hands over to tessark-gui beside it, this same program with the Qt front end linked in.
 //
 // Exit status: 0 the command ran and the script was used up (or ended with its urgent
 // exit; without --script the start dialog is only shown); 1 the run failed (registration,
@@ -11,14 +13,17 @@
 // before the script did.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "command/dialog_script.h"
+#include "host/gui_hooks.h"
 #include "host/library_loader.h"
 #include "host/reference_host.h"
 
@@ -37,6 +42,8 @@ struct Options {
     bool trace = false;
     bool requests = false;
     bool unregister = false;
+    bool gui = false;
+    host::GuiOptions gui_options;
 };
 
 std::string runner_folder() {
@@ -57,6 +64,12 @@ constexpr const char* kUsage =
     "  --svg PATH         write the host's drawing as SVG when the command has ended\n"
     "  --requests         print the control's request table and stop\n"
     "  --unregister       remove the control's registration and stop\n"
+    "  --gui              show the dialogs in real windows: a person plays the user (or\n"
+    "                     watches --script play), and the drawing is shown at the end\n"
+    "  --screenshots DIR  with --gui: a PNG of every dialog as shown and after each action\n"
+    "                     that changed it, and of the drawing\n"
+    "  --record FILE      with --gui: write what was done as a script that replays it\n"
+    "  --delay MS         with --gui --script: pause before each action\n"
     "  --help             print this text and stop\n"
     "The support files (Vantrel.ini, Help.txt) are those beside the library, or in the\n"
     "folder TESSARK_SUPPORT_DIR names.\n"
@@ -89,11 +102,28 @@ bool parse(int argc, char** argv, Options& o) {
             o.requests = true;
         } else if (a == "--unregister") {
             o.unregister = true;
+        } else if (a == "--gui") {
+            o.gui = true;
+        } else if (a == "--screenshots") {
+            if (!value(o.gui_options.screenshots)) return false;
+        } else if (a == "--record") {
+            if (!value(o.gui_options.record)) return false;
+        } else if (a == "--delay") {
+            std::string ms;
+            if (!value(ms)) return false;
+            try {
+                o.gui_options.delay_ms = std::stoi(ms);
+            } catch (const std::exception&) {
+                return false;
+            }
         } else {
             return false;
         }
     }
     if (o.library.empty()) o.library = runner_folder() + "/libtessark.so";
+    const host::GuiOptions& g = o.gui_options;
+    if (!o.gui && (!g.screenshots.empty() || !g.record.empty() || g.delay_ms != 0)) return false;
+    o.gui_options.script = o.script;
     return true;
 }
 
@@ -127,13 +157,14 @@ int run(const Options& o) {
     }
     std::cout << "registered " << kProgId << " (" << o.library << ")\n";
 
-    // The script (or none) for the command's dialogs, handed to the library, where the
-    // dialogs run.
+    // The script (or none, or the person's windows) for the command's dialogs, handed to
+    // the library, where the dialogs run.
     if (!o.script.empty()) std::cout << "script " << o.script << "\n";
-    if (host::set_dialog_script(o.library, o.script.empty() ? nullptr : o.script.c_str(),
-                                print_line, nullptr) != 0) {
-        return 3;
-    }
+    const int armed =
+        o.gui ? host::gui_hooks().arm(o.library, o.gui_options, print_line)
+              : host::set_dialog_script(o.library, o.script.empty() ? nullptr : o.script.c_str(),
+                                        print_line, nullptr);
+    if (armed != 0) return 3;
 
     host::ReferenceHost h;
     h.set_version(o.version);
@@ -141,6 +172,7 @@ int run(const Options& o) {
     if (o.trace)
         h.sink().set_observer([](const host::EventRecord& e) { std::cout << show(e) << "\n"; });
     h.load(kProgId, kSourceInterface);
+    if (o.gui && host::gui_hooks().host_ready) host::gui_hooks().host_ready(h);
     std::cout << "host " << o.version << ": ZolInitCommand\n" << std::flush;
     platform::com::ExcepInfo error;
     const auto hr = h.call("ZolInitCommand", {}, &error);
@@ -154,14 +186,26 @@ int run(const Options& o) {
         h.write_svg(o.svg);
         std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
     }
+    int end = host::dialog_script_end(o.library);
+    if (o.gui) end = host::gui_hooks().finish(h, end);
     if (hr != 0) return 1;
-    const int end = host::dialog_script_end(o.library);
+    if (o.gui) return end == TESSARK_SCRIPT_FINISHED || end == TESSARK_SCRIPT_URGENT_EXIT ? 0 : 3;
     if (o.script.empty()) {
         std::cout << "(no --script given: nobody answered the start dialog; "
                      "examples/settings.script shows a script)\n";
         return 0;
     }
     return end == TESSARK_SCRIPT_FINISHED || end == TESSARK_SCRIPT_URGENT_EXIT ? 0 : 3;
+}
+
+// tessark-run --gui: the same run in tessark-gui, which has the front end linked in.
+int hand_over_to_gui(char** argv) {
+    const std::string gui = runner_folder() + "/tessark-gui";
+    std::cout << std::flush;
+    ::execv(gui.c_str(), argv);
+    std::cerr << "tessark-run: --gui needs " << gui
+              << " (built where Qt 6 is found): " << std::strerror(errno) << "\n";
+    return 2;
 }
 
 }  // namespace
@@ -176,6 +220,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (o.gui && !host::gui_hooks().installed()) return hand_over_to_gui(argv);
     try {
         return run(o);
     } catch (const std::exception& e) {
