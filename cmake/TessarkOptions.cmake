@@ -50,10 +50,11 @@ function(tessark_test_pch)
                             <vector> <map> <memory> <functional> <filesystem> <sstream>)
 endfunction()
 
-# tessark_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program; its cases are registered with CTest one by one.
+# tessark_add_test(<name> SOURCES <files...> LIBS <targets...> [NO_PCH])
+# One GoogleTest program; its cases are registered with CTest one by one. NO_PCH for programs
+# whose libraries change the code model (Qt's position-independent code).
 function(tessark_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_PCH" "" "SOURCES;LIBS" ${ARGN})
   tessark_test_pch()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
@@ -64,7 +65,9 @@ function(tessark_add_test name)
   # Test code needs no heavy optimisation, and every test program parses the same test
   # framework and library headers: both cost most of the build's time.
   target_compile_options(${name} PRIVATE ${TESSARK_TEST_OPT} ${TESSARK_TEST_WARNINGS})
-  target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
+  if(NOT T_NO_PCH)
+    target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()

@@ -335,13 +335,14 @@ class OneLineList : public QWidget {
     QString text;
     std::function<void(int)> step;  // -1 the item before, +1 the one after
 
-  protected:
     QRect arrow(int direction) const {
         const int w = std::min(height() + 2, width() / 3);
         const int half = height() / 2;
         return direction < 0 ? QRect(width() - w, 0, w, half)
                              : QRect(width() - w, half, w, height() - half);
     }
+
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QStyleOptionFrame frame;
@@ -577,6 +578,11 @@ class DirView : public ControlView {
 };
 
 }  // namespace
+
+QRect list_arrow(const QWidget& list, int direction) {
+    const auto* one = dynamic_cast<const OneLineList*>(&list);
+    return one ? one->arrow(direction) : QRect();
+}
 
 std::unique_ptr<ControlView> make_view(FormWindow& window, const ui::Control& control,
                                        QWidget* parent) {

@@ -15,4 +15,10 @@ std::unique_ptr<ControlView> make_picture_view(FormWindow& window, const ui::Pic
 std::unique_ptr<ControlView> make_tab_view(FormWindow& window, const ui::TabControl& tabs,
                                            QWidget* parent);
 
+// Where a person clicks, in the widget's own coordinates: tab `index` of a tab control, and
+// the arrow of a list box one line high that chooses the item before (-1) or after (+1).
+// An empty rectangle for a widget of another kind.
+QRect tab_rect(const QWidget& tabs, int index);
+QRect list_arrow(const QWidget& list, int direction);
+
 }  // namespace gui

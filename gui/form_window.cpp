@@ -132,15 +132,12 @@ void FormWindow::act(ui::Action action) const {
 }
 
 void FormWindow::key(const std::string& key_text) const {
+    // For the control that has the focus when the runtime takes the keys (the session
+    // names it then: a click just before may move the focus).
     ui::Action a;
+    a.kind = ui::Action::Kind::kKeys;
     a.form = form_.Name();
     a.text = key_text;
-    if (const ui::Control* focused = form_.ActiveControl()) {
-        a.kind = ui::Action::Kind::kType;
-        a.control = focused->Name();
-    } else {
-        a.kind = ui::Action::Kind::kKeys;
-    }
     act(std::move(a));
 }
 

@@ -74,8 +74,8 @@ class FormWindow : public QWidget {
     void refresh();
     // The person acted.
     void act(ui::Action action) const;
-    // A key pressed in this window, as key text: typed into the control the form has
-    // focused (or to the form, when none has it).
+    // A key pressed in this window, as key text, for the form (the session hands it to the
+    // control that has the focus when the runtime takes it).
     void key(const std::string& key_text) const;
     // The widget of a control (also found by its object name, the control's name).
     QWidget* widget_of(std::string_view control) const;

@@ -3,6 +3,7 @@
 // tessark-gui together with the runner's own main (host/runner_main.cpp); it fills in the
 // runner's front-end hooks as the program starts.
 #include <QApplication>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -33,8 +34,15 @@ QApplication& application() {
         static int argc = 1;
         static char name[] = "tessark-gui";
         static char* argv[] = {name, nullptr};
+        gui::quiet_platform_notes();
         run.app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName("tessark-gui");
+        // A run that ends early still closes the windows and the application, before the
+        // toolkit's own statics go at exit (handlers run in the reverse order of theirs).
+        std::atexit([] {
+            the_run().session.reset();
+            the_run().app.reset();
+        });
     }
     return *run.app;
 }

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "gui/boxes.h"
 #include "gui/form_window.h"
@@ -57,7 +58,25 @@ bool is_input(QEvent::Type t) {
     }
 }
 
+QtMessageHandler g_previous_handler = nullptr;
+
+void drop_platform_notes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith("This plugin does not support")) return;
+    if (g_previous_handler)
+        g_previous_handler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 }  // namespace
+
+void quiet_platform_notes() {
+    static const bool installed = [] {
+        g_previous_handler = qInstallMessageHandler(drop_platform_notes);
+        return true;
+    }();
+    (void)installed;
+}
 
 Session::Session(Options options) : options_(std::move(options)), shots_(options_.screenshots) {
     filter_ = std::make_unique<EventFilter>(*this);
@@ -155,7 +174,17 @@ std::optional<ui::Action> Session::wait_for_person(const ui::Waiting& waiting) {
         while (!pending_.empty()) {
             ui::Action a = std::move(pending_.front());
             pending_.pop_front();
-            if (acceptable(a, waiting)) return a;
+            // Keys go to the control that has the focus now, named so a replay types there.
+            if (a.kind == Kind::kKeys && waiting.form && a.form == waiting.form->Name()) {
+                if (const ui::Control* focused = waiting.form->ActiveControl()) {
+                    a.kind = Kind::kType;
+                    a.control = focused->Name();
+                }
+            }
+            if (acceptable(a, waiting)) {
+                a.origin = "person " + std::to_string(++acts_);
+                return a;
+            }
         }
         if (person) {
             // A played person who did nothing that fits ends the run.

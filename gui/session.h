@@ -37,6 +37,10 @@ namespace gui {
 
 class FormWindow;
 
+// Drops the notes an off-screen platform prints about what it cannot do (raise a window,
+// grab the keyboard); every other message of the toolkit is printed as before.
+void quiet_platform_notes();
+
 class Session : public ui::Driver, public ui::Observer {
   public:
     struct Options {
@@ -115,6 +119,7 @@ class Session : public ui::Driver, public ui::Observer {
     std::unique_ptr<QObject> filter_;
     std::vector<ui::Action> recorded_;
     std::optional<platform::screen::Point> recorded_cursor_;
+    int acts_ = 0;
 };
 
 }  // namespace gui

@@ -109,6 +109,11 @@ class TabView : public ControlView {
 
 }  // namespace
 
+QRect tab_rect(const QWidget& tabs, int index) {
+    const auto* strip = dynamic_cast<const TabStrip*>(&tabs);
+    return strip ? strip->tab_rect(index) : QRect();
+}
+
 std::unique_ptr<ControlView> make_tab_view(FormWindow& window, const ui::TabControl& tabs,
                                            QWidget* parent) {
     return std::make_unique<TabView>(window, tabs, parent);
