@@ -134,46 +134,27 @@ struct TextMap {
 
 // The widgets of a text box leave the keys to the form (FormWindow::key) and report what
 // the mouse selects.
-class LineEdit : public QLineEdit {
+template <class Base>
+class SelectingText : public Base {
   public:
-    explicit LineEdit(QWidget* parent) : QLineEdit(parent) {
-        setDragEnabled(false);
-        setAcceptDrops(false);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setFrame(true);
+    explicit SelectingText(QWidget* parent) : Base(parent) {
+        this->setAcceptDrops(false);
+        this->setContextMenuPolicy(Qt::NoContextMenu);
     }
     std::function<void()> selected;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        QLineEdit::mouseReleaseEvent(e);
+        Base::mouseReleaseEvent(e);
         if (selected) selected();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        QLineEdit::mouseDoubleClickEvent(e);
+        Base::mouseDoubleClickEvent(e);
         if (selected) selected();
     }
 };
-
-class TextArea : public QPlainTextEdit {
-  public:
-    explicit TextArea(QWidget* parent) : QPlainTextEdit(parent) {
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setAcceptDrops(false);
-        setUndoRedoEnabled(false);
-    }
-    std::function<void()> selected;
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QPlainTextEdit::mouseReleaseEvent(e);
-        if (selected) selected();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        QPlainTextEdit::mouseDoubleClickEvent(e);
-        if (selected) selected();
-    }
-};
+using LineEdit = SelectingText<QLineEdit>;
+using TextArea = SelectingText<QPlainTextEdit>;
 
 class TextView : public ControlView {
   public:
@@ -210,8 +191,14 @@ class TextView : public ControlView {
 
   private:
     static QWidget* make_widget(const ui::TextBox& box, QWidget* parent) {
-        if (box.MultiLine()) return new TextArea(parent);
-        return new LineEdit(parent);
+        if (box.MultiLine()) {
+            auto* area = new TextArea(parent);
+            area->setUndoRedoEnabled(false);
+            return area;
+        }
+        auto* line = new LineEdit(parent);
+        line->setDragEnabled(false);
+        return line;
     }
 
     // The selection the widget shows, in display positions: start and length.
@@ -457,6 +444,7 @@ class ComboView : public ControlView {
         if (combo.editable()) {
             c->setEditable(true);
             auto* line = new LineEdit(c);
+            line->setDragEnabled(false);
             c->setLineEdit(line);
             c->setCompleter(nullptr);
             // The box has no caret of its own: a click only gives it the focus.
