@@ -50,15 +50,33 @@ function(tessark_test_pch)
                             <vector> <map> <memory> <functional> <filesystem> <sstream>)
 endfunction()
 
+# The main program of every test program: it gives each process fresh folders for the
+# support files and the registry store (tests/test_main.cpp).
+function(tessark_test_main)
+  if(TARGET tessark_test_main)
+    return()
+  endif()
+  tessark_test_pch()
+  add_library(tessark_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+  target_link_libraries(tessark_test_main PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(tessark_test_main PRIVATE ${TESSARK_TEST_OPT} ${TESSARK_TEST_WARNINGS})
+endfunction()
+
+# Every test requires this CTest fixture: a test before all others records the build
+# folder's support files and registry stores and one after all others checks that they are
+# as they were (tests/support_files_check.cmake).
+set(TESSARK_TEST_FIXTURE tessark_support_files)
+
 # tessark_add_test(<name> SOURCES <files...> LIBS <targets...> [NO_PCH])
 # One GoogleTest program; its cases are registered with CTest one by one. NO_PCH for programs
 # whose libraries change the code model (Qt's position-independent code).
 function(tessark_add_test name)
   cmake_parse_arguments(T "NO_PCH" "" "SOURCES;LIBS" ${ARGN})
   tessark_test_pch()
+  tessark_test_main()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tessark_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TESSARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TESSARK_BUILD_DIR="${PROJECT_BINARY_DIR}")
@@ -69,5 +87,23 @@ function(tessark_add_test name)
     target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED ${TESSARK_TEST_FIXTURE})
+endfunction()
+
+# tessark_add_isolated_test(<name> [SHIPPED] [WORKING_DIRECTORY <dir>] COMMAND <command...>)
+# A test that is not a GoogleTest program, run by tests/run_isolated: its support folder,
+# registry store and the folder TESSARK_TEST_DIR are fresh for the run (SHIPPED: the support
+# folder starts with the files the build ships), and an argument holding @TEST_DIR@ names
+# that folder.
+function(tessark_add_isolated_test name)
+  cmake_parse_arguments(T "SHIPPED" "WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  set(wrapper ${PROJECT_SOURCE_DIR}/tests/run_isolated)
+  if(T_SHIPPED)
+    list(APPEND wrapper --shipped ${PROJECT_BINARY_DIR})
+  endif()
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${wrapper} ${T_COMMAND} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${TESSARK_TEST_FIXTURE})
 endfunction()

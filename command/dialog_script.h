@@ -9,7 +9,9 @@
  *       at `path` (the format of the dialog runtime's scripts; NULL: no actions at all, so
  *       the first dialog that waits ends the run) and every dialog shown, action taken and
  *       box answered is printed, one UTF-8 line per call of print(line, user). The script
- *       action "call urgent-exit" makes the host's urgent exit. Returns 0, or 1 when the
+ *       action "call urgent-exit" makes the host's urgent exit. Without a script the run
+ *       stops quietly at the first dialog or box that waits (it is printed, then every
+ *       dialog closes) and ends as TESSARK_SCRIPT_NO_SCRIPT. Returns 0, or 1 when the
  *       script cannot be read (the reason is printed). One run uses it up.
  *
  *   TessarkSetDialogDriver(layout, driver, observer, print, user)
@@ -33,11 +35,12 @@ extern "C" {
 typedef void (*TessarkPrintLine)(const char* utf8_line, void* user);
 
 enum {
-    TESSARK_SCRIPT_NOT_RUN = -1,      /* no scripted run has ended yet */
-    TESSARK_SCRIPT_FINISHED = 0,      /* the command ended and every action was used */
-    TESSARK_SCRIPT_ERROR = 1,         /* the script could not go on (the reason is printed) */
-    TESSARK_SCRIPT_URGENT_EXIT = 2,   /* the script's urgent exit closed every dialog */
-    TESSARK_SCRIPT_UNUSED_ACTIONS = 3 /* the command ended before the script did */
+    TESSARK_SCRIPT_NOT_RUN = -1,       /* no scripted run has ended yet */
+    TESSARK_SCRIPT_FINISHED = 0,       /* the command ended and every action was used */
+    TESSARK_SCRIPT_ERROR = 1,          /* the script could not go on (the reason is printed) */
+    TESSARK_SCRIPT_URGENT_EXIT = 2,    /* the script's urgent exit closed every dialog */
+    TESSARK_SCRIPT_UNUSED_ACTIONS = 3, /* the command ended before the script did */
+    TESSARK_SCRIPT_NO_SCRIPT = 4       /* armed without a script: the first wait ended it */
 };
 
 int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user);

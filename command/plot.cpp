@@ -2,7 +2,8 @@
 // plot mark, point-name label and elevation label.
 //
 // The plot runs in two passes. The first asks the host nothing: it checks the host version,
-// the patterns of the enabled drawing conditions, the scale and every row's coordinates, and
+// the patterns of the enabled drawing conditions, the scale and every row's coordinates and
+// elevation (readers::read_point_values, the rule the scale step's preview reads by), and
 // works out each point's drawing position and condition, so that a fault anywhere is
 // reported before the host has been sent a thing. The second sends: paper and scale, one
 // undo step, one group per point, the origin cross and texts, then the zoom to the paper.
@@ -18,6 +19,7 @@
 #include "command/failure_box.h"
 #include "command/func_1.h"
 #include "command/mod_base.h"
+#include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "command/user_command.h"
 #include "control/module.h"
@@ -289,8 +291,9 @@ int choose_condition(const Plan& plan, std::string_view name) {
 // then metres to millimetres with the origin at the centre of the paper.
 std::array<double, 2> drawing_position(const Plan& plan, const PointTable::Row& row) {
     const ModBase& m = mod_base();
-    double dX = sub(rt::to_double(row[2]), m.gOriginX);
-    double dY = sub(rt::to_double(row[1]), m.gOriginY);
+    const readers::PointValues v = readers::read_point_values(row);
+    double dX = sub(v.north, m.gOriginX);
+    double dY = sub(v.east, m.gOriginY);
     if (m.gRotationAngle != 0) {
         const auto turned = Func_1::TurnAbout(0, 0, dX, dY, m.gRotationAngle);
         dX = turned[0];

@@ -17,6 +17,7 @@ namespace {
 
 struct Armed {
     ui::Script script;
+    bool has_script = false;
     // A driver from outside the library plays the user instead of the script.
     ui::Driver* driver = nullptr;
     ui::Observer* observer = nullptr;
@@ -63,6 +64,17 @@ class LineBuffer final : public std::streambuf {
     std::string line_;
 };
 
+// The printer of a run without a script: the first wait ends the run, which is the
+// expected end of such a run, not a script error.
+class NoScriptPrinter final : public ui::TextPrinter {
+  public:
+    using TextPrinter::TextPrinter;
+    void script_error(std::string_view) override {
+        out() << "--- no script: nobody answers the dialog or box above, so the run stops\n"
+              << std::flush;
+    }
+};
+
 // The host's urgent exit, as the script's "call urgent-exit" asks for it: the control's
 // entry method, as the host would call it.
 void urgent_exit() {
@@ -94,7 +106,10 @@ void run(const std::function<void()>& body) {
     LineBuffer buffer(armed.print, armed.user);
     std::ostream out(&buffer);
     ui::TextPrinter printer(out);
-    ui::Observers observers{&printer, armed.observer};
+    NoScriptPrinter no_script_printer(out);
+    const bool plays = armed.has_script || armed.driver;
+    ui::TextPrinter* shown = plays ? &printer : &no_script_printer;
+    ui::Observers observers{shown, armed.observer};
     const auto with_hooks = [&](ui::Runtime& rt) {
         rt.on_call("urgent-exit", urgent_exit);
         body();
@@ -102,6 +117,10 @@ void run(const std::function<void()>& body) {
     const ui::ScriptRun result = armed.driver
                                      ? ui::run_driven(*armed.driver, &observers, with_hooks)
                                      : ui::run_scripted(armed.script, &observers, with_hooks);
+    if (!plays) {
+        g_last_end = TESSARK_SCRIPT_NO_SCRIPT;
+        return;
+    }
     g_last_end = end_code(result);
     out << "--- script: " << result.summary() << "\n";
 }
@@ -122,7 +141,10 @@ __attribute__((visibility("default"))) int TessarkSetDialogScript(const char* pa
         Armed armed;
         armed.print = print;
         armed.user = user;
-        if (path) armed.script = ui::Script::load(path);
+        if (path) {
+            armed.script = ui::Script::load(path);
+            armed.has_script = true;
+        }
         g_armed = std::move(armed);
         return 0;
     } catch (const std::exception& e) {

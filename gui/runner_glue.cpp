@@ -20,7 +20,7 @@ namespace {
 struct GuiRun {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<gui::Session> session;
-    host::GuiOptions options;
+    host::RunnerOptions options;
 };
 
 GuiRun& the_run() {
@@ -47,7 +47,7 @@ QApplication& application() {
     return *run.app;
 }
 
-int arm(const std::string& library, const host::GuiOptions& options, host::GuiHooks::Print print) {
+int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
     GuiRun& run = the_run();
     application();
     run.options = options;
@@ -63,7 +63,8 @@ int arm(const std::string& library, const host::GuiOptions& options, host::GuiHo
     }
     ui::Driver* driver = run.session.get();
     ui::Observer* observer = run.session.get();
-    return host::set_dialog_driver(library, ui::layout_tag(), driver, observer, print, nullptr);
+    return host::set_dialog_driver(options.library, ui::layout_tag(), driver, observer, print,
+                                   nullptr);
 }
 
 int finish(host::ReferenceHost&, int library_end) {

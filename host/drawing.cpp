@@ -283,6 +283,18 @@ const ColorEntry* Drawing::color(int32_t number) const {
     return const_cast<Drawing*>(this)->color(number);
 }
 
+const LayerEntry* Drawing::layer(int32_t number) const {
+    return const_cast<Drawing*>(this)->layer(number);
+}
+
+const LineTypeEntry* Drawing::line_type(int32_t number) const {
+    return const_cast<Drawing*>(this)->line_type(number);
+}
+
+const WidthEntry* Drawing::width(int32_t number) const {
+    return const_cast<Drawing*>(this)->width(number);
+}
+
 LineTypeEntry* Drawing::line_type(int32_t number) {
     if (number < 1 || number > kLineTypeCount) return nullptr;
     return &line_types[static_cast<size_t>(number - 1)];
@@ -291,6 +303,82 @@ LineTypeEntry* Drawing::line_type(int32_t number) {
 WidthEntry* Drawing::width(int32_t number) {
     if (number < 1 || number > kWidthCount) return nullptr;
     return &widths[static_cast<size_t>(number - 1)];
+}
+
+namespace {
+
+bool all_finite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// Whether the geometry a kind uses is finite (the text's height and angle count too).
+bool drawable_geometry(const Record& r) {
+    switch (r.id) {
+        case Record::kPoint:
+            return all_finite({r.x1, r.y1});
+        case Record::kLine:
+        case Record::kSegment:
+            return all_finite({r.x1, r.y1, r.x2, r.y2});
+        case Record::kCircle:
+            return all_finite({r.x1, r.y1, r.r});
+        case Record::kArc:
+            return all_finite({r.x1, r.y1, r.r, r.sdeg, r.edeg});
+        case Record::kText:
+        case Record::kText2:
+            return all_finite({r.x1, r.y1, r.text_height(), r.Kaiten});
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
+                              std::optional<int32_t> only_layer) const {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities[i];
+        const Record& r = e.rec;
+        if (!e.live() || (only_layer && r.Layer != *only_layer) || !drawable_geometry(r)) continue;
+        EntityView v;
+        v.position = static_cast<int32_t>(i);
+        v.kind = r.id;
+        v.x1 = r.x1;
+        v.y1 = r.y1;
+        v.x2 = r.x2;
+        v.y2 = r.y2;
+        v.r = std::fabs(r.r);
+        v.sdeg = r.sdeg;
+        v.edeg = r.edeg;
+        v.flag = r.flag;
+        v.group = r.group;
+        v.dimension = r.dimension;
+        v.layer = r.Layer;
+        if (const LayerEntry* l = layer(r.Layer)) {
+            v.layer_name = l->Name;
+            v.shown = (l->flag & LayerEntry::kShown) != 0;
+        }
+        v.color = r.color;
+        if (const ColorEntry* c = color(r.color)) v.rgb = c->rgb & 0xFFFFFF;
+        v.ltype = r.ltype;
+        v.line_type = line_type(r.ltype);
+        v.width = r.width;
+        if (const WidthEntry* w = width(r.width)) v.line_width = w->PenWidth / 100.0;
+        if (r.is_text()) {
+            v.text = r.text;
+            v.height = std::fabs(r.text_height());
+            const double character_width = r.dbl[1];
+            if (v.height > 0 && std::isfinite(character_width) && character_width > 0) {
+                v.width_factor = character_width / v.height;
+            }
+            v.angle = r.Kaiten;
+            v.font = r.atr01;
+            v.genten = r.genten;
+        }
+        f(v);
+    }
 }
 
 bool Drawing::shown(const Record& rec) const {

@@ -39,6 +39,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -247,6 +248,44 @@ struct Frame {
     int32_t style = 1, width = 1, color = 0x808080;  // the paper frame (Waku)
 };
 
+// One entity of the drawing as a writer or a window draws it: its kind and geometry in
+// drawing units and its attributes resolved through the drawing's tables. Handed out by
+// Drawing::for_each_entity; the string views point into the drawing and hold only while
+// the call that hands the view out runs.
+struct EntityView {
+    int32_t position = 0;  // its position in the drawing (what the record events use)
+    // Record::kPoint, kLine, kSegment, kCircle, kArc, kText or kText2.
+    int32_t kind = 0;
+    // The geometry, as the record holds it (see the conventions above): x1, y1 the point,
+    // start, centre or insertion point; x2, y2 a line's end; r the radius (not negative);
+    // sdeg, edeg an arc's angles.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0, sdeg = 0, edeg = 0;
+    int32_t flag = 0, group = 0, dimension = 0;
+
+    int32_t layer = 0;            // layer number
+    std::string_view layer_name;  // its name in the layer table; empty for another number
+    bool shown = true;            // the layer is shown
+    int32_t color = 0;            // colour number
+    int32_t rgb = 0;              // its colour, 24 bits, red in the low byte; 0 (black) for a
+                                  // number outside the colour table
+    int32_t ltype = 0;            // line-type number
+    const LineTypeEntry* line_type = nullptr;  // its table entry; null outside the table
+    int32_t width = 0;                         // width number
+    double line_width = 0;  // its pen width in paper millimetres; 0 outside the table
+
+    std::string_view text;    // a text's content (UTF-8 as the command sent it)
+    double height = 0;        // character height in paper millimetres (not negative)
+    double width_factor = 1;  // character width over height; 1 when either is not positive
+    double angle = 0;         // the text's angle, degrees counter-clockwise
+    std::string_view font;    // font name
+    int16_t genten = 0;       // reference point of the text, as the record holds it
+
+    bool is_text() const { return kind == Record::kText || kind == Record::kText2; }
+    int red() const { return rgb & 0xFF; }
+    int green() const { return (rgb >> 8) & 0xFF; }
+    int blue() const { return (rgb >> 16) & 0xFF; }
+};
+
 struct Drawing {
     static constexpr int kLayerCount = 200;
     static constexpr int kColorCount = 256;
@@ -310,7 +349,10 @@ struct Drawing {
     ColorEntry* color(int32_t number);
     const ColorEntry* color(int32_t number) const;
     LineTypeEntry* line_type(int32_t number);
+    const LineTypeEntry* line_type(int32_t number) const;
     WidthEntry* width(int32_t number);
+    const WidthEntry* width(int32_t number) const;
+    const LayerEntry* layer(int32_t number) const;
     // Whether a record's layer is shown / locked.
     bool shown(const Record& rec) const;
     bool locked(const Record& rec) const;
@@ -329,6 +371,13 @@ struct Drawing {
 
     // Appends a line to the host's debug output, keeping the last kDebugLines.
     void debug_line(std::string line);
+
+    // Calls f for every entity a drawing shows, in drawing order: live entities of the kinds
+    // point, line, segment, circle, arc and text, on shown and hidden layers alike (the
+    // view says which). Entities whose geometry, text height or angle is not finite are left
+    // out: nothing can draw them. With a layer number, only the entities on that layer.
+    void for_each_entity(const std::function<void(const EntityView&)>& f,
+                         std::optional<int32_t> only_layer = std::nullopt) const;
 
     // Whether a document is shown in a view (what ZolGetView reports).
     bool view_open = false;

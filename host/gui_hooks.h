@@ -5,24 +5,19 @@
 // runner itself does the rest as always: registration, loading the control's library by
 // its program identifier, the host, the support files.
 #include <functional>
-#include <string>
+
+#include "host/runner_options.h"
 
 namespace host {
 
 class ReferenceHost;
 
-struct GuiOptions {
-    std::string script;       // the script played on screen; empty: a person plays the user
-    std::string screenshots;  // a folder for pictures of every dialog; empty: none
-    std::string record;       // a file for what happened, as a script; empty: none
-    int delay_ms = 0;         // with a script: a pause before each action
-};
-
 struct GuiHooks {
     using Print = void (*)(const char* utf8_line, void* user);
-    // Arms the library's next command with the front end's driver; 0, or 1 when the script
-    // cannot be read or the library refuses (the reason is printed).
-    std::function<int(const std::string& library, const GuiOptions& options, Print print)> arm;
+    // Arms the next command of the options' library with the front end's driver (the
+    // script of the options plays on screen, or a person); 0, or 1 when the script cannot
+    // be read or the library refuses (the reason is printed).
+    std::function<int(const RunnerOptions& options, Print print)> arm;
     // The host as the command will run in it (a person picks colours in a real chooser).
     std::function<void(ReferenceHost& host)> host_ready;
     // After the command: shows the drawing, writes what was asked for, and tells how the

@@ -35,20 +35,24 @@ F symbol(void* handle, const char* name, const std::string& path) {
     return reinterpret_cast<F>(p);
 }
 
-// The default value of HKCR\path.
-std::string read_default(const std::string& path) {
+// The default value of HKCR\path; "" when the key or its value is not there.
+std::string find_default(const std::string& path) {
     reg::HKey key{};
-    if (reg::open_key(reg::kClassesRoot, path, reg::kKeyRead, &key) != reg::kSuccess) {
-        throw std::runtime_error("not registered: " + path + " (registry store " +
-                                 reg::store_path().string() + ")");
-    }
+    if (reg::open_key(reg::kClassesRoot, path, reg::kKeyRead, &key) != reg::kSuccess) return {};
     reg::Value value;
     const int32_t r = reg::query_value(key, "", &value);
     reg::close_key(key);
-    if (r != reg::kSuccess || value.type != reg::ValueType::kString || value.text.empty()) {
-        throw std::runtime_error("no value in " + path);
+    return r == reg::kSuccess && value.type == reg::ValueType::kString ? value.text : "";
+}
+
+// The default value of HKCR\path, which must be there.
+std::string read_default(const std::string& path) {
+    std::string value = find_default(path);
+    if (value.empty()) {
+        throw std::runtime_error("not registered: " + path + " (registry store " +
+                                 reg::store_path().string() + ")");
     }
-    return value.text;
+    return value;
 }
 
 }  // namespace
@@ -69,6 +73,12 @@ ComPtr<IDispatch> create_control(std::string_view progid) {
     hr = factory->CreateInstance(nullptr, IID_IDispatch, &out);
     if (failed(hr) || !out) throw std::runtime_error("the factory did not create the control");
     return ComPtr<IDispatch>::adopt(static_cast<IDispatch*>(out));
+}
+
+std::string registered_library(std::string_view progid) {
+    const auto clsid = Guid::parse(find_default(std::string(progid) + "\\Clsid"));
+    if (!clsid) return {};
+    return find_default("CLSID\\" + clsid->str() + "\\InprocServer32");
 }
 
 HRESULT call_registration(const std::string& library, const char* function) {

@@ -14,6 +14,10 @@ namespace host {
 // factory refuses. Libraries stay loaded for the life of the process.
 platform::com::ComPtr<platform::com::IDispatch> create_control(std::string_view progid);
 
+// The path of the library registered under `progid` in the registry store, or "" when
+// it is not registered there.
+std::string registered_library(std::string_view progid);
+
 // Loads a library by path and calls one of its registration functions
 // ("DllRegisterServer" or "DllUnregisterServer"); returns its result.
 platform::com::HRESULT call_registration(const std::string& library, const char* function);

@@ -75,6 +75,9 @@ class TextPrinter : public Observer {
     void script_error(std::string_view message) override;
     void unwound() override;
 
+  protected:
+    std::ostream& out() { return out_; }
+
   private:
     std::ostream& out_;
 };

@@ -1,8 +1,10 @@
 #include "command/forms/draw.h"
 
+#include <array>
 #include <cmath>
 
 #include "command/func_1.h"
+#include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
@@ -29,6 +31,7 @@ struct Range {
         }
     }
     double extent() const { return sub(max, min); }
+    double middle() const { return div(arith::add(max, min), 2); }
 };
 
 }  // namespace
@@ -56,6 +59,7 @@ void Draw::Init() {
     m_Pct = nullptr;
     m_MaxX = m_MaxY = m_MinX = m_MinY = 0;
     m_DX = m_DY = m_GentX = m_GentY = m_Ratio = 0;
+    m_OriginX = m_OriginY = 0;
     m_DrawFrag = 0;
 }
 
@@ -67,8 +71,9 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
         const PointTable::Row row = data.row(i);
         Point p{std::string(row[0])};
         try {
-            p.east = rt::to_double(row[1]);
-            p.north = rt::to_double(row[2]);
+            const readers::PointValues v = readers::read_point_values(row);
+            p.east = v.east;
+            p.north = v.north;
         } catch (...) {
             // The box that reports it names the row, so the user knows which cell to mend.
             readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, p.name));
@@ -98,6 +103,8 @@ void Draw::DrawGraph() {
     m_GentY = div(add(m_MaxY, m_MinY), 2);
     m_DY = sub(m_MaxY, m_MinY);
     m_DX = sub(m_MaxX, m_MinX);
+    m_OriginX = m_GentX;
+    m_OriginY = m_GentY;
 
     // The longer side spans 70 % of the box. Points all on one spot have no extent to fit:
     // a nominal one keeps them centred.
@@ -131,17 +138,39 @@ void Draw::Clear() {
 void Draw::Kaiten(double kakudo) {
     pct().Cls();
     m_DrawFrag = 0;
+    // The points turned about (GentX, GentY) first: the middle of their extents is known
+    // only once all are turned, and the drawing is centred on it, as the plot centres the
+    // turned points on the paper.
+    std::vector<std::array<double, 2>> turned;
+    turned.reserve(m_Data.size());
     Range east, north;
     for (const Point& p : m_Data) {
-        // Survey X is north, Y east: the turned point comes back as {north, east}.
-        const auto [y, x] = Func_1::TurnAbout(m_GentY, m_GentX, p.north, p.east, kakudo);
+        // Survey X is north, Y east: the turned point comes back as {north, east}. Angle 0
+        // keeps the points exactly, as the plot does.
+        const auto [y, x] = kakudo == 0
+                                ? std::array<double, 2>{p.north, p.east}
+                                : Func_1::TurnAbout(m_GentY, m_GentX, p.north, p.east, kakudo);
         east.add(x);
         north.add(y);
-        plot_point(p.name, mul(sub(x, m_GentX), m_Ratio), mul(sub(y, m_GentY), m_Ratio));
+        turned.push_back({x, y});
+    }
+    const double mid_x = east.empty ? m_GentX : east.middle();
+    const double mid_y = north.empty ? m_GentY : north.middle();
+    for (size_t i = 0; i < m_Data.size(); ++i) {
+        plot_point(m_Data[i].name, mul(sub(turned[i][0], mid_x), m_Ratio),
+                   mul(sub(turned[i][1], mid_y), m_Ratio));
     }
     m_DrawFrag = -1;
     m_DY = north.empty ? 0 : north.extent();
     m_DX = east.empty ? 0 : east.extent();
+    // The survey point that the turn carries to that middle: turning about it instead of
+    // (GentX, GentY) moves every point by the same amount, so that the middle of the turned
+    // extents lands on the plot origin.
+    const auto [origin_y, origin_x] =
+        kakudo == 0 ? std::array<double, 2>{mid_y, mid_x}
+                    : Func_1::TurnAbout(m_GentY, m_GentX, mid_y, mid_x, -kakudo);
+    m_OriginX = origin_x;
+    m_OriginY = origin_y;
 }
 
 }  // namespace command

@@ -5,9 +5,9 @@
 // about that centre. The rotation, paper and scale step keeps one instance per showing:
 // Init, Pct, Read, DrawGraph once, then any number of Kaiten.
 //
-// The coordinates are read once, by the same strict conversion the plot uses, so the
-// preview, the largest scale and the plot all see the same numbers; a text that is not a
-// number fails Read (error 13) before anything is drawn. Every step is linear in the
+// The coordinates are read once, by the rule the plot uses (readers::read_point_values), so
+// the preview, the largest scale and the plot all see the same numbers; a row the plot
+// could not draw fails Read before anything is drawn. Every step is linear in the
 // number of points.
 #include <cstdint>
 #include <string>
@@ -35,6 +35,12 @@ class Draw {
     // Centre of the horizontal (east) and vertical (north) ranges: the rotation centre.
     double GentX() const { return m_GentX; }
     double GentY() const { return m_GentY; }
+    // The plot origin for the angle last drawn: the survey point (east, north) that lands
+    // in the middle of the extents of the points turned by that angle, so that the plot,
+    // turning about it and putting it in the middle of the paper, puts the middle of the
+    // turned points there. (GentX, GentY) until Kaiten has turned the points.
+    double OriginX() const { return m_OriginX; }
+    double OriginY() const { return m_OriginY; }
 
     // Resets the instance; lets go of the picture box, so call it before SetPct.
     void Init();
@@ -47,8 +53,9 @@ class Draw {
     void DrawGraph();
     // Clears the box.
     void Clear();
-    // Redraws the points turned clockwise by kakudo degrees about (GentX, GentY), always from
-    // the coordinates Read kept, and sets DX, DY to the turned extents.
+    // Turns the points clockwise by kakudo degrees about (GentX, GentY), always from the
+    // coordinates Read kept, sets DX, DY to the turned extents and OriginX, OriginY to the
+    // survey point at their middle, and redraws them centred on that middle.
     void Kaiten(double kakudo);
 
     // Picture units per metre, fixed by DrawGraph.
@@ -75,6 +82,7 @@ class Draw {
     double m_MaxX = 0, m_MinX = 0, m_MaxY = 0, m_MinY = 0;
     double m_DX = 0, m_DY = 0;
     double m_GentX = 0, m_GentY = 0;
+    double m_OriginX = 0, m_OriginY = 0;
     double m_Ratio = 0;
 };
 

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kFirstPaper = "A1";
 constexpr const char* kMaxScaleCaption = "最大縮尺 1 / ";
+// The relative part of a computed scale taken as the rounding of its arithmetic.
+constexpr double kScaleTolerance = 1e-12;
 
 // The number test of one typed character: only the digits pass it.
 bool typed_char_is_number(int KeyAscii) {
@@ -65,6 +67,7 @@ void frmPict::Form_Load() {
     m_Preview = std::make_unique<Draw>();
     txtKaiten.SetText("0");
     m_DX = m_DY = 0;
+    m_Angle = 0;
     for (const PaperSize& p : kPaperSizes)
         LstPaper.AddItem(p.name);
     LstPaper.SetListIndex(LstPaper.find_item(kFirstPaper));
@@ -95,9 +98,12 @@ void frmPict::ComputeMaxScale() {
         const double sx = div(mul(m_DX, 1000), W);
         const double sy = div(mul(m_DY, 1000), H);
         m_MaxScale = std::max(sx, sy);
+        // Rounded up, to the whole scale at which the points still fit: rounded to the
+        // nearest, the points at the extremes fall just outside the paper. A quotient that
+        // exceeds a whole number by its last digits only (84.1 m on 841 mm) is that number.
         // A scale denominator below 1 is no scale (points on one spot, or a few centimetres
         // apart): at least 1 is proposed.
-        const double R = std::max(1.0, rt::round_half_even(m_MaxScale));
+        const double R = std::max(1.0, std::ceil(m_MaxScale * (1 - kScaleTolerance)));
         const std::string text = rt::format_number(R, "0");
         Label3.SetCaption(kMaxScaleCaption + text);
         txtScale.SetText(text);
@@ -112,7 +118,8 @@ void frmPict::LstPaper_Click() {
 
 void frmPict::cmdKaitenOk_Click() {
     if (txtKaiten.Text().empty()) return;
-    m_Preview->Kaiten(rt::leading_number(txtKaiten.Text()));
+    m_Angle = rt::leading_number(txtKaiten.Text());
+    m_Preview->Kaiten(m_Angle);
     m_DY = m_Preview->DY();
     m_DX = m_Preview->DX();
     ComputeMaxScale();
@@ -145,7 +152,23 @@ void frmPict::txtScale_KeyPress(int& KeyAscii) {
     }
 }
 
+bool frmPict::ApplyTypedAngle() {
+    const std::string& typed = txtKaiten.Text();
+    if (!rt::is_number(typed) || rt::leading_number(typed) == m_Angle) return false;
+    const std::string before = txtScale.Text();
+    cmdKaitenOk_Click();
+    const std::string after = txtScale.Text();
+    std::string text = "回転角 " + rt::number_text(m_Angle) + " でプレビューを表示し直しました。";
+    if (after != before) {
+        text += "縮尺を 1 / " + before + " から最大縮尺 1 / " + after + " に変えました。";
+    }
+    show_warning(text + "確かめてから、もう一度「次へ」を押してください。");
+    return true;
+}
+
 void frmPict::cmdOK_Click() {
+    // Only the angle the preview shows is plotted, at a scale proposed for it.
+    if (ApplyTypedAngle()) return;
     ModBase& m = mod_base();
     // The scale is read by the rule that checks it; only a finite denominator above 0 makes
     // a plot scale.
@@ -161,8 +184,10 @@ void frmPict::cmdOK_Click() {
         return;
     }
     m.gRotationAngle = rt::leading_number(txtKaiten.Text());
-    m.gOriginY = m_Preview->GentX();
-    m.gOriginX = m_Preview->GentY();
+    // The survey point that lands in the middle of the paper: the middle of the turned
+    // points' extents, so that at the proposed scale every point lies on the paper.
+    m.gOriginY = m_Preview->OriginX();
+    m.gOriginX = m_Preview->OriginY();
     Unload();
     wizard::ShowConditionsStep();
 }

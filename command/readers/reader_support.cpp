@@ -5,6 +5,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
+#include "platform/text/escape.h"
 
 namespace command::readers {
 
@@ -30,7 +31,8 @@ std::string line_context(int64_t line) {
 }
 
 std::string point_row_context(int64_t row, std::string_view name) {
-    return "データ " + std::to_string(row) + " 行目（測点 " + std::string(name) + "）: ";
+    return "データ " + std::to_string(row) + " 行目（測点 " + platform::text::visible_text(name) +
+           "）: ";
 }
 
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,

@@ -21,7 +21,8 @@ namespace command::readers {
 std::string line_context(int64_t line);
 
 // "データ 12 行目（測点 P7）: ", the context of a failure on point-table row 12 (1-based),
-// the point named `name`: the preview and the plot name the row the user has to mend.
+// the point named `name` (control characters in it shown as escapes, visible_text): the
+// preview and the plot name the row the user has to mend.
 std::string point_row_context(int64_t row, std::string_view name);
 
 // The line as UTF-8: the bytes themselves when they are plain ASCII, else decoded into

@@ -1,5 +1,7 @@
 #include "platform/text/escape.h"
 
+#include "platform/text/utf8.h"
+
 namespace platform::text {
 
 namespace {
@@ -9,6 +11,14 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
+    out += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kHex[(value >> shift) & 0xF];
 }
 
 }  // namespace
@@ -43,6 +53,25 @@ std::optional<char> decode_escape(std::string_view s, size_t& i) {
     }
     i += length;
     return byte;
+}
+
+std::string visible_text(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const Utf8Char ch = utf8_decode(s, i);
+        if (ch.code < 0x20 || ch.code == 0x7F) {
+            append_hex(out, "\\x", static_cast<unsigned>(ch.code), 2);
+        } else if (ch.code >= kRawByteBase) {
+            append_hex(out, "\\x", static_cast<unsigned>(ch.code - kRawByteBase), 2);
+        } else if (ch.code >= 0x80 && ch.code <= 0x9F) {
+            append_hex(out, "\\u", static_cast<unsigned>(ch.code), 4);
+        } else {
+            out.append(s.substr(i, ch.size));
+        }
+        i += ch.size;
+    }
+    return out;
 }
 
 }  // namespace platform::text

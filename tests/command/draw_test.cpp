@@ -2,6 +2,7 @@
 // scale, the turned redraw, points on one spot, and coordinates that are not numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -214,30 +215,105 @@ TEST_F(DrawTest, CoordinatesAreReadAsTheyArePlotted) {
     EXPECT_NEAR(d.DY(), 1000, 1e-9);
 }
 
-TEST_F(DrawTest, CoordinatesThatAreNoNumbersFailBeforeAnythingIsDrawn) {
+TEST_F(DrawTest, RowsThePlotCouldNotDrawFailBeforeAnythingIsDrawn) {
     struct Case {
         const char* east;
         const char* north;
+        const char* elevation;
         int error;
+        const char* why;  // the end of the description, when the row's own words are given
     };
     // The bad row lies inside the others' ranges, so it would make no extreme of its own.
-    const Case cases[] = {{"abc", "5", 13}, {"5", "", 13},     {"5", "5m", 13},
-                          {"1 2", "5", 13}, {"1e400", "5", 6}, {"5", "-1e999", 6}};
+    const Case cases[] = {
+        {"abc", "5", "", 13, nullptr},
+        {"5", "", "", 13, nullptr},
+        {"5", "5m", "", 13, nullptr},
+        {"1 2", "5", "", 13, nullptr},
+        {"1e400", "5", "", 6, nullptr},
+        {"5", "-1e999", "", 6, nullptr},
+        // Finite, but no survey coordinate: it would shrink the scale until the real points
+        // lie on one spot.
+        {"1e200", "5", "", 6, "座標値「1e200」が範囲を超えています（絶対値 100000000 m まで）"},
+        {"5", "-100000001", "", 6,
+         "座標値「-100000001」が範囲を超えています（絶対値 100000000 m まで）"},
+        // An elevation that is no number would be drawn raw, or not at all.
+        {"5", "5", "12.3.4", 13, "標高「12.3.4」が数値ではありません"},
+        {"5", "5", "１２．５", 13, "標高「１２．５」が数値ではありません"},
+        {"5", "5", "1e300", 6, "標高「1e300」が範囲を超えています（絶対値 100000000 m まで）"},
+    };
     for (const Case& c : cases) {
         box.Cls();
         d.Init();
         d.SetPct(&box);
         PointTable t = table({{"", "-10", "-10"}, {"bad", c.east, c.north}, {"", "10", "10"}});
+        t.set_cell(3, 1, c.elevation);
         try {
             d.Read(t, t.last_row());
-            ADD_FAILURE() << c.east << c.north;
+            ADD_FAILURE() << c.east << c.north << c.elevation;
         } catch (const platform::runtime::RuntimeError& e) {
-            EXPECT_EQ(e.number(), c.error) << c.east << c.north;
+            EXPECT_EQ(e.number(), c.error) << c.east << c.north << c.elevation;
             // The box names the row and its point, so the user can find the cell.
             EXPECT_EQ(e.description().rfind("データ 2 行目（測点 bad）: ", 0), 0u)
                 << e.description();
+            if (c.why) {
+                EXPECT_TRUE(e.description().ends_with(c.why)) << e.description();
+            }
         }
         EXPECT_TRUE(box.items().empty());
+    }
+    // The largest coordinates and elevations that are read, and a blank elevation (none).
+    PointTable edge = table({{"", "-1e8", "100000000"}, {"", "1e8", "-1e8"}});
+    edge.set_cell(3, 0, "-1e8");
+    edge.set_cell(3, 1, "  ");
+    EXPECT_EQ(error_of([&] { preview(edge); }), 0);
+    EXPECT_EQ(d.DX(), 2e8);
+}
+
+TEST_F(DrawTest, TheTurnedPointsAreDrawnAboutTheMiddleOfTheirExtents) {
+    // An L: 100 m east, 30 m north. Turned, the middle of its extents is no longer the
+    // middle of the unturned ranges; the drawing and the plot origin follow the turned
+    // middle.
+    const PointTable l = table({{"a", "0", "0"}, {"b", "100", "0"}, {"c", "0", "30"}});
+    for (double angle : {0.0, 30.0, 45.0, 135.0, 200.0, 350.0}) {
+        SCOPED_TRACE(angle);
+        preview(l);
+        d.Kaiten(angle);
+        const auto pts = drawn();
+        ASSERT_EQ(pts.size(), 3u);
+        double left = pts[0].x, right = left, bottom = pts[0].y, top = bottom;
+        for (const Drawn& p : pts) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        EXPECT_NEAR(left + right, 0, 1e-6);
+        EXPECT_NEAR(bottom + top, 0, 1e-6);
+        EXPECT_NEAR(right - left, d.DX() * d.ratio(), 1e-6);
+        EXPECT_NEAR(top - bottom, d.DY() * d.ratio(), 1e-6);
+        // The origin, turned by the angle about the centre of the ranges by a plain
+        // rotation, lands in the middle of the turned extents.
+        const double a = angle * M_PI / 180;
+        const double de = d.OriginX() - d.GentX(), dn = d.OriginY() - d.GentY();
+        const double east = d.GentX() + de * std::cos(a) + dn * std::sin(a);
+        const double north = d.GentY() - de * std::sin(a) + dn * std::cos(a);
+        double e_min = 1e9, e_max = -1e9, n_min = 1e9, n_max = -1e9;
+        for (int32_t i = 0; i < 3; ++i) {
+            const double pe = std::stod(std::string(l.cell(1, i))) - d.GentX();
+            const double pn = std::stod(std::string(l.cell(2, i))) - d.GentY();
+            const double te = d.GentX() + pe * std::cos(a) + pn * std::sin(a);
+            const double tn = d.GentY() - pe * std::sin(a) + pn * std::cos(a);
+            e_min = std::min(e_min, te);
+            e_max = std::max(e_max, te);
+            n_min = std::min(n_min, tn);
+            n_max = std::max(n_max, tn);
+        }
+        EXPECT_NEAR(east, (e_min + e_max) / 2, 1e-9);
+        EXPECT_NEAR(north, (n_min + n_max) / 2, 1e-9);
+        if (angle == 0) {
+            EXPECT_EQ(d.OriginX(), d.GentX());
+            EXPECT_EQ(d.OriginY(), d.GentY());
+        }
     }
 }
 
@@ -247,10 +323,9 @@ TEST_F(DrawTest, FailuresOfTheCalls) {
     d.SetPct(&box);
     // A last row beyond the table.
     EXPECT_EQ(error_of([&] { d.Read(t, 4); }), platform::runtime::err::kSubscript);
-    // Extents beyond the range of a double.
+    // Extents beyond the range of a double cannot be read: no coordinate lies that far.
     PointTable huge = table({{"", "-1e308", "0"}, {"", "1e308", "0"}});
-    d.Read(huge, huge.last_row());
-    EXPECT_EQ(error_of([&] { d.DrawGraph(); }), platform::runtime::err::kOverflow);
+    EXPECT_EQ(error_of([&] { d.Read(huge, huge.last_row()); }), platform::runtime::err::kOverflow);
     // Init lets go of the picture box.
     d.Init();
     EXPECT_EQ(error_of([&] { d.Clear(); }), platform::runtime::err::kObjectNotSet);

@@ -21,6 +21,7 @@
 #include "host/reference_host.h"
 #include "platform/text/cp932.h"
 #include "tests/platform/test_support.h"
+#include "tests/support/support_dir.h"
 #include "ui/ui.h"
 
 namespace frame_test {
@@ -52,14 +53,8 @@ class Recorder : public ui::Observer {
 
 class FrameTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        control::server::set_support_dir(dir.path().string());
-        fresh();
-    }
-    void TearDown() override {
-        drop();
-        control::server::set_support_dir("");
-    }
+    void SetUp() override { fresh(); }
+    void TearDown() override { drop(); }
     // A new control and host and a fresh command state (for the cases of a table).
     void fresh() {
         drop();
@@ -127,7 +122,7 @@ class FrameTest : public ::testing::Test {
         write_cp932(command::kHelpFileName, utf8);
     }
 
-    test_support::TempDir dir;
+    test_support::SupportDir dir;
     std::unique_ptr<host::ReferenceHost> host_;
     platform::com::ComPtr<control::ZolOptCmd120> ctl;
     Recorder recorder;

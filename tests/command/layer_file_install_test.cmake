@@ -1,8 +1,8 @@
-# Installs the tessark component into a prefix inside the build tree and checks that the
-# sample layer file lands beside the library, unchanged.
-# Variables: BUILD_DIR, WORK, LIBDIR, SOURCE (the layer file in the source tree).
+# Installs the tessark component into a prefix in the test's own folder and checks that
+# the sample layer file lands beside the library, unchanged.
+# Variables: BUILD_DIR, WORK (a folder of the test's), LIBDIR, SOURCE (the layer file in the
+# source tree).
 set(prefix ${WORK}/prefix)
-file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --component tessark --prefix ${prefix}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -19,4 +19,3 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE} ${folder}/Zo
 if(NOT same EQUAL 0)
   message(FATAL_ERROR "the installed layer file differs from ${SOURCE}")
 endif()
-file(REMOVE_RECURSE ${WORK})

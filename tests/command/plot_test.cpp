@@ -119,11 +119,8 @@ TEST_F(PlotTest, LabelsOfTheHostFontAndOfKindZero) {
 TEST_F(PlotTest, ElevationLabelsOnlyForANonZeroLeadingNumber) {
     mod_base().gMarkKind = 0;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""},         {"0", ""},         {"0.00", ""},
-        {"abc", ""},      {"12.5", "12.50"}, {"12.5m", "12.5m"},
-        {"7", "7.00"},    {"-0.5", "-0.50"}, {"12.345", "12.35"},
-        {" 1 2", " 1 2"},
-    };
+        {"", ""},      {"0", ""},         {"0.00", ""},        {"  ", ""},      {"12.5", "12.50"},
+        {"7", "7.00"}, {"-0.5", "-0.50"}, {"12.345", "12.35"}, {" 3 ", "3.00"}, {"1e3", "1000.00"}};
     std::vector<PointRow> rows;
     for (const auto& c : cases)
         rows.push_back({"P", "0", "0", c.first});
@@ -301,7 +298,33 @@ TEST_F(PlotTest, FaultsFoundBeforeAnythingIsSent) {
         {"an empty coordinate", [](auto& m) { m.gPointTable.set_cell(1, 0, ""); },
          "13\r\nデータ 1 行目（測点 P1）: 値の型が合いません"},
         {"a coordinate beyond the drawing", [](auto& m) { m.gPointTable.set_cell(1, 2, "1e306"); },
-         "6\r\nデータ 3 行目（測点 P3）: 値が扱える範囲を超えています"},
+         "6\r\nデータ 3 行目（測点 P3）: 座標値「1e306」が範囲を超えています（絶対値 100000000 m "
+         "まで）"},
+        // Finite and far inside a double's range, but no survey coordinate: the real points
+        // would be plotted on one spot.
+        {"an absurd coordinate", [](auto& m) { m.gPointTable.set_cell(2, 4, "-1e200"); },
+         "6\r\nデータ 5 行目（測点 P5）: 座標値「-1e200」が範囲を超えています（絶対値 100000000 m "
+         "まで）"},
+        // An elevation that is no number would get no label, or a raw one, without a word.
+        {"an elevation of letters", [](auto& m) { m.gPointTable.set_cell(3, 1, "abc"); },
+         "13\r\nデータ 2 行目（測点 P2）: 標高「abc」が数値ではありません"},
+        {"an elevation of two points", [](auto& m) { m.gPointTable.set_cell(3, 3, "12.3.4"); },
+         "13\r\nデータ 4 行目（測点 P4）: 標高「12.3.4」が数値ではありません"},
+        {"an elevation in full-width digits",
+         [](auto& m) { m.gPointTable.set_cell(3, 2, "１２．５"); },
+         "13\r\nデータ 3 行目（測点 P3）: 標高「１２．５」が数値ではありません"},
+        {"an elevation with a replaced character",
+         [](auto& m) { m.gPointTable.set_cell(3, 0, "12.\xEF\xBF\xBD"); },
+         "13\r\nデータ 1 行目（測点 P1）: 標高「12.\xEF\xBF\xBD」が数値ではありません"},
+        {"an elevation with a unit", [](auto& m) { m.gPointTable.set_cell(3, 1, "12.5m"); },
+         "13\r\nデータ 2 行目（測点 P2）: 標高「12.5m」が数値ではありません"},
+        // A control character in the name is shown, not sent to the box raw.
+        {"a name with control characters",
+         [](auto& m) {
+             m.gPointTable.set_cell(0, 1, std::string("P\0\x1B\x1A\x7F", 5));
+             m.gPointTable.set_cell(1, 1, "x");
+         },
+         "13\r\nデータ 2 行目（測点 P\\x00\\x1B\\x1A\\x7F）: 値の型が合いません"},
         {"an enabled condition's bad pattern",
          [](auto& m) {
              m.gConditions(1).Enabled = -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/text/cp932.h"
 #include "tests/platform/test_support.h"
@@ -27,12 +29,13 @@ struct Result {
 
 class RunnerTest : public ::testing::Test {
   protected:
-    // Runs tessark-run with the arguments (already quoted for the shell) and the support
-    // files and the registry store in the test's folder; stdout and stderr together.
-    Result run(const std::string& args) {
+    // Runs tessark-run in `folder` with the arguments (already quoted for the shell) and the
+    // support files and the registry store in the test's folder; stdout and stderr together.
+    Result run(const std::string& args, const std::filesystem::path& folder = ".") {
         const auto out = dir / "output.txt";
-        const std::string command = "TESSARK_SUPPORT_DIR='" + dir.path().string() +
-                                    "' TESSARK_REGISTRY='" + (dir / "registry").string() + "' '" +
+        const std::string command = "cd '" + folder.string() + "' && TESSARK_SUPPORT_DIR='" +
+                                    dir.path().string() + "' TESSARK_REGISTRY='" +
+                                    (dir / "registry").string() + "' '" +
                                     (kBuild / "tessark-run").string() + "' " + args + " >'" +
                                     out.string() + "' 2>&1 </dev/null";
         const int raw = std::system(command.c_str());
@@ -74,6 +77,98 @@ TEST_F(RunnerTest, TheExampleScriptChangesASettingAndEndsTheCommand) {
     EXPECT_TRUE(has(ini, "標高文字幅=100\r\n")) << ini;
 }
 
+// What a drawing written as SVG shows of the plot: the paper, and the circles of the marks
+// and the texts, their places given as fractions of the paper (0, 0 its lower left corner,
+// 1, 1 its upper right) so that the drawing's unit does not matter.
+struct Sheet {
+    struct Mark {
+        double x, y, r;
+    };
+    struct Label {
+        std::string text;
+        double x, y;
+    };
+    double left = 0, bottom = 0, width = 0, height = 0;
+    std::vector<Mark> circles;
+    std::vector<Label> texts;
+};
+
+Sheet read_sheet(const std::string& svg) {
+    Sheet s;
+    const auto number = [](const std::smatch& m, int i) { return std::stod(m[i].str()); };
+    std::smatch m;
+    const std::regex paper(
+        "<rect class=\"paper\" x=\"([^\"]+)\" y=\"([^\"]+)\" width=\"([^\"]+)\" "
+        "height=\"([^\"]+)\"");
+    if (!std::regex_search(svg, m, paper)) return s;
+    s.left = number(m, 1);
+    s.bottom = number(m, 2);
+    s.width = number(m, 3);
+    s.height = number(m, 4);
+    const std::regex circle(
+        "<circle class=\"circle\" cx=\"([^\"]+)\" cy=\"([^\"]+)\" r=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& c = *it;
+        s.circles.push_back({(number(c, 1) - s.left) / s.width,
+                             (number(c, 2) - s.bottom) / s.height, number(c, 3) / s.width});
+    }
+    const std::regex text(
+        "<text class=\"text\" transform=\"translate\\(([^ ]+) ([^)]+)\\)[^>]*>([^<]*)<");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& t = *it;
+        s.texts.push_back(
+            {t[3].str(), (number(t, 1) - s.left) / s.width, (number(t, 2) - s.bottom) / s.height});
+    }
+    return s;
+}
+
+// The README's rotated plot: the sample site turned by 45 degrees on A3 at the proposed
+// scale. Every point lies on the paper, and the drawing is the one kept beside the script.
+TEST_F(RunnerTest, TheRotatedExamplePutsEveryPointOnThePaper) {
+    std::filesystem::copy_file(kSource / "command" / "support" / "Zol_Layer.dat",
+                               dir / "Zol_Layer.dat");
+    const auto svg = dir / "rotated.svg";
+    const Result r =
+        run("--script 'examples/plot-rotated.script' --svg '" + svg.string() + "'", kSource);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "    Label3: \"最大縮尺 1 / 115\"")) << r.output;
+
+    const Sheet drawn = read_sheet(test_support::read_bytes(svg));
+    ASSERT_GT(drawn.width, 0);
+    // Every point of site.csv has a circle at its place: 12 boundary markers two each,
+    // 18 other points one each. Each lies on the paper; the extremes touch its edges.
+    ASSERT_EQ(drawn.circles.size(), 42u);
+    constexpr double kEdge = 1e-9;
+    double low = 1, high = 0;
+    for (const Sheet::Mark& c : drawn.circles) {
+        EXPECT_GE(c.x, -kEdge);
+        EXPECT_LE(c.x, 1 + kEdge);
+        EXPECT_GE(c.y, -kEdge);
+        EXPECT_LE(c.y, 1 + kEdge);
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+    }
+    // The middle of the turned points' extents is the middle of the paper.
+    EXPECT_NEAR((low + high) / 2, 0.5, 1e-9);
+
+    const Sheet expected =
+        read_sheet(test_support::read_bytes(kSource / "examples" / "plot-rotated.svg"));
+    ASSERT_EQ(drawn.circles.size(), expected.circles.size());
+    for (size_t i = 0; i < drawn.circles.size(); ++i) {
+        EXPECT_NEAR(drawn.circles[i].x, expected.circles[i].x, 1e-9) << i;
+        EXPECT_NEAR(drawn.circles[i].y, expected.circles[i].y, 1e-9) << i;
+        EXPECT_NEAR(drawn.circles[i].r, expected.circles[i].r, 1e-9) << i;
+    }
+    ASSERT_EQ(drawn.texts.size(), expected.texts.size());
+    for (size_t i = 0; i < drawn.texts.size(); ++i) {
+        EXPECT_EQ(drawn.texts[i].text, expected.texts[i].text) << i;
+        EXPECT_NEAR(drawn.texts[i].x, expected.texts[i].x, 1e-9) << i;
+        EXPECT_NEAR(drawn.texts[i].y, expected.texts[i].y, 1e-9) << i;
+    }
+}
+
 TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
     struct Case {
         const char* what;
@@ -106,8 +201,10 @@ TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
          {"*** every dialog closed (urgent exit)", "--- script: urgent exit"}},
         {"no script: the start dialog is shown, nobody answers it",
          "",
-         0,
-         {"=== BComDlg", "(no --script given"}},
+         4,
+         {"=== BComDlg", "--- no script: nobody answers the dialog or box above",
+          "tessark-run: no --script was given, so nobody answered the start dialog (exit "
+          "status 4)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,20 +212,56 @@ TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
         EXPECT_EQ(r.status, c.status) << r.output;
         for (const auto& part : c.parts)
             EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+        if (c.status != 3) {
+            EXPECT_FALSE(has(r.output, "script error")) << r.output;
+        }
     }
 }
 
-TEST_F(RunnerTest, HelpPrintsTheUsageAndBadOptionsFail) {
+TEST_F(RunnerTest, HelpPrintsTheUsageAndABadCommandLineIsNamed) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: tessark-run", 0), 0u) << help.output;
-    EXPECT_TRUE(has(help.output, "--script FILE"));
-    const Result bad = run("--script");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(has(bad.output, "usage: tessark-run"));
+    for (const char* part : {"--script FILE", "4 no --script was given"})
+        EXPECT_TRUE(has(help.output, part)) << part << "\n" << help.output;
+    const struct {
+        const char* args;
+        const char* named;
+    } bad[] = {
+        {"--scirpt x.script", "tessark-run: unknown option --scirpt\n"},
+        {"--script", "tessark-run: --script needs a value (FILE)\n"},
+        {"examples/settings.script",
+         "tessark-run: unexpected argument \"examples/settings.script\""},
+        {"--trace=yes", "tessark-run: --trace takes no value\n"},
+    };
+    for (const auto& b : bad) {
+        const Result r = run(b.args);
+        EXPECT_EQ(r.status, 2) << b.args;
+        EXPECT_EQ(r.output.rfind(b.named, 0), 0u) << b.args << "\n" << r.output;
+        EXPECT_TRUE(has(r.output, "tessark-run --help lists the options")) << r.output;
+    }
     const Result missing = run("--script '" + (dir / "none.script").string() + "'");
     EXPECT_EQ(missing.status, 3);
     EXPECT_TRUE(has(missing.output, "*** script not read: ")) << missing.output;
+    // "--option=value" is the same as "--option value".
+    const Result joined = run("--script='" + script("click BComDlg.Cancel\n") + "'");
+    EXPECT_EQ(joined.status, 0) << joined.output;
+}
+
+// Registering writes into the registry store: the run that first registers the control
+// says which file that is; later runs with the same library do not repeat it.
+TEST_F(RunnerTest, TheFirstRegistrationSaysWhereItWasWritten) {
+    const std::string store = (dir / "registry").string();
+    const std::string where = " in the registry store " + store;
+    const std::string cancel = "--script '" + script("click BComDlg.Cancel\n") + "'";
+    const Result first = run(cancel);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(has(first.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << first.output;
+    EXPECT_TRUE(has(first.output, where)) << first.output;
+    const Result second = run(cancel);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(has(second.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << second.output;
+    EXPECT_FALSE(has(second.output, where)) << second.output;
 }
 
 // The request table as the host sees it: every request method, its gate and the dispatch ids

@@ -11,7 +11,6 @@
 #include "command/readers/layer_file.h"
 #include "command/wizard.h"
 #include "control/module.h"
-#include "control/server.h"
 #include "host/answers.h"
 #include "platform/text/cp932.h"
 #include "wizard1_support.h"
@@ -335,9 +334,8 @@ TEST_F(LayerStep, AMissingLayerFileSaysSoAndTheStepNeverShows) {
 }
 
 TEST_F(LayerStep, TheSampleLayerFileBesideTheLibraryReadsInFull) {
-    const fs::path build_dir = TESSARK_BUILD_DIR;
-    ASSERT_TRUE(fs::is_regular_file(build_dir / "Zol_Layer.dat"));
-    control::server::set_support_dir(build_dir.string());
+    // A copy of the file the build ships beside the library, in a folder of the test's own.
+    test_support::SupportDir shipped(test_support::SupportDir::kShipped);
     on("look", [](ui::Runtime& rt) {
         auto& g = open_form<frmLayerList>(rt, "frmLayerList").flgLayer;
         EXPECT_EQ(g.TextMatrix(1, 0), "1");

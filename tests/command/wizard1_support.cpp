@@ -6,7 +6,6 @@
 #include "command/mod_base.h"
 #include "command/user_command.h"
 #include "control/module.h"
-#include "control/server.h"
 #include "platform/text/cp932.h"
 
 namespace wizard1_test {
@@ -121,14 +120,12 @@ void WizardTest::SetUp() {
     ControlTest::SetUp();
     host_version("2, 0, 3, 4");
     command::UserCommand::gCommandControl = ctl;
-    control::server::set_support_dir(dir.path().string());
 }
 
 void WizardTest::TearDown() {
     command::UserCommand::gCommandControl = nullptr;
     ControlTest::TearDown();
     control::ZolOptModule120::gHostVersion.clear();
-    control::server::set_support_dir("");
     command::mod_base() = command::ModBase{};
 }
 

@@ -18,6 +18,7 @@
 
 #include "tests/control/control_fixture.h"
 #include "tests/platform/test_support.h"
+#include "tests/support/support_dir.h"
 #include "ui/ui.h"
 
 namespace wizard1_test {
@@ -80,7 +81,8 @@ class WizardTest : public control_test::ControlTest {
     // The dispatch ids the host received, in order.
     std::vector<platform::com::DispId> events() const { return host.event_ids(); }
 
-    test_support::TempDir dir;
+    // The control's support folder for the test.
+    test_support::SupportDir dir;
 
   private:
     std::map<std::string, std::function<void(ui::Runtime&)>> hooks_;

@@ -1,7 +1,6 @@
 // The library as a host meets it: registration in the registry store, loading by program
 // identifier, the class factory, the unload answer, and unregistration.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "host/reference_host.h"
 #include "platform/registry/registry.h"
 #include "platform/version/version.h"
+#include "tests/platform/test_support.h"
 
 namespace reg = platform::registry;
 using platform::com::HRESULT;
@@ -24,17 +24,6 @@ const std::string kClsid = "{B0F75B8D-156B-4B6C-9A31-983B213D7668}";
 
 class ServerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tessark-server-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        ::setenv("TESSARK_REGISTRY", (dir / "registry").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("TESSARK_REGISTRY");
-        std::filesystem::remove_all(dir);
-    }
     std::string value(const std::string& path, const std::string& name = "") {
         reg::HKey key{};
         if (reg::open_key(reg::kClassesRoot, path, reg::kKeyRead, &key) != reg::kSuccess) {
@@ -46,7 +35,7 @@ class ServerTest : public ::testing::Test {
         return r == reg::kSuccess ? v.text : "<no value>";
     }
     HRESULT can_unload() { return host::call_registration(kLibrary, "DllCanUnloadNow"); }
-    std::filesystem::path dir;
+    test_support::RegistryStore dir;
 };
 
 }  // namespace

@@ -21,6 +21,10 @@ QString cell(QWidget* grid, int row, int col) {
     return table->model()->index(row - 1, col - 1).data().toString();
 }
 
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
 QString text_of(QWidget* w) {
     if (auto* line = dynamic_cast<QLineEdit*>(w)) return line->text();
     return "(not a text box)";
@@ -113,16 +117,31 @@ TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     p.click("frmEdit", "cmdOK");
     p.check([&] { EXPECT_EQ(cell(p.widget("frmEditFile", "flg"), 3, 1), "KBM9"); });
     p.click("frmEditFile", "cmdOK");
+    // The scale the step proposes, as the box shows it and as the form holds it.
+    const auto proposed = [&] {
+        const QString shown = text_of(p.widget("frmPict", "txtScale"));
+        const ui::Form& f = session.window("frmPict")->form();
+        EXPECT_EQ(utf8(shown), dynamic_cast<const ui::TextBox*>(f.control("txtScale"))->Text());
+        EXPECT_EQ("最大縮尺 1 / " + utf8(shown),
+                  dynamic_cast<const ui::Label*>(f.control("Label3"))->Caption());
+        return shown.toInt();
+    };
+    int on_a1 = 0;
     p.check([&] {
         // The paper list opens on A1 with the largest scale that fits it proposed.
-        EXPECT_EQ(text_of(p.widget("frmPict", "txtScale")), "115");
+        EXPECT_EQ(
+            dynamic_cast<const ui::ListBox*>(session.window("frmPict")->form().control("LstPaper"))
+                ->Text(),
+            "A1");
+        on_a1 = proposed();
+        EXPECT_GT(on_a1, 100);
     });
     p.pick("frmPict", "LstPaper", "A3");
     p.check([&] {
-        // Another paper, another proposed scale, in the box and in the label.
-        EXPECT_EQ(text_of(p.widget("frmPict", "txtScale")), "229");
+        // A smaller paper, a smaller scale (a larger denominator), in the box and the label.
         const ui::Form& f = session.window("frmPict")->form();
         EXPECT_EQ(dynamic_cast<const ui::ListBox*>(f.control("LstPaper"))->Text(), "A3");
+        EXPECT_NEAR(proposed(), on_a1 * 841.0 / 420.0, 3);
     });
     p.click("frmPict", "cmdBack");
     p.click("frmEditFile", "cmdCancel");

@@ -1,5 +1,5 @@
-# Installs the murvel component into a prefix inside the build tree, then builds a small C
-# program against it twice: with find_package(Murvel) and with pkg-config; both run.
+# Installs the murvel component into a prefix in the test's own folder (WORK), then builds a
+# small C program against it twice: with find_package(Murvel) and with pkg-config; both run.
 # Variables: BUILD_DIR, CONSUMER (its source), WORK, C_COMPILER, C_FLAGS, LIBDIR.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -10,7 +10,6 @@ function(run)
 endfunction()
 
 set(prefix ${WORK}/prefix)
-file(REMOVE_RECURSE ${WORK})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component murvel --prefix ${prefix})
 set(library ${prefix}/${LIBDIR}/libmurvel.so)
 foreach(f ${library} ${prefix}/include/murvel.h ${prefix}/${LIBDIR}/pkgconfig/murvel.pc

@@ -1,5 +1,5 @@
-// The vector, line and plane functions against an independent computation with Eigen, on
-// seeded random input.
+// The vector, line and plane functions checked against the same computation done with Eigen,
+// on seeded random input.
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>

@@ -25,6 +25,7 @@
 #include "platform/registry/registry.h"
 #include "platform/version/version.h"
 #include "tests/platform/pe_builder.h"
+#include "tests/platform/test_support.h"
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
@@ -74,17 +75,6 @@ TEST(Colours, PaletteAndGrey) {
 
 class RegistryCleanUp : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "murvel-registry-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        file_ = dir_ / "registry";
-        ::setenv("TESSARK_REGISTRY", file_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("TESSARK_REGISTRY");
-        fs::remove_all(dir_);
-    }
     static void make(const char* path) {
         ASSERT_EQ(reg::write_key(reg::kCurrentUser, path, {}), 0);
     }
@@ -100,7 +90,8 @@ class RegistryCleanUp : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_, file_;
+    test_support::RegistryStore store_;
+    fs::path file_ = store_.file();
 };
 
 TEST_F(RegistryCleanUp, DeletesAKeyWithEverythingBelowIt) {

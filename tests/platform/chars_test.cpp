@@ -1,10 +1,12 @@
 // The run time's text functions count characters: Japanese texts, texts with bytes that are
-// not UTF-8, the error 5 cases, and what trimming leaves alone.
+// not UTF-8, the error 5 cases, what trimming leaves alone, and the visible form of a text
+// that a message quotes.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/text/chars.h"
+#include "platform/text/escape.h"
 #include "test_support.h"
 
 using namespace platform::text;
@@ -109,3 +111,20 @@ static_assert(TakesParts<const std::string&>);
 static_assert(TakesParts<std::string&>);
 static_assert(TakesParts<const char (&)[4]>);
 static_assert(!TakesParts<std::string>);
+
+TEST(TextFunctions, VisibleTextShowsWhatABoxCouldNotShow) {
+    const struct {
+        std::string s;
+        std::string shown;
+    } cases[] = {
+        {"基準点A", "基準点A"},
+        {"a\\b", "a\\b"},  // a backslash stays
+        {std::string("P\0\x1b\x1a\x7f", 5), "P\\x00\\x1B\\x1A\\x7F"},
+        {"a\tb\r\nc", "a\\x09b\\x0D\\x0Ac"},
+        {"\xc2\x85x", "\\u0085x"},            // a control of the upper half
+        {"\xff\xe3\x81", "\\xFF\\xE3\\x81"},  // bytes that are not UTF-8
+        {"\xef\xbf\xbd", "\xef\xbf\xbd"},     // U+FFFD is visible as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visible_text(c.s), c.shown) << c.s;
+}

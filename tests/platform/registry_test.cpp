@@ -15,6 +15,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/store_file.h"
+#include "tests/platform/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace platform::registry;
@@ -40,17 +41,7 @@ void write_file(const fs::path& p, const std::string& bytes) {
 
 class RegistryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tessark-registry-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        file_ = dir_ / "registry";
-        point_at(file_);
-    }
-    void TearDown() override {
-        ::unsetenv("TESSARK_REGISTRY");
-        fs::remove_all(dir_);
-    }
+    // TESSARK_REGISTRY names the store's file, and is put back afterwards.
     static void point_at(const fs::path& p) { ::setenv("TESSARK_REGISTRY", p.c_str(), 1); }
 
     std::string sub_key_name(HKey key, uint32_t index) {
@@ -60,8 +51,9 @@ class RegistryTest : public ::testing::Test {
         return std::string(name, size);
     }
 
-    fs::path dir_;
-    fs::path file_;
+    test_support::RegistryStore store_;
+    fs::path dir_ = store_.path();
+    fs::path file_ = store_.file();
 };
 
 TEST_F(RegistryTest, CreatesWholePathsAndEnumeratesInNameOrder) {
@@ -332,8 +324,8 @@ TEST_F(RegistryTest, ANamedPipeAsTheStoreIsRefusedWithoutWaiting) {
 }
 
 TEST_F(RegistryTest, DefaultFileIsInTheUserConfigFolder) {
-    ::unsetenv("TESSARK_REGISTRY");
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    test_support::ScopedEnv no_store("TESSARK_REGISTRY", std::nullopt);
+    test_support::ScopedEnv config("XDG_CONFIG_HOME", (dir_ / "config").string());
     EXPECT_EQ(store_path(), dir_ / "config" / "tessark" / "registry");
     HKey k{};
     EXPECT_EQ(create_key(kCurrentUser, "Software", &k), kSuccess);

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the platform tests: the error number a call raises, a temporary folder
-// of the test's own, and a file-size limit that makes writes fail the way a full disk does.
+// Helpers shared by the tests: the error number a call raises, a temporary folder of the
+// test's own, a registry store of the test's own, an environment variable set for a while,
+// and a file-size limit that makes writes fail the way a full disk does.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,41 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// Sets (or, with nullopt, removes) an environment variable while it lives.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        if (value)
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A fresh folder whose "registry" file is the registry store (TESSARK_REGISTRY) while it
+// lives.
+class RegistryStore : public TempDir {
+  public:
+    RegistryStore() : env_("TESSARK_REGISTRY", file().string()) {}
+    std::filesystem::path file() const { return path() / "registry"; }
+
+  private:
+    ScopedEnv env_;
 };
 
 inline std::string read_bytes(const std::filesystem::path& p) {
