@@ -27,6 +27,10 @@
  *   TessarkDialogScriptEnd()
  *       How the last scripted or driven run ended: TESSARK_SCRIPT_... below.
  *
+ *   TessarkFormList()
+ *       Every dialog of the command with its controls (name, kind, caption), as UTF-8
+ *       text: the names a script uses. The text lives as long as the library.
+ *
  * Plain C, so any host can use it through dlsym. */
 #ifdef __cplusplus
 extern "C" {
@@ -47,6 +51,7 @@ int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user)
 int TessarkSetDialogDriver(unsigned long long layout, void* driver, void* observer,
                            TessarkPrintLine print, void* user);
 int TessarkDialogScriptEnd(void);
+const char* TessarkFormList(void);
 
 #ifdef __cplusplus
 }

@@ -179,6 +179,9 @@ struct ModBase {
     double gElevationTextHeight = 0;
     double gElevationTextWidth = 0;
     int16_t gPointTableLoaded = 0;
+    // The start dialog has warned of unusable settings in this command (cleared when a
+    // command starts).
+    bool settings_warned = false;
 
     // The colour number of condition k (0..4).
     int32_t& condition_color(int k);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/dialog_script.h"
+#include "command/forms/catalog.h"
 #include "command/user_command.h"
 #include "ui/layout_tag.h"
 #include "ui/ui.h"
@@ -181,6 +182,11 @@ __attribute__((visibility("default"))) int TessarkSetDialogDriver(unsigned long 
 
 __attribute__((visibility("default"))) int TessarkDialogScriptEnd(void) {
     return command::scripted::g_last_end;
+}
+
+__attribute__((visibility("default"))) const char* TessarkFormList(void) {
+    static const std::string text = command::forms::form_listing();
+    return text.c_str();
 }
 
 }  // extern "C"

@@ -1,9 +1,12 @@
 #include "command/settings.h"
 
+#include <optional>
+
 #include "command/support_files.h"
 #include "platform/profile/profile.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
+#include "platform/text/escape.h"
 #include "platform/text/file.h"
 
 namespace command::settings {
@@ -63,17 +66,33 @@ LoadReport load() {
     }
     state.gMarkSize[0] = 0;
     for (size_t i = 0; i < kKeyCount; ++i) {
-        std::string text = file.get(kSection, kKeys[i].name).value_or("");
+        const std::optional<std::string> found = file.get(kSection, kKeys[i].name);
+        std::string text = found.value_or(kKeys[i].default_text);
         // A value ends at a NUL character, as a profile reader's buffer has it.
         if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
         if (rt::is_number(text)) {
             value(state, i) = rt::to_double(text);
         } else {
             value(state, i) = rt::to_double(kKeys[i].default_text);
-            report.defaulted.push_back(kKeys[i].name);
+            report.unused.push_back({kKeys[i].name, std::move(text)});
         }
     }
     return report;
+}
+
+std::string unused_values_warning(const LoadReport& report) {
+    if (report.unused.empty()) return {};
+    std::string text =
+        std::string(kSettingsFileName) + " の次の値は使えないため、既定値を使います。";
+    for (const BadValue& bad : report.unused) {
+        text += "\r\n" + bad.key;
+        if (bad.text.find_first_not_of(" \t") == std::string::npos) {
+            text += ": 値がありません";
+        } else {
+            text += ": 「" + platform::text::visible_text(bad.text) + "」は数値ではありません";
+        }
+    }
+    return text;
 }
 
 void save(const std::array<std::string, kKeyCount>& texts) {

@@ -6,8 +6,10 @@
 // eight values back.
 //
 // Loading takes each key on its own: a key that is missing, empty or not a number gets its
-// default, and the others are read as they are. Saving replaces the file in one step (a
-// temporary file renamed over it), so a failed save reports why and leaves the old file
+// default, and the others are read as they are. A missing key is the file's normal way of
+// leaving a value at its default; a value that is there but empty or not a number is
+// reported, so that the start dialog can say which keys and why. Saving replaces the file in one
+// step (a temporary file renamed over it), so a failed save reports why and leaves the old file
 // whole; sections and lines of the file other than these keys are kept as they were.
 #include <array>
 #include <cstddef>
@@ -48,10 +50,21 @@ double& value(ModBase& state, size_t i);
 // The settings file's path.
 std::filesystem::path file_path();
 
-struct LoadReport {
-    bool created = false;                // the file was missing and has been written
-    std::vector<std::string> defaulted;  // keys given their default: missing or not a number
+// A key whose value is there but cannot be used: `text` is the value as the file holds it
+// (empty for a key written with no value).
+struct BadValue {
+    std::string key;
+    std::string text;
 };
+
+struct LoadReport {
+    bool created = false;          // the file was missing and has been written
+    std::vector<BadValue> unused;  // present but empty or not a number: given their default
+};
+
+// The warning that names the unused values and why each cannot be used, or the empty text
+// when there is none.
+std::string unused_values_warning(const LoadReport& report);
 
 // Reads the file into the shared state, or, when there is no file, puts the defaults in
 // memory and writes a file holding them. A file that cannot be read (or written, when it is

@@ -1,5 +1,6 @@
 #include "command/user_command.h"
 
+#include "command/mod_base.h"
 #include "command/scripted_run.h"
 #include "control/command_seam.h"
 #include "control/module.h"
@@ -18,6 +19,7 @@ control::ZolOptCmd120& control() {
 
 void StartCommand(control::ZolOptCmd120& ctl) {
     gCommandControl = platform::com::ComPtr<control::ZolOptCmd120>(&ctl);
+    mod_base().settings_warned = false;
     scripted::run([] {
         try {
             RunStartDialog();

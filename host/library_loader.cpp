@@ -111,4 +111,10 @@ int dialog_script_end(const std::string& library) {
     return symbol<Fn>(load(library), "TessarkDialogScriptEnd", library)();
 }
 
+std::string form_list(const std::string& library) {
+    using Fn = decltype(&TessarkFormList);
+    const char* text = symbol<Fn>(load(library), "TessarkFormList", library)();
+    return text ? text : "";
+}
+
 }  // namespace host

@@ -36,4 +36,8 @@ int dialog_script_end(const std::string& library);
 int set_dialog_driver(const std::string& library, unsigned long long layout, void* driver,
                       void* observer, void (*print)(const char* utf8_line, void* user), void* user);
 
+// The library's listing of the command's dialogs and their controls (its
+// "TessarkFormList" export).
+std::string form_list(const std::string& library);
+
 }  // namespace host

@@ -105,6 +105,10 @@ int run(const host::RunnerOptions& o) {
         std::cout << host::request_table(o.library);
         return kDone;
     }
+    if (o.forms) {
+        std::cout << host::form_list(o.library);
+        return kDone;
+    }
     if (o.unregister) {
         const auto hr = host::call_registration(o.library, "DllUnregisterServer");
         std::cout << (hr == 0 ? "unregistered\n" : "unregistration failed\n");

@@ -35,6 +35,8 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string) { o.trace = true; }},
     {"--requests", nullptr, "print the control's request table and stop",
      [](RunnerOptions& o, std::string) { o.requests = true; }},
+    {"--forms", nullptr, "list every dialog of the command with its controls and stop",
+     [](RunnerOptions& o, std::string) { o.forms = true; }},
     {"--unregister", nullptr, "remove the control's registration and stop",
      [](RunnerOptions& o, std::string) { o.unregister = true; }},
     {"--gui", nullptr,

@@ -16,6 +16,7 @@ struct RunnerOptions {
     std::string svg;
     bool trace = false;
     bool requests = false;
+    bool forms = false;
     bool unregister = false;
     bool help = false;
     // The graphical front end (tessark-gui): real windows, pictures of them, the session

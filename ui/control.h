@@ -115,6 +115,8 @@ class Control {
     // Places the control inside a frame (or, through TabControl::Place, on a tab page).
     void SetContainer(Control& container);
     Control* Container() const { return container_; }
+    // The page of its container tab control the control sits on; -1 when not on a tab.
+    int tab_page() const { return tab_page_; }
 
     // Moves the focus here (LostFocus of the control that had it, then GotFocus). Error 5
     // when the form is not shown or the control cannot take the focus now (hidden,

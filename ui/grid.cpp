@@ -258,9 +258,10 @@ void Grid::on_key(const KeyStroke& k) {
 }
 
 std::string Grid::describe() const {
-    return "grid " + std::to_string(Rows()) + " x " + std::to_string(cols_) + ", current cell (" +
-           std::to_string(row_) + ", " + std::to_string(col_) + "), top row " +
-           std::to_string(top_row_);
+    std::string s = "grid " + std::to_string(Rows()) + " x " + std::to_string(cols_) +
+                    ", current cell (" + std::to_string(row_) + ", " + std::to_string(col_) + ")";
+    if (row_ < Rows() && col_ < cols_) s += " " + quote(Text(), 40);
+    return s + ", top row " + std::to_string(top_row_);
 }
 
 }  // namespace ui

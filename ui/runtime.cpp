@@ -200,6 +200,7 @@ void Runtime::run_loop(Form& form) {
             deliver_key(form, k);
             continue;
         }
+        if (observer_) observer_->waiting(form);
         std::optional<Action> action = take_action(Waiting{&form, nullptr});
         if (!action)
             fail("the script ended while " + form.Name() + " waits for an action" +

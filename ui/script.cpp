@@ -428,6 +428,8 @@ int answer_from_name(std::string_view name) {
 // --- Script --------------------------------------------------------------------------------
 
 Script Script::parse(std::string_view text, const std::string& source) {
+    // Editors may save UTF-8 with a byte-order mark in front; it is no part of the script.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Script script;
     int number = 0;
     size_t start = 0;

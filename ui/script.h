@@ -3,11 +3,11 @@
 // in order. A script is read from text (Script::parse, Script::load) or built in C++
 // (Script().click("BComDlg", "OK").answer_msgbox(ui::answer::kOk) ...).
 //
-// Format (UTF-8). Blank lines and lines whose first non-blank character is "#" are
-// skipped; a "#" outside quotes ends a line's action. Words are separated by blanks; a
-// text is written in double quotes with the escapes \" \\ \n \r \t \xHH, or bare when it
-// has no blank, quote or "#". FORM.CONTROL addresses a control of the form on top; forms
-// and controls are named as in the program (letters, digits, "_").
+// Format (UTF-8; a byte-order mark in front is skipped). Blank lines and lines whose first
+// non-blank character is "#" are skipped; a "#" outside quotes ends a line's action. Words are
+// separated by blanks; a text is written in double quotes with the escapes \" \\ \n \r \t \xHH, or
+// bare when it has no blank, quote or "#". FORM.CONTROL addresses a control of the form on top;
+// forms and controls are named as in the program (letters, digits, "_").
 //
 //   set FORM.CONTROL "text"        replace the text of a text box or editable combo box
 //   type FORM.CONTROL "keys"       focus the control, then type the keys (key text of

@@ -227,7 +227,7 @@ void frmEditFile::cmdCancel_Click() {
 void frmEditFile::cmdOK_Click() {
     trap_failures([this] {
         if (flg.Cols() != kTableColumns) {
-            show_warning("データに不備があります。");
+            show_warning(column_count_refusal());
             return;
         }
         ModBase& state = mod_base();
@@ -257,6 +257,31 @@ void frmEditFile::cmdOK_Click() {
         });
         Unload();
     });
+}
+
+std::string frmEditFile::column_count_refusal() const {
+    constexpr int kFields = kTableColumns - 1;
+    const int fields = flg.Cols() - 1;
+    // A row's fields: up to its last cell that holds text.
+    const auto filled = [this](int row) {
+        int last = flg.Cols() - 1;
+        while (last > 0 && flg.TextMatrix(row, last).empty())
+            --last;
+        return last;
+    };
+    std::string text = "データに不備があります。\r\n";
+    const std::string needed = "（" + std::to_string(kFields) + " 項目が必要です）。";
+    for (int row = 1; row < flg.Rows(); ++row) {
+        // Too few columns: every row is short, the first one is named. Too many: the first
+        // row that holds text beyond them.
+        const int width = filled(row);
+        if (fields < kFields || width > kFields) {
+            return text + std::to_string(row) + " 行目の項目数が " + std::to_string(width) +
+                   " です" + needed;
+        }
+    }
+    return text + "表の項目数が " + std::to_string(fields) + " です" + needed +
+           std::to_string(kTableColumns) + " 列目から後は空です。";
 }
 
 frmEdit::frmEdit(frmEditFile& owner) : CellEditor("frmEdit", "編集"), owner_(owner) {}

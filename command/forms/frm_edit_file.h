@@ -59,6 +59,10 @@ class frmEditFile : public ui::Form {
   private:
     // Fills the grid from the SIMA reader; false when the reader failed (it has shown why).
     bool LoadSimaTable();
+    // Why a grid without exactly four fields cannot be handed over: the first row whose
+    // field count is not four (or, when the extra columns are empty, the grid's count), and
+    // how many are needed.
+    std::string column_count_refusal() const;
     void page(const char* keys);
 };
 

@@ -46,23 +46,20 @@ void frmLayerList::Form_Load() {
     centre_on_screen(*this);
     const std::filesystem::path path = support_file(readers::kLayerFileName);
     if (!file_exists(path)) {
-        trap_failures([] {
-            show_warning(kMissingLayerFile, kMissingLayerFileTitle);
-            wizard::ShowStartDialog();
-        });
-        // Nothing was read, so there is nothing to show or send: this step closes without
-        // ever being shown. A layer step that the start dialog opened meanwhile is a form of
-        // its own and has run its course by now.
-        Unload();
+        // Nothing was read, so there is nothing to send: the step shows its empty grid with
+        // "次へ  >" off, so that the user can still go on without sending names (skip) or
+        // go back, and learns where the file belongs.
+        show_headers();
+        cmdOK.SetEnabled(false);
+        show_warning(std::string(kMissingLayerFile) + "\r\n" + path.string() +
+                         " に置いてください。レイヤ名を送らずに進むには「ｽｷｯﾌﾟ」を押してください。",
+                     kMissingLayerFileTitle);
         return;
     }
     trap_failures([this, &path] {
         Table<LayerEntry>& layers = mod_base().gLayerTable;
         const readers::LayerFileRead read = readers::read_layer_file(path, layers);
-        flgLayer.SetTextMatrix(0, 0, "番号");
-        flgLayer.SetTextMatrix(0, 1, "レイヤ名");
-        flgLayer.SetColWidth(0, 600);
-        flgLayer.SetColWidth(1, 3500);
+        show_headers();
         // The lines read before a failure are shown, and only they can be sent.
         for (int32_t i = 0; i < read.entries_read; ++i) {
             flgLayer.SetTextMatrix(i + 1, 0, std::to_string(layers(i).Number));
@@ -72,6 +69,13 @@ void frmLayerList::Form_Load() {
         warn_replaced(read.first_replaced_line, read.replaced_lines);
         if (read.failure) std::rethrow_exception(read.failure);
     });
+}
+
+void frmLayerList::show_headers() {
+    flgLayer.SetTextMatrix(0, 0, "番号");
+    flgLayer.SetTextMatrix(0, 1, "レイヤ名");
+    flgLayer.SetColWidth(0, 600);
+    flgLayer.SetColWidth(1, 3500);
 }
 
 bool frmLayerList::row_sendable(int32_t row) const {

@@ -6,7 +6,8 @@
 //
 // When the layer file cannot be read in full, the rows read so far are shown and only
 // those rows, and the rows the user edits, are sent: a name never read must not overwrite
-// the host's layer name with an empty one.
+// the host's layer name with an empty one. Without a layer file the step says where the
+// file belongs and shows its empty grid with "次へ  >" off; skip and back work as ever.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ class frmLayerList : public ui::Form {
     void mark_edited(int32_t row);
 
   private:
+    // The grid's header texts and column widths.
+    void show_headers();
     // Rows 1..200 that hold a name read from the file or edited; index 0 is unused.
     std::vector<bool> sendable_ = std::vector<bool>(kLayers + 1, false);
 };

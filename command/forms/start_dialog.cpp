@@ -57,13 +57,6 @@ void open_new_drawing() {
     UserCommand::control().HostRefresh();
 }
 
-std::string join(const std::vector<std::string>& names) {
-    std::string s;
-    for (const auto& n : names)
-        s += (s.empty() ? "" : ", ") + n;
-    return s;
-}
-
 }  // namespace
 
 BComDlg::BComDlg() : Form("BComDlg") {
@@ -96,9 +89,12 @@ void BComDlg::Form_Load() {
         state.drop_loaded_point_table();
         if (!file_exists(support_file(kHelpFileName))) Help.SetEnabled(false);
         const settings::LoadReport report = settings::load();
-        if (!report.defaulted.empty()) {
-            show_warning(std::string(kSettingsFileName) +
-                         " の次の値が数値でないため、既定値を使います: " + join(report.defaulted));
+        // Said once in a command: the start dialog opens again after every plot and every
+        // step that goes back to it, and the file is the same each time.
+        const std::string warning = settings::unused_values_warning(report);
+        if (!warning.empty() && !state.settings_warned) {
+            state.settings_warned = true;
+            show_warning(warning);
         }
     });
 }

@@ -195,6 +195,11 @@ TEST_F(RunnerTest, TheExitStatusTellsHowTheScriptWent) {
          3,
          {"--- script: finished (1 actions of the script not used)"}},
         {"a malformed script", "click\n", 3, {"*** script not read: "}},
+        {"a script saved with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "click BComDlg.Cancel\n",
+         0,
+         {"> click BComDlg.Cancel", "--- script: finished"}},
         {"the urgent exit of the host",
          "click BComDlg.Setting\ncall urgent-exit\n",
          0,
@@ -262,6 +267,64 @@ TEST_F(RunnerTest, TheFirstRegistrationSaysWhereItWasWritten) {
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_TRUE(has(second.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << second.output;
     EXPECT_FALSE(has(second.output, where)) << second.output;
+}
+
+// The forms a run shows and the controls its script acts on, all found in the listing of
+// --forms; and after each action the run prints what the action changed (the scale the
+// paper brings, the controls of the tab chosen).
+TEST_F(RunnerTest, FormsListsWhatARunMeetsAndARunPrintsWhatEachActionChanged) {
+    const Result forms = run("--forms");
+    ASSERT_EQ(forms.status, 0) << forms.output;
+    std::map<std::string, std::set<std::string>> listed;  // form -> controls
+    {
+        std::istringstream in(forms.output);
+        std::string form;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) {
+                form.clear();
+            } else if (form.empty()) {
+                form = line.substr(0, line.find(' '));
+                EXPECT_TRUE(listed.emplace(form, std::set<std::string>{}).second) << line;
+            } else {
+                ASSERT_EQ(line.rfind("    ", 0), 0u) << line;
+                listed[form].insert(line.substr(4, line.find(' ', 4) - 4));
+            }
+        }
+    }
+    EXPECT_TRUE(has(forms.output, "frmPict \"STEP 4/5  回転角・用紙・縮尺  設定\"\n"))
+        << forms.output;
+    EXPECT_TRUE(std::regex_search(
+        forms.output, std::regex("\n    Check1 +check box +\"この条件を有効にする\" \\(on tab "
+                                 "\"条件1\" of tabPlot\\)\n")))
+        << forms.output;
+
+    std::filesystem::copy_file(kBuild / "Zol_Layer.dat", dir / "Zol_Layer.dat");
+    const Result r = run("--script examples/plot-csv.script", kSource);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream out(r.output);
+    for (std::string line; std::getline(out, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex("=== (\\w+) \".*"))) {
+            EXPECT_TRUE(listed.count(m[1])) << "shown, not listed: " << line;
+        } else if (std::regex_match(line, m, std::regex("> \\w+ (\\w+)\\.(\\w+).*"))) {
+            EXPECT_TRUE(listed[m[1]].count(m[2])) << "acted on, not listed: " << line;
+        }
+    }
+    // The paper brings its own largest scale, into the label and the scale box alike.
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("> choose frmPict.LstPaper \"A3\"\n"
+                                                       "    LstPaper: \"A3\" \\(item 4 of 5\\)\n"
+                                                       "    Label3: \"最大縮尺 1 / (\\d+)\"\n"
+                                                       "    txtScale: \"\\1\"\n")))
+        << r.output;
+    for (const char* changes : {
+             "> tab frmPlotProp.tabPlot \"条件1\"\n"
+             "    tabPlot: tab \"条件1\" (1 of 6)\n"
+             "    Check1: [ ] この条件を有効にする\n",
+             "> set frmPlotProp.Text1 \"境界*\"\n"
+             "    Text1: \"境界*\"\n",
+         }) {
+        EXPECT_TRUE(has(r.output, changes)) << changes << "\n" << r.output;
+    }
 }
 
 // The request table as the host sees it: every request method, its gate and the dispatch ids

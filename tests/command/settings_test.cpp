@@ -80,25 +80,61 @@ TEST_F(SettingsTest, AMissingFileIsCreatedWithTheDefaultsWhichTakeEffectAtOnce) 
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
-// Each key on its own: a missing, empty or non-number value takes its default and says so;
-// the others are read, Japanese keys included; the file is left as it was.
+// Each key on its own: a missing, empty or non-number value takes its default; the others
+// are read, Japanese keys included; the file is left as it was. Only the values that are
+// there and cannot be used are named, each with why; a missing key is the file's way of
+// leaving a value at its default and says nothing.
 TEST_F(SettingsTest, EachKeyFallsBackToItsDefaultOnItsOwn) {
     const std::string file =
         "; 設定\r\n[Other]\r\nPmark_1=7.7\r\n[ tessark ]\r\nPmark_1 = 0.8\r\nPmark_2=\r\n"
-        "Pmark_3=abc\r\nPmark_4=\"3.5\"\r\nPmark_6=1e1\r\n標高文字高=2.5\r\n標高文字幅=85\r\n";
+        "Pmark_3=abc\r\nPmark_4=\"3.5\"\r\nPmark_6=1e1\r\n標高文字高=2.5\r\n標高文字幅=8\x1b" "5\r\n";
     write_cp932(command::kSettingsFileName, file);
     for (size_t i = 0; i < 8; ++i)
         command::settings::value(command::mod_base(), i) = 99;
     const std::string warning =
-        "Vantrel.ini の次の値が数値でないため、既定値を使います: Pmark_2, Pmark_3, Pmark_5";
+        "Vantrel.ini の次の値は使えないため、既定値を使います。\r\nPmark_2: 値がありません\r\n"
+        "Pmark_3: 「abc」は数値ではありません\r\n標高文字幅: 「8\\x1B5」は数値ではありません";
     const ui::ScriptRun r = run_settings(
         ui::Script().expect_msgbox(warning, ui::answer::kOk).click("BComDlg", "Cancel"));
     ASSERT_EQ(r.end, End::kFinished) << r.summary();
-    EXPECT_EQ(in_memory(), (std::array<double, 8>{0.8, 1.2, 2.0, 3.5, 1.5, 10, 2.5, 85}));
+    EXPECT_EQ(in_memory(), (std::array<double, 8>{0.8, 1.2, 2.0, 3.5, 1.5, 10, 2.5, 100}));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].title, "Tessark");
     EXPECT_EQ(recorder.boxes[0].icon(), ui::mb::kExclamation);
     EXPECT_EQ(ini_text(), file) << "reading changes nothing";
+}
+
+// The warning comes once in a command, not at every start dialog; a file that only lacks
+// keys says nothing at all.
+TEST_F(SettingsTest, TheWarningIsShownOncePerCommand) {
+    install_layers();
+    write_cp932(command::kSettingsFileName, "[Tessark]\r\nPmark_1=x\r\n");
+    const std::string warning =
+        "Vantrel.ini の次の値は使えないため、既定値を使います。\r\nPmark_1: "
+        "「x」は数値ではありません";
+    // The start dialog opens three times: at the start, after the layer step's back
+    // button, and after the settings dialog was left.
+    const auto twice = [&] {
+        return ui::Script()
+            .expect_msgbox(warning, ui::answer::kOk)
+            .click("BComDlg", "OK")
+            .click("frmLayerList", "cmdBack")
+            .click("BComDlg", "Setting")
+            .click("frmINI", "cmdCansel")
+            .click("BComDlg", "Cancel");
+    };
+    ASSERT_EQ(run_settings(twice()).end, End::kFinished);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    // The next command says it again.
+    fresh();
+    ASSERT_EQ(run_settings(twice()).end, End::kFinished);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+
+    fresh();
+    write_cp932(command::kSettingsFileName, "[Tessark]\r\nPmark_1=1.0\r\n");
+    ASSERT_EQ(run_settings(ui::Script().click("BComDlg", "Cancel")).end, End::kFinished);
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(in_memory(), (std::array<double, 8>{1.0, 1.2, 2.0, 2.0, 1.5, 1.5, 1.2, 100}));
 }
 
 // A file that cannot be read says why; the defaults are used and the file stays.

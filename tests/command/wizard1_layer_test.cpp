@@ -9,6 +9,7 @@
 #include "command/forms/frm_layer_list.h"
 #include "command/mod_base.h"
 #include "command/readers/layer_file.h"
+#include "command/support_files.h"
 #include "command/wizard.h"
 #include "control/module.h"
 #include "host/answers.h"
@@ -320,17 +321,44 @@ TEST_F(LayerStep, AFileReadInPartSendsOnlyTheRowsReadOrEdited) {
     }
 }
 
-TEST_F(LayerStep, AMissingLayerFileSaysSoAndTheStepNeverShows) {
-    ui::Script script;
-    script.expect_msgbox("レイヤ設定ファイルがありません。", ui::answer::kOk);
-    StepRun r = run_step(script);
-    expect_clean(r);
-    ASSERT_FALSE(r.boxes.empty());
-    expect_warning_box(r.boxes[0], "レイヤ設定ファイルがありません。", "Tessarkコマンド");
-    EXPECT_FALSE(r.was_shown("frmLayerList"));
-    EXPECT_TRUE(r.was_shown("BComDlg"));
-    EXPECT_FALSE(mod_base().gLayerTable.allocated());
-    EXPECT_TRUE(events().empty());
+// Without the layer file the step says where the file belongs, then shows its empty grid:
+// "次へ  >" is off (it would send names never read), skip goes on to the file step and back
+// returns to the start dialog, neither sending anything.
+TEST_F(LayerStep, AMissingLayerFileSaysWhereItBelongsAndTheStepStillGoesOn) {
+    const std::string missing = "レイヤ設定ファイルがありません。\r\n" +
+                                command::support_file("Zol_Layer.dat").string() +
+                                " に置いてください。レイヤ名を送らずに進むには「ｽｷｯﾌﾟ」を押して"
+                                "ください。";
+    on("look", [](ui::Runtime& rt) {
+        auto& f = open_form<frmLayerList>(rt, "frmLayerList");
+        EXPECT_FALSE(f.cmdOK.Enabled());
+        EXPECT_TRUE(f.cmdSkip.Enabled());
+        EXPECT_TRUE(f.cmdBack.Enabled());
+        const ui::Grid& g = f.flgLayer;
+        ASSERT_EQ(g.Rows(), 201);
+        EXPECT_EQ(g.TextMatrix(0, 1), "レイヤ名");
+        for (int i = 1; i <= 200; ++i)
+            ASSERT_EQ(g.TextMatrix(i, 0) + g.TextMatrix(i, 1), "") << "row " << i;
+        EXPECT_FALSE(f.row_sendable(1));
+    });
+    struct Case {
+        const char* button;
+        const char* opens;
+    };
+    for (const Case& c : {Case{"cmdSkip", "frmFile"}, Case{"cmdBack", "BComDlg"}}) {
+        SCOPED_TRACE(c.button);
+        fresh_case();
+        ui::Script script;
+        script.expect_msgbox(missing, ui::answer::kOk).call("look").click("frmLayerList", c.button);
+        if (std::string(c.opens) == "frmFile") script.close("frmFile");
+        StepRun r = run_step(script);
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        expect_warning_box(r.boxes[0], missing, "Tessarkコマンド");
+        EXPECT_EQ(r.shown, (std::vector<std::string>{"frmLayerList", c.opens}));
+        EXPECT_FALSE(mod_base().gLayerTable.allocated());
+        EXPECT_TRUE(events().empty());
+    }
 }
 
 TEST_F(LayerStep, TheSampleLayerFileBesideTheLibraryReadsInFull) {

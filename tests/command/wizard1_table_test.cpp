@@ -22,6 +22,9 @@ using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
 
 constexpr const char* kBadShape = "データに不備があります。";
+// The refusal of the empty grid a failed read leaves.
+const std::string kEmptyGrid =
+    kBadShape + std::string("\r\n1 行目の項目数が 0 です（4 項目が必要です）。");
 
 class TableStep : public WizardTest {
   protected:
@@ -140,9 +143,11 @@ TEST_F(TableStep, EveryLineKeepsItsFieldsAndItsRow) {
 
 TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
     const fs::path file = table_file("1,P1,100,200,10\r\n2,P2,101,201,11\r\n");
+    const std::string refusal =
+        kBadShape + std::string("\r\n1 行目の項目数が 5 です（4 項目が必要です）。");
     ui::Script script;
     script.click("frmEditFile", "cmdOK")
-        .expect_msgbox(kBadShape, ui::answer::kOk)
+        .expect_msgbox(refusal, ui::answer::kOk)
         .click("frmEditFile", "flg", 1, 1)
         .click("frmEditFile", "cmdColDelete")
         .call("snap")
@@ -150,11 +155,41 @@ TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
     StepRun r = run_step(script, file);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
-    expect_warning_box(r.boxes[0], kBadShape);
+    expect_warning_box(r.boxes[0], refusal);
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_EQ(snaps[0][1], (Row{"1", "P1", "100", "200", "10"}));
     EXPECT_EQ(point_rows(), (Rows{{"P1", "200", "100", "10"}, {"P2", "201", "101", "11"}}));
     EXPECT_EQ(mod_base().gPointTableLoaded, -1);
+}
+
+// The refusal names the first row whose field count is not four, and both counts, so the
+// user knows which line to mend; extra columns that hold nothing are named as such.
+TEST_F(TableStep, TheWidthRefusalNamesTheFirstRowOfAnotherWidth) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"one line wider than the others", "P1,1,2,3\r\nP2,1,2,3\r\nP3,1,2,3,4\r\nP4,1,2,3,4,5\r\n",
+         "3 行目の項目数が 5 です（4 項目が必要です）。"},
+        {"every line narrower", "P1,1,2\r\nP2,1,2\r\n",
+         "1 行目の項目数が 3 です（4 項目が必要です）。"},
+        {"a trailing comma on every line", "P1,1,2,3,\r\nP2,1,2,3,\r\n",
+         "表の項目数が 5 です（4 項目が必要です）。5 列目から後は空です。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string refusal = kBadShape + std::string("\r\n") + c.why;
+        ui::Script script;
+        script.click("frmEditFile", "cmdOK")
+            .expect_msgbox(refusal, ui::answer::kOk)
+            .close("frmEditFile");
+        StepRun r = run_step(script, table_file(c.text));
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        expect_warning_box(r.boxes[0], refusal);
+        EXPECT_FALSE(mod_base().gPointTable.allocated());
+    }
 }
 
 TEST_F(TableStep, SimaRecordsAreShownFormattedAndHandedOver) {
@@ -212,13 +247,13 @@ TEST_F(TableStep, AFailedSimaFileShowsOneBoxAndNoPoints) {
             .call("look")
             .call("snap")
             .click("frmEditFile", "cmdOK")
-            .expect_msgbox(kBadShape, ui::answer::kOk)
+            .expect_msgbox(kEmptyGrid, ui::answer::kOk)
             .close("frmEditFile");
         StepRun r = run_step(script, file, -1);
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 2u);
         expect_failure_box(r.boxes[0], c.error, "Pelsant");
-        expect_warning_box(r.boxes[1], kBadShape);
+        expect_warning_box(r.boxes[1], kEmptyGrid);
         ASSERT_EQ(snaps.size(), 1u);
         EXPECT_EQ(snaps[0], (Rows{{"", ""}, {"", ""}}));
         EXPECT_FALSE(mod_base().gPointTable.allocated());

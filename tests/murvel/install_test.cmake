@@ -26,6 +26,11 @@ run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK}/cmake-build -G Ninja
 run(${CMAKE_COMMAND} --build ${WORK}/cmake-build)
 run(${WORK}/cmake-build/murvel_consumer ${library})
 message(STATUS "find_package build: ${last_output}")
+# Without the library's path the program finds the library it was loaded with.
+run(${WORK}/cmake-build/murvel_consumer)
+if(NOT last_output MATCHES "libmurvel\\.so[^:]*: version 3, 1, 0, 3")
+  message(FATAL_ERROR "the program did not find its own library's version:\n${last_output}")
+endif()
 
 # pkg-config
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
@@ -35,5 +40,5 @@ separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
 run(${C_COMPILER} ${c_flags} ${CONSUMER}/main.c ${pc_flags} -lm -o ${WORK}/pc_consumer)
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
-run(${WORK}/pc_consumer ${library})
+run(${WORK}/pc_consumer)
 message(STATUS "pkg-config build: ${last_output}")

@@ -134,6 +134,19 @@ TEST(ScriptFormat, MalformedLinesNameTheirLine) {
     EXPECT_EQ(file.actions()[3].origin, TESSARK_TEST_DATA "/ui/settings.txt:6");
 }
 
+// Editors may save UTF-8 with a byte-order mark; in front of the script it is skipped, and
+// the lines keep their numbers. Anywhere else it is still no part of an action.
+TEST(ScriptFormat, AByteOrderMarkInFrontIsSkipped) {
+    const Script s =
+        Script::parse("\xEF\xBB\xBF# saved with a mark\nclick BComDlg.Cancel\n", "bom.txt");
+    ASSERT_EQ(s.actions().size(), 1u);
+    EXPECT_EQ(s.actions()[0], Script().click("BComDlg", "Cancel").actions()[0]);
+    EXPECT_EQ(s.actions()[0].origin, "bom.txt:2");
+    EXPECT_THROW(Script::parse("click BComDlg.OK\n\xEF\xBB\xBF"
+                               "click BComDlg.Cancel\n"),
+                 ScriptParseError);
+}
+
 TEST(KeyText, ReadsKeysModifiersGroupsAndRepeats) {
     using ui::KeyStroke;
     auto keys = ui::parse_keys("a~+{TAB}^{HOME}{PGDN 2}^(ab){{}{}}{+}測");
@@ -281,6 +294,7 @@ TEST(Observer, PrintsFormsActionsAndBoxes) {
     cmdOver: []
     cmdInput: []
 > type First.txtName "2"
+    txtName: "2P1"
 > click First.cmdAsk
 ! msgbox "よろしいですか" [title "Tessark", question, Yes/No] -> Yes
 > click First.cmdOK
@@ -289,10 +303,150 @@ TEST(Observer, PrintsFormsActionsAndBoxes) {
     cmdOff: [無効] (disabled)
     Check1: [ ] 有効にする (focus)
 > check Second.Check1 1
+    Check1: [x] 有効にする
 > close Second
 --- Second unloaded
 )";
     EXPECT_EQ(out.str(), expected);
+}
+
+// A form whose handlers change other controls: the paper list rewrites the scale label and
+// hides the note, the tabs show one page at a time, a button writes a grid cell, and a
+// nested editor writes the current cell when it closes.
+class Sheet : public ui::Form {
+  public:
+    ui::TabControl tabs{*this, "tabs"};
+    ui::CheckBox chkOn{*this, "chkOn"};
+    ui::TextBox txtName{*this, "txtName"};
+    ui::ListBox lstPaper{*this, "lstPaper"};
+    ui::Label lblScale{*this, "lblScale"};
+    ui::Label lblNote{*this, "lblNote"};
+    ui::Frame fraGrid{*this, "fraGrid"};
+    ui::Grid grid{*this, "grid"};
+    ui::CommandButton cmdFill{*this, "cmdFill"};
+    ui::CommandButton cmdEdit{*this, "cmdEdit"};
+    Sheet() : Form("Sheet") {
+        SetCaption("用紙");
+        tabs.SetTabs(2);
+        tabs.SetTabCaption(0, "条件");
+        tabs.SetTabCaption(1, "名前");
+        tabs.Place(0, chkOn);
+        tabs.Place(1, txtName);
+        tabs.Place(0, fraGrid);
+        grid.SetContainer(fraGrid);
+        cmdEdit.SetVisible(false);
+        chkOn.SetCaption("有効");
+        lblNote.SetCaption("用紙を選んでください");
+        cmdFill.SetCaption("埋める");
+        cmdEdit.SetCaption("編集");
+        for (const char* paper : {"A4", "A3"})
+            lstPaper.AddItem(paper);
+        grid.SetRows(3);
+        grid.SetCols(3);
+        lstPaper.Click = [this] {
+            lblScale.SetCaption(std::string("最大縮尺 1 / ") +
+                                (lstPaper.Text() == "A3" ? "250" : "500"));
+            lblNote.SetVisible(false);
+        };
+        cmdFill.Click = [this] {
+            grid.SetTextMatrix(1, 2, "12.5");
+            grid.SetRow(1);
+            grid.SetCol(2);
+            cmdEdit.SetVisible(true);
+        };
+        cmdEdit.Click = [this] {
+            auto editor = std::make_shared<Editor>(grid);
+            ui::ShowModal(editor);
+        };
+    }
+    class Editor : public ui::Form {
+      public:
+        ui::TextBox txtCell{*this, "txtCell"};
+        explicit Editor(ui::Grid& g) : Form("Editor"), grid_(g) {
+            txtCell.SetText(g.Text());
+            txtCell.KeyPress = [this](int& key) {
+                if (key == 13) {
+                    grid_.SetText(txtCell.Text());
+                    Unload();
+                }
+            };
+        }
+
+      private:
+        ui::Grid& grid_;
+    };
+};
+
+TEST(Observer, PrintsWhatEachActionChanged) {
+    Script s = Script()
+                   .choose("Sheet", "lstPaper", "A3")
+                   .check("Sheet", "chkOn", 1)
+                   .tab("Sheet", "tabs", "名前")
+                   .set("Sheet", "txtName", "境界*")
+                   .tab("Sheet", "tabs", "条件")
+                   .click("Sheet", "cmdFill")
+                   .click("Sheet", "cmdEdit")
+                   .type("Editor", "txtCell", "{END}0{ENTER}")
+                   .close("Sheet");
+    std::ostringstream out;
+    ui::TextPrinter printer(out);
+    ui::Runtime rt(s, &printer);
+    ui::ShowModalNew<Sheet>();
+    const char* expected = R"(=== Sheet "用紙"
+    tabs: tab "条件" (1 of 2) (focus)
+    chkOn: [ ] 有効
+    lstPaper: "" (2 items, none chosen)
+    lblNote: "用紙を選んでください"
+    grid: grid 3 x 3, current cell (1, 1) "", top row 1
+    cmdFill: [埋める]
+> choose Sheet.lstPaper "A3"
+    lstPaper: "A3" (item 2 of 2)
+    lblScale: "最大縮尺 1 / 250"
+    hidden: lblNote
+> check Sheet.chkOn 1
+    chkOn: [x] 有効
+> tab Sheet.tabs "名前"
+    tabs: tab "名前" (2 of 2)
+    txtName: ""
+    hidden: chkOn, fraGrid, grid
+> set Sheet.txtName "境界*"
+    txtName: "境界*"
+> tab Sheet.tabs "条件"
+    tabs: tab "条件" (1 of 2)
+    chkOn: [x] 有効
+    grid: grid 3 x 3, current cell (1, 1) "", top row 1
+    hidden: txtName
+> click Sheet.cmdFill
+    grid: grid 3 x 3, current cell (1, 2) "12.5", top row 1
+    cmdEdit: [編集]
+> click Sheet.cmdEdit
+=== Editor ""
+    txtCell: "12.5" (focus)
+> type Editor.txtCell "{END}0{ENTER}"
+    txtCell: "12.50"
+--- Editor unloaded
+=== back to Sheet
+    grid: grid 3 x 3, current cell (1, 2) "12.50", top row 1
+> close Sheet
+--- Sheet unloaded
+)";
+    EXPECT_EQ(out.str(), expected);
+}
+
+TEST(Observer, ListsEveryControlWithKindCaptionAndPlace) {
+    Sheet sheet;
+    EXPECT_EQ(ui::list_controls(sheet), R"(Sheet "用紙"
+    tabs      tab control  tabs "条件", "名前"
+    chkOn     check box    "有効" (on tab "条件" of tabs)
+    txtName   text box     (on tab "名前" of tabs)
+    lstPaper  list box
+    lblScale  label
+    lblNote   label        "用紙を選んでください"
+    fraGrid   frame        (on tab "条件" of tabs)
+    grid      grid         (in fraGrid on tab "条件" of tabs)
+    cmdFill   button       "埋める"
+    cmdEdit   button       "編集" (hidden)
+)");
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
-/* A C program built against the installed Murvel: a call into each family. Takes the path
- * of the installed libmurvel.so (for its version text). */
+/* A C program built against the installed Murvel: a call into each family, and the version
+ * of the libmurvel.so it runs with. GetProductVersion reads the version of a file, so the
+ * program looks up where the library it was loaded with lies (or takes that path as its
+ * argument). */
+#define _GNU_SOURCE
+#include <limits.h>
+#include <link.h>
 #include <math.h>
 #include <murvel.h>
 #include <stdio.h>
@@ -95,7 +100,19 @@ static const AnyFunction kAll[] = {
     (AnyFunction)XorPALETTERGB,
 };
 
+/* dl_iterate_phdr callback: copies the path of the loaded libmurvel.so into `found`. */
+static int find_murvel(struct dl_phdr_info* info, size_t size, void* found) {
+    const char* name = strrchr(info->dlpi_name, '/');
+    (void)size;
+    name = name ? name + 1 : info->dlpi_name;
+    if (strncmp(name, "libmurvel.so", strlen("libmurvel.so")) != 0) return 0;
+    snprintf((char*)found, PATH_MAX, "%s", info->dlpi_name);
+    return 1;
+}
+
 int main(int argc, char** argv) {
+    char library[PATH_MAX] = "";
+    int version_found;
     double minx, miny, minz, maxx, maxy, maxz, x, y, z, v;
     double ax, ay, bx, by;
     char text[260];
@@ -124,8 +141,13 @@ int main(int argc, char** argv) {
     check(MakePALETTERGB(0xFF123456u) == 0x02123456u, "MakePALETTERGB");
     check(ZolBeep(0) == 1, "ZolBeep");
     check(DeleteRegistry(key, "") == 0, "DeleteRegistry");
-    check(argc > 1 && GetProductVersion(argv[1], text) == 1 && strcmp(text, "3, 1, 0, 3") == 0,
-          "GetProductVersion");
+    if (argc > 1)
+        snprintf(library, sizeof library, "%s", argv[1]);
+    else
+        dl_iterate_phdr(find_murvel, library);
+    version_found = library[0] != '\0' && GetProductVersion(library, text) == 1;
+    check(version_found && strcmp(text, "3, 1, 0, 3") == 0, "GetProductVersion");
+    if (version_found) printf("%s: version %s\n", library, text);
     check(sizeof kAll / sizeof kAll[0] == 75, "all 75 functions");
     for (size_t i = 0; i < sizeof kAll / sizeof kAll[0]; ++i)
         check(kAll[i] != NULL, "address");
