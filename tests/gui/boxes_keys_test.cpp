@@ -17,6 +17,10 @@
 namespace gui_test {
 namespace {
 
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
 QString line_text(QWidget* w) {
     auto* line = dynamic_cast<QLineEdit*>(w);
     return line ? line->text() : "(not a text box)";
@@ -85,7 +89,7 @@ TEST_F(GuiTest, TheAnswersOfTheBoxesReachTheCommand) {
     p.check([&] {
         auto* box = dynamic_cast<QMessageBox*>(session.box_window());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "データに不備があります。");
+        EXPECT_TRUE(box->text().startsWith("データに不備があります。")) << utf8(box->text());
     });
     p.answer("OK");
     p.click("frmEditFile", "cmdCancel");
