@@ -1,59 +1,59 @@
-// The coordinate plot command at scale: survey files of 10k, 100k and 1M points (a text
-// table and a SIMA file of each) are generated in a temporary folder, then
-//   - `wc -l` on the same file (the program itself, spawned) and a newline count with
-//     read(2) as `wc -l` does it: the floor for reading; fresh memory of the file's size,
-//     in ordinary pages and in the huge pages the tables use: the floor for storing it;
-//   - reading each file into the point table (the reader, then the table step's hand-over),
-//     and the readers alone;
-//   - the plot of the point table into the reference host's drawing (recording off).
+// The coordinate plot command at scale, on the road the user takes. Survey files of 100k and
+// 1M points (a text table and a SIMA file of each, from a seeded generator) are written into
+// a temporary folder; then, side by side in one run:
+//   - `wc -l` on the same file (the program itself, spawned): the yardstick;
+//   - the reader alone (the text table or the SIMA reader on the file);
+//   - the road from the file step to the scale step being ready: the real forms, headless,
+//     driven by a script — the file is chosen in the file step and 次へ clicked, the table
+//     step fills its grid, 次へ hands the table over, the scale step builds its preview and
+//     proposes the largest scale — timed until the scale step waits for the user;
+//   - on that scale step, 更新 with a new angle (the preview turned and redrawn);
+//   - the plot of the table the road handed over into the reference host's drawing.
 // Items are points, so items_per_second and the per_point counter give the time per point.
-// After the runs the program prints the ratios time(1M) / time(100k), reading / `wc -l`,
-// and the peak memory of a fresh process that reads 1M points, and one that reads and
-// plots them (the command's own memory: the host only answers what the plot reads back),
-// and the same with the host keeping the drawing.
+// After the runs the program prints each figure's ratio to `wc -l` on the same file, the
+// scaling time(1M) / time(100k), and the peak memory of a fresh process that does exactly
+// the road (and the road and the plot) on 1M points.
 //
-// `command_bench --measure read-csv|read-sima|plot-csv|plot-csv-drawing FILE` runs one such
-// process: it does the work once and prints its peak resident memory (also usable to time
-// whole runs).
+// `command_bench --process road|road-plot FILE` is that fresh process: it runs the road once
+// (and the plot), and prints its peak resident memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/scripted_driver.h"
+#include "command/forms/frm_pict.h"
 #include "command/mod_base.h"
 #include "command/readers/sima.h"
 #include "command/readers/text_table.h"
 #include "command/user_command.h"
+#include "command/wizard.h"
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
-#include "platform/heap/bulk.h"
-#include "platform/runtime/numtext.h"
 #include "platform/screen/screen.h"
-#include "platform/text/chars.h"
 #include "platform/text/cp932.h"
+#include "ui/ui.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using command::PointTable;
+using Clock = std::chrono::steady_clock;
 
-constexpr int64_t kSizes[] = {10'000, 100'000, 1'000'000};
+constexpr int64_t kSizes[] = {100'000, 1'000'000};
 
 // ---------------------------------------------------------------- the survey files
 
@@ -62,6 +62,8 @@ std::string point_name(int64_t i) {
     return (i % 2 ? kanji : std::string("P")) + std::to_string(i);
 }
 
+// Points on a grid of a few kilometres, names half in kanji; the same bytes for every seed
+// (the generator is a function of the index).
 void write_file(const fs::path& path, int64_t points, bool sima) {
     std::ofstream out(path, std::ios::binary);
     std::string chunk;
@@ -116,72 +118,69 @@ const SurveyFiles& files() {
     return f;
 }
 
-// ---------------------------------------------------------------- the work measured
+// ---------------------------------------------------------------- the road
 
-// The table step's hand-over: grid columns 1..4 are name, X, Y, elevation; the point table
-// holds name, Y, X, elevation.
-void text_table_into_point_table(const command::readers::TextTable& t, PointTable& table) {
-    // As the table step does it: the cells' text is counted first, so that it is allocated once.
-    size_t text_bytes = 0;
-    for (int32_t r = 0; r < t.rows(); ++r) {
-        for (int32_t i = 0; i < std::min(t.field_count(r), 4); ++i)
-            text_bytes += t.field(r, i).size();
+struct RoadTimes {
+    double ready = 0;  // seconds from the file step's 次へ to the scale step waiting
+    double turn = 0;   // seconds for 更新 with the angle typed (when asked for)
+};
+
+// The file step with the file chosen, 次へ; the table step's 次へ; the scale step loaded.
+// With `turn`, then 更新 at 30 degrees. `at_scale_step` runs on the loaded scale step.
+RoadTimes run_road(const fs::path& file, bool turn,
+                   const std::function<void(command::frmPict&)>& at_scale_step = {}) {
+    command::mod_base() = command::ModBase{};
+    ui::Script script;
+    script.folder("frmFile", "Dir", file.parent_path().string())
+        .file("frmFile", "File", file.filename().string())
+        .call("start")
+        .click("frmFile", "cmdOK")
+        .click("frmEditFile", "cmdOK")
+        .call("ready");
+    if (turn)
+        script.set("frmPict", "txtKaiten", "30").click("frmPict", "cmdKaitenOk").call("turned");
+    bench_support::ScriptedDriver driver(script);
+    ui::Runtime rt(driver);
+    Clock::time_point start, ready;
+    RoadTimes times;
+    rt.on_call("start", [&] { start = Clock::now(); });
+    rt.on_call("ready", [&] {
+        ready = Clock::now();
+        times.ready = std::chrono::duration<double>(ready - start).count();
+        auto* step = rt.find<command::frmPict>("frmPict");
+        if (!step || step->txtScale.Text().empty()) {
+            std::fprintf(stderr, "the scale step is not ready\n");
+            std::abort();
+        }
+        if (at_scale_step) at_scale_step(*step);
+    });
+    rt.on_call("turned",
+               [&] { times.turn = std::chrono::duration<double>(Clock::now() - ready).count(); });
+    rt.on_call("stop", [] { ui::UnwindAll(); });
+    try {
+        command::wizard::ShowFileStep();
+    } catch (const ui::Unwound&) {
     }
-    table.erase();
-    table.reserve(static_cast<size_t>(t.rows()), text_bytes);
-    for (int32_t r = 0; r < t.rows(); ++r) {
-        const int32_t n = t.field_count(r);
-        const auto cell = [&](int32_t i) { return i < n ? t.field(r, i) : std::string_view(); };
-        table.push_row({cell(0), cell(2), cell(1), cell(3)});
+    if (rt.failed() || times.ready == 0) {
+        std::fprintf(stderr, "the road failed: %s\n", rt.failed() ? rt.failure().c_str() : "");
+        for (const ui::ShownBox& b : rt.boxes())
+            std::fprintf(stderr, "  box: %s\n", b.text.c_str());
+        std::abort();
     }
+    return times;
 }
 
-// The SIMA grid's texts (name trimmed, "#0.000000" and "#0.000"), handed over the same way.
-void sima_into_point_table(const command::SimaPoints& points, PointTable& table) {
-    // The table step knows the cells' text from its grid; here it is estimated (a name, two
-    // coordinates of up to 15 characters and an elevation of up to 10), so that the text is
-    // allocated once as there.
-    size_t text_bytes = 0;
-    for (const command::SimaPoint& p : points)
-        text_bytes += p.Name.size() + 40;
-    table.erase();
-    table.reserve(points.size(), text_bytes);
-    for (const command::SimaPoint& p : points) {
-        table.push_row({platform::text::trim(p.Name),
-                        platform::runtime::format_number(p.Y, "#0.000000"),
-                        platform::runtime::format_number(p.X, "#0.000000"),
-                        platform::runtime::format_number(p.H, "#0.000")});
-    }
-}
+// ---------------------------------------------------------------- the plot
 
-void read_into_point_table(const fs::path& path, bool sima, PointTable& table) {
-    if (sima) {
-        sima_into_point_table(command::readers::read_sima_points(path), table);
-    } else {
-        text_table_into_point_table(command::readers::read_text_table(path), table);
-    }
-}
-
-// A control connected to the reference host, set up for a plot on A1 at 1/1000 with the
-// heaviest mark (a circle and a cross) and both labels for every point. The host keeps the
-// drawing, or (to measure the command's own memory) only answers what the plot reads back.
+// A control connected to the reference host keeping the drawing, set up for a plot on A1 at
+// 1/1000 with the heaviest mark (a circle and a cross) and both labels for every point.
 class PlotBench {
   public:
-    explicit PlotBench(bool drawing)
-        : host_(drawing ? host::ReferenceHost::Answers::Drawing
-                        : host::ReferenceHost::Answers::VersionOnly) {
+    PlotBench() : host_(host::ReferenceHost::Answers::Drawing) {
         control::ZolOptModule120::gHostVersion = "2, 0, 3, 4";
         ctl_ = control::ZolOptCmd120::create();
         host_.attach(ctl_.get(), control::DIID___ZolOptCmd120);
         host_.sink().set_recording(false);
-        if (!drawing) {
-            // The zoom reads the plot scale and the paper size back.
-            host_.sink().set_default(49, [](host::EventArgs a) { a.r8(0) = 0.001; });
-            host_.sink().set_default(55, [](host::EventArgs a) {
-                a.r8(0) = 841;
-                a.r8(1) = 594;
-            });
-        }
         command::UserCommand::gCommandControl = ctl_;
     }
     ~PlotBench() {
@@ -201,8 +200,6 @@ class PlotBench {
         m.gElevationTextHeight = 1.5;
         m.gElevationTextWidth = 80;
         m.gRotationAngle = 30;
-        m.gOriginX = -12000;
-        m.gOriginY = 23000;
         m.gConditions.redim(4);
         m.gConditions(0) = {-1, "測点*", 5, 3, "ZOL-CAD", 100, 2};
     }
@@ -220,6 +217,19 @@ class PlotBench {
     host::ReferenceHost host_;
     platform::com::ComPtr<control::ZolOptCmd120> ctl_;
 };
+
+// The road's point table and rotation centre, as the scale step's 次へ stores them.
+void road_to_plot(const fs::path& file) {
+    double gx = 0, gy = 0;
+    run_road(file, false, [&](command::frmPict& step) {
+        gx = step.m_Preview->GentX();
+        gy = step.m_Preview->GentY();
+    });
+    command::ModBase& m = command::mod_base();
+    m.gOriginY = gx;
+    m.gOriginX = gy;
+    PlotBench::prepare(m);
+}
 
 // ---------------------------------------------------------------- benchmarks
 
@@ -252,71 +262,8 @@ void BM_WcL(benchmark::State& state, bool sima) {
     per_point(state, n);
 }
 
-// Newlines counted with read(2) and memchr, as `wc -l` counts them.
-void BM_CountNewlines(benchmark::State& state, bool sima) {
-    const int64_t n = state.range(0);
-    const std::string path = files().path(n, sima).string();
-    std::vector<char> buf(128 << 10);
-    for (auto _ : state) {
-        int64_t lines = 0;
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        for (ssize_t got; (got = ::read(fd, buf.data(), buf.size())) > 0;) {
-            for (const char* p = buf.data();
-                 (p = static_cast<const char*>(std::memchr(p, '\n', buf.data() + got - p))); ++p)
-                ++lines;
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(lines);
-    }
-    per_point(state, n);
-}
-
-// Fresh memory of the file's size, allocated and written once: what storing the file's text
-// costs at the least. On a virtual machine the first write to each page is far slower than
-// the write itself, and reading a file into a table is bounded by it.
-void BM_FreshMemory(benchmark::State& state, bool sima) {
-    const int64_t n = state.range(0);
-    const size_t bytes = fs::file_size(files().path(n, sima));
-    for (auto _ : state) {
-        std::unique_ptr<char[]> block(new char[bytes]);
-        for (size_t i = 0; i < bytes; i += 4096)
-            block[i] = 1;
-        benchmark::DoNotOptimize(block.get());
-    }
-    per_point(state, n);
-}
-
-// The same through the blocks the tables use (platform/heap/bulk.h): aligned to huge pages
-// and mapped at once. The floor for what the tables store, the zeroing of fresh pages that
-// no program avoids.
-void BM_FreshHugePages(benchmark::State& state, bool sima) {
-    const int64_t n = state.range(0);
-    const size_t bytes = fs::file_size(files().path(n, sima));
-    for (auto _ : state) {
-        auto* block = static_cast<char*>(platform::heap::bulk_allocate(bytes));
-        for (size_t i = 0; i < bytes; i += 4096)
-            block[i] = 1;
-        benchmark::DoNotOptimize(block);
-        platform::heap::bulk_free(block, bytes);
-    }
-    per_point(state, n);
-}
-
-void BM_ReadIntoPointTable(benchmark::State& state, bool sima) {
-    const int64_t n = state.range(0);
-    const fs::path path = files().path(n, sima);
-    for (auto _ : state) {
-        PointTable table;
-        read_into_point_table(path, sima, table);
-        if (table.row_count() != static_cast<size_t>(n)) {
-            state.SkipWithError("wrong row count");
-            break;
-        }
-    }
-    per_point(state, n);
-}
-
-void BM_ReaderOnly(benchmark::State& state, bool sima) {
+// The reader the table step calls, alone.
+void BM_Reader(benchmark::State& state, bool sima) {
     const int64_t n = state.range(0);
     const fs::path path = files().path(n, sima);
     for (auto _ : state) {
@@ -329,19 +276,41 @@ void BM_ReaderOnly(benchmark::State& state, bool sima) {
     per_point(state, n);
 }
 
-// The plot into the host's drawing, or into a host that only answers what the plot reads
-// back (the command's own cost, without the host storing millions of entities).
-void BM_Plot(benchmark::State& state, bool drawing) {
+// From the file step's 次へ to the scale step waiting for the user.
+void BM_Road(benchmark::State& state, bool sima) {
     const int64_t n = state.range(0);
-    PointTable source;
-    read_into_point_table(files().path(n, false), false, source);
-    PlotBench bench(drawing);
+    const fs::path path = files().path(n, sima);
+    for (auto _ : state) {
+        state.SetIterationTime(run_road(path, false).ready);
+        if (command::mod_base().gPointTable.row_count() != static_cast<size_t>(n)) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
+    }
+    command::mod_base() = command::ModBase{};
+    per_point(state, n);
+}
+
+// 更新 on the scale step the road reached, with 30 typed as the angle.
+void BM_RoadTurn(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const fs::path path = files().path(n, false);
+    for (auto _ : state)
+        state.SetIterationTime(run_road(path, true).turn);
+    command::mod_base() = command::ModBase{};
+    per_point(state, n);
+}
+
+// The plot of the table the road handed over, into the host's drawing.
+void BM_RoadPlot(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    road_to_plot(files().path(n, false));
+    const command::PointTable table = command::mod_base().gPointTable;
+    PlotBench bench;
     for (auto _ : state) {
         state.PauseTiming();
         bench.drawing() = host::Drawing();
-        command::ModBase& m = command::mod_base();
-        m.gPointTable = source;
-        PlotBench::prepare(m);
+        command::mod_base().gPointTable = table;
         state.ResumeTiming();
         bench.plot();
     }
@@ -352,25 +321,19 @@ void BM_Plot(benchmark::State& state, bool drawing) {
 void sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : kSizes)
         b->Arg(n);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_CountNewlines, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_FreshMemory, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_FreshHugePages, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ReaderOnly, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ReadIntoPointTable, csv, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_CountNewlines, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_FreshMemory, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_FreshHugePages, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ReaderOnly, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ReadIntoPointTable, sima, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Plot, drawing, true)->Apply(sizes)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Plot, answers_only, false)->Apply(sizes)->Iterations(1);
+BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Reader, csv, false)->Apply(sizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, csv, false)->Apply(sizes)->UseManualTime();
+BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Reader, sima, true)->Apply(sizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, sima, true)->Apply(sizes)->UseManualTime();
+BENCHMARK(BM_RoadTurn)->Apply(sizes)->UseManualTime();
+BENCHMARK(BM_RoadPlot)->Apply(sizes)->UseRealTime()->Iterations(1);
 
-// ---------------------------------------------------------------- one measured process
+// ---------------------------------------------------------------- one fresh process
 
 // The peak resident memory of this process (VmHWM). Not getrusage's maxrss: that one keeps
 // the spawning parent's peak across the exec.
@@ -383,21 +346,22 @@ long peak_rss_kib() {
     return -1;
 }
 
-int measure(const std::string& what, const fs::path& path) {
-    PointTable& table = command::mod_base().gPointTable;
-    const bool sima = what == "read-sima";
-    read_into_point_table(path, sima, table);
-    if (what == "plot-csv" || what == "plot-csv-drawing") {
-        PlotBench bench(what == "plot-csv-drawing");
-        PlotBench::prepare(command::mod_base());
+int one_process(const std::string& what, const fs::path& path) {
+    if (what == "road") {
+        run_road(path, false);
+    } else if (what == "road-plot") {
+        road_to_plot(path);
+        PlotBench bench;
         bench.plot();
+    } else {
+        return 2;
     }
     std::printf("%s %s: peak %ld KiB\n", what.c_str(), path.c_str(), peak_rss_kib());
     return 0;
 }
 
-// Runs `self --measure what file` and returns the peak it printed, in MiB (-1 on failure).
-double measure_in_fresh_process(const std::string& what, const fs::path& path) {
+// Runs `self --process what file` and returns the peak it printed, in MiB (-1 on failure).
+double peak_of_fresh_process(const std::string& what, const fs::path& path) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return -1;
@@ -406,7 +370,7 @@ double measure_in_fresh_process(const std::string& what, const fs::path& path) {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     const std::string file = path.string();
-    const char* argv[] = {self.c_str(), "--measure", what.c_str(), file.c_str(), nullptr};
+    const char* argv[] = {self.c_str(), "--process", what.c_str(), file.c_str(), nullptr};
     pid_t pid = 0;
     const int rc =
         posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
@@ -425,80 +389,48 @@ double measure_in_fresh_process(const std::string& what, const fs::path& path) {
     return std::stod(out.substr(at + 5)) / 1024;
 }
 
-// Keeps every run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto name = [](const std::string& bench, int64_t n) {
-            return bench + "/" + std::to_string(n) + "/real_time";
-        };
-        std::printf("\nScaling, time(1M) / time(100k) (linear is 10):\n");
-        for (const char* b :
-             {"BM_ReaderOnly/csv", "BM_ReadIntoPointTable/csv", "BM_ReaderOnly/sima",
-              "BM_ReadIntoPointTable/sima", "BM_Plot/drawing", "BM_Plot/answers_only"}) {
-            const bool plot = std::string(b).starts_with("BM_Plot");
-            const auto run = [&](int64_t n) {
-                return plot ? std::string(b) + "/" + std::to_string(n) + "/iterations:1/real_time"
-                            : name(b, n);
-            };
-            const std::string big = run(1'000'000);
-            const std::string small = run(100'000);
-            if (seconds_.count(big) && seconds_.count(small))
-                std::printf("  %-28s %.2f\n", b, seconds_[big] / seconds_[small]);
-        }
-        std::printf("\nReading 1M points against the floor (target: at most 3):\n");
+// Prints the ratios after the runs.
+class RatioReporter : public bench_support::FigureReporter {
+  protected:
+    void ratios() override {
+        std::printf(
+            "\nAgainst `wc -l` on the same file, 1M points (goals: road at most 15, "
+            "reader at most 4):\n");
         for (const char* kind : {"csv", "sima"}) {
-            for (const char* b : {"BM_ReaderOnly", "BM_ReadIntoPointTable"}) {
-                const std::string what = std::string(b) + "/" + kind;
-                const std::string r = name(what, 1'000'000);
-                const std::string wc = name(std::string("BM_WcL/") + kind, 1'000'000);
-                const std::string nl = name(std::string("BM_CountNewlines/") + kind, 1'000'000);
-                if (!seconds_.count(r)) continue;
-                const std::string mem = name(std::string("BM_FreshMemory/") + kind, 1'000'000);
-                const std::string huge = name(std::string("BM_FreshHugePages/") + kind, 1'000'000);
-                const auto ratio = [&](const std::string& floor) {
-                    return seconds_.count(floor) ? seconds_[r] / seconds_[floor] : -1.0;
-                };
-                std::printf(
-                    "  %-28s / wc -l %.2f   / newline count %.2f   / fresh memory %.2f   / fresh "
-                    "huge pages %.2f\n",
-                    what.c_str(), ratio(wc), ratio(nl), ratio(mem), ratio(huge));
+            const std::string wc = std::string("BM_WcL/") + kind + "/1000000";
+            for (const char* b : {"BM_Reader", "BM_Road"}) {
+                const std::string k = std::string(b) + "/" + kind + "/1000000";
+                if (has(k) && has(wc))
+                    std::printf("  %-24s %7.1f ms  = %5.1f x wc -l (%.1f ms)\n", k.c_str(), at(k),
+                                at(k) / at(wc), at(wc));
             }
         }
-        if (seconds_.count(name("BM_ReadIntoPointTable/csv", 1'000'000))) {
-            std::printf("\nPeak memory of a fresh process, 1M points (target: at most 250 MiB):\n");
-            for (const char* what : {"read-csv", "read-sima", "plot-csv", "plot-csv-drawing"}) {
-                const bool sima = std::string(what) == "read-sima";
-                std::printf("  %-16s %.1f MiB\n", what,
-                            measure_in_fresh_process(what, files().path(1'000'000, sima)));
+        std::printf("\nScaling, time(1M) / time(100k) (goal: at most 11):\n");
+        for (const char* b : {"BM_Reader/csv", "BM_Road/csv", "BM_Reader/sima", "BM_Road/sima",
+                              "BM_RoadTurn", "BM_RoadPlot"}) {
+            const std::string big = std::string(b) + "/1000000";
+            const std::string small = std::string(b) + "/100000";
+            if (has(big) && has(small)) std::printf("  %-24s %.2f\n", b, at(big) / at(small));
+        }
+        if (has("BM_Road/csv/1000000") || has("BM_Road/sima/1000000")) {
+            std::printf(
+                "\nPeak memory of a fresh process, 1M points (goal: road at most 250 "
+                "MiB):\n");
+            for (const char* kind : {"csv", "sima"}) {
+                const fs::path file = files().path(1'000'000, std::string(kind) == "sima");
+                std::printf("  road %-5s      %.1f MiB\n", kind,
+                            peak_of_fresh_process("road", file));
             }
+            std::printf("  road+plot csv  %.1f MiB\n",
+                        peak_of_fresh_process("road-plot", files().path(1'000'000, false)));
         }
     }
-
-  private:
-    std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every large block comes fresh from the kernel, at every size and in every iteration,
-    // as it does for the one read of a file in a session; otherwise the allocator's reuse
-    // of freed blocks below its adaptive threshold flatters the smaller sizes.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    if (argc == 4 && std::string(argv[1]) == "--measure") return measure(argv[2], argv[3]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (argc == 4 && std::string(argv[1]) == "--process") return one_process(argv[2], argv[3]);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run(argc, argv, reporter);
 }

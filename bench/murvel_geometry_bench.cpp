@@ -1,11 +1,17 @@
 // Murvel's geometry hot paths, per call, beside the same job done by Boost.Geometry or
-// Eigen where one exists. Inputs cycle through prepared tables so nothing folds away.
+// Eigen where one exists. Inputs cycle through prepared tables so nothing folds away. After
+// the runs the program prints each pair's ratio, the peer's time over Murvel's (the goal for
+// RotateXYZ against Eigen and Inside against Boost.Geometry's within: at least 1.0).
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 
 #include <Eigen/Geometry>
 #include <boost/geometry.hpp>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "murvel.h"
@@ -24,7 +30,8 @@ std::vector<double> table(double lo, double hi, unsigned seed) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(lo, hi);
     std::vector<double> v(kN);
-    for (double& x : v) x = u(rng);
+    for (double& x : v)
+        x = u(rng);
     return v;
 }
 
@@ -45,7 +52,8 @@ void BM_GetIntersection(benchmark::State& state) {
     size_t i = 0;
     double x, y;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetIntersection(A[i], B[i], C[i], D[i], E[i], F[i], G[i], H[i], &x, &y));
+        benchmark::DoNotOptimize(
+            GetIntersection(A[i], B[i], C[i], D[i], E[i], F[i], G[i], H[i], &x, &y));
         benchmark::DoNotOptimize(x);
         i = (i + 1) & (kN - 1);
     }
@@ -138,7 +146,8 @@ struct Star {
             ys.push_back(r * std::sin(t));
             zs.push_back(0);
         }
-        for (int j = 100; j >= 0; --j) bg::append(poly.outer(), BPoint(xs[j], ys[j]));
+        for (int j = 100; j >= 0; --j)
+            bg::append(poly.outer(), BPoint(xs[j], ys[j]));
         bg::correct(poly);
     }
 };
@@ -147,8 +156,8 @@ const Star kStar;
 void BM_Inside100(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Inside(A[i], B[i], 0, 101, kStar.xs.data(), kStar.ys.data(),
-                                        kStar.zs.data()));
+        benchmark::DoNotOptimize(
+            Inside(A[i], B[i], 0, 101, kStar.xs.data(), kStar.ys.data(), kStar.zs.data()));
         i = (i + 1) & (kN - 1);
     }
 }
@@ -189,4 +198,31 @@ void BM_CalcSpline3Frame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcSpline3Frame1000);
 
+// Prints each pair's ratio after the runs.
+class RatioReporter : public bench_support::FigureReporter {
+  public:
+    RatioReporter() : FigureReporter(true) {}
+
+  protected:
+    void ratios() override {
+        std::printf("\nPeer's time / Murvel's time (at least 1.0: Murvel as fast or faster):\n");
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BM_RotateXYZ", "BM_EigenAngleAxisRotation"},
+            {"BM_Inside100", "BM_BoostWithin100"},
+            {"BM_GetIntersection", "BM_BoostSegmentIntersection"},
+            {"BM_SetMinmaxXYZ", "BM_BoostExpandBox"},
+        };
+        for (const auto& [ours, peer] : pairs) {
+            if (has(ours) && has(peer))
+                std::printf("  %-20s %6.1f ns   %-28s %6.1f ns   ratio %.2f\n", ours, at(ours),
+                            peer, at(peer), at(peer) / at(ours));
+        }
+    }
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    return bench_support::run(argc, argv, reporter);
+}

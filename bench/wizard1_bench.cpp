@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/scripted_driver.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
 #include "ui/ui.h"
@@ -40,29 +41,10 @@ class TableFile {
     fs::path path_;
 };
 
-// Plays the script; once it is used up, whatever dialog waits is closed with the rest.
-class Driver : public ui::Driver {
-  public:
-    explicit Driver(ui::Script& script) : script_(script) {}
-    std::optional<ui::Action> next() override {
-        if (auto a = script_.next()) return a;
-        if (stopped_) return std::nullopt;
-        stopped_ = true;
-        ui::Action stop;
-        stop.kind = ui::Action::Kind::kCall;
-        stop.text = "stop";
-        return stop;
-    }
-
-  private:
-    ui::Script& script_;
-    bool stopped_ = false;
-};
-
 void run_table_step(const std::string& path, ui::Script script) {
     command::mod_base().gCoordFilePath = path;
     command::mod_base().gSimaFile = 0;
-    Driver driver(script);
+    bench_support::ScriptedDriver driver(script);
     ui::Runtime rt(driver);
     rt.on_call("stop", [] { ui::UnwindAll(); });
     try {

@@ -12,116 +12,79 @@ namespace rt = platform::runtime;
 void PointTable::redim(int32_t last_row) {
     if (last_row < 0) throw rt::RuntimeError(rt::err::kSubscript);
     erase();
-    rows_.assign(static_cast<size_t>(last_row) + 1, Cells{});
+    cells_.resize(static_cast<size_t>(last_row) + 1);
     allocated_ = true;
 }
 
 void PointTable::reserve(size_t rows, size_t text_bytes) {
-    rows_.reserve(rows);
-    text_.reserve(std::min(text_bytes, kMaxTextBytes));
-}
-
-bool PointTable::inside(std::string_view text) const {
-    const std::less_equal<const char*> le;
-    return !text.empty() && le(text_.data(), text.data()) &&
-           le(text.data() + text.size(), text_.data() + text_.size());
-}
-
-PointTable::Cell PointTable::append(std::string_view text) {
-    if (text.size() > kMaxTextBytes - text_.size()) {
-        throw rt::RuntimeError(rt::err::kOutOfMemory);
-    }
-    const Cell c{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size())};
-    text_.append(text);
-    return c;
+    cells_.reserve(first_ + rows, rows * (kColumns + 1), text_bytes);
 }
 
 void PointTable::push_row(const Row& row) {
-    if (std::any_of(row.begin(), row.end(), [&](std::string_view t) { return inside(t); })) {
-        // Cells of this very table: copied out first, since appending may move the block.
-        const std::array<std::string, kColumns> own = {std::string(row[0]), std::string(row[1]),
-                                                       std::string(row[2]), std::string(row[3])};
-        push_row({own[0], own[1], own[2], own[3]});
-        return;
-    }
-    size_t bytes = 0;
-    for (std::string_view t : row)
-        bytes += t.size();
-    if (bytes > kMaxTextBytes - text_.size()) throw rt::RuntimeError(rt::err::kOutOfMemory);
     // An unallocated table holds no rows (only, maybe, room reserved for them).
     allocated_ = true;
-    Cells cells;
-    for (size_t i = 0; i < cells.size(); ++i)
-        cells[i] = append(row[i]);
-    rows_.push_back(cells);
+    if (columns_ == std::array<uint32_t, kColumns>{0, 1, 2, 3}) {
+        cells_.append_row(row);
+        return;
+    }
+    const std::array<std::string, kColumns> own = {std::string(row[0]), std::string(row[1]),
+                                                   std::string(row[2]), std::string(row[3])};
+    cells_.resize(cells_.rows() + 1);
+    for (int32_t k = 0; k < kColumns; ++k)
+        cells_.set(cells_.rows() - 1, columns_[static_cast<size_t>(k)],
+                   own[static_cast<size_t>(k)]);
 }
 
 void PointTable::erase() {
-    platform::heap::BulkString().swap(text_);
-    platform::heap::BulkVector<Cells>().swap(rows_);
-    unused_ = 0;
+    ui::TextCells().swap(cells_);
+    first_ = 0;
+    columns_ = {0, 1, 2, 3};
     allocated_ = false;
+}
+
+void PointTable::adopt(ui::TextCells cells, size_t first_row,
+                       const std::array<uint32_t, kColumns>& columns) {
+    erase();
+    if (first_row > cells.rows()) throw rt::RuntimeError(rt::err::kSubscript);
+    cells_.swap(cells);
+    first_ = first_row;
+    columns_ = columns;
+    allocated_ = true;
+}
+
+ui::TextCells PointTable::release() {
+    ui::TextCells out;
+    out.swap(cells_);
+    erase();
+    return out;
 }
 
 int32_t PointTable::last_row() const {
     if (!allocated_) throw rt::RuntimeError(rt::err::kSubscript);
-    return static_cast<int32_t>(rows_.size()) - 1;
+    return static_cast<int32_t>(row_count()) - 1;
 }
 
-const PointTable::Cells& PointTable::cells_of(int32_t row) const {
-    if (!allocated_ || row < 0 || static_cast<size_t>(row) >= rows_.size()) {
+size_t PointTable::cell_row(int32_t row) const {
+    if (!allocated_ || row < 0 || static_cast<size_t>(row) >= row_count()) {
         throw rt::RuntimeError(rt::err::kSubscript);
     }
-    return rows_[static_cast<size_t>(row)];
-}
-
-PointTable::Cells& PointTable::cells_of(int32_t row) {
-    return const_cast<Cells&>(std::as_const(*this).cells_of(row));
+    return first_ + static_cast<size_t>(row);
 }
 
 std::string_view PointTable::cell(int32_t column, int32_t row) const {
     if (column < 0 || column >= kColumns) throw rt::RuntimeError(rt::err::kSubscript);
-    return text_of(cells_of(row)[static_cast<size_t>(column)]);
+    return cells_.get(cell_row(row), columns_[static_cast<size_t>(column)]);
 }
 
 void PointTable::set_cell(int32_t column, int32_t row, std::string_view text) {
     if (column < 0 || column >= kColumns) throw rt::RuntimeError(rt::err::kSubscript);
-    Cell& c = cells_of(row)[static_cast<size_t>(column)];
-    if (inside(text)) {
-        const std::string own(text);
-        set_cell(column, row, own);
-        return;
-    }
-    if (text.size() <= c.size) {
-        // In place: every cell has bytes of its own.
-        std::copy(text.begin(), text.end(), text_.begin() + c.begin);
-        unused_ += c.size - text.size();
-        c.size = static_cast<uint32_t>(text.size());
-    } else {
-        const Cell moved = append(text);
-        unused_ += c.size;
-        c = moved;
-    }
-    if (unused_ > text_.size() / 2) compact();
-}
-
-void PointTable::compact() {
-    platform::heap::BulkString packed;
-    packed.reserve(text_.size() - unused_);
-    for (Cells& cells : rows_) {
-        for (Cell& c : cells) {
-            const uint32_t begin = static_cast<uint32_t>(packed.size());
-            packed.append(text_of(c));
-            c.begin = begin;
-        }
-    }
-    text_.swap(packed);
-    unused_ = 0;
+    cells_.set(cell_row(row), columns_[static_cast<size_t>(column)], text);
 }
 
 PointTable::Row PointTable::row(int32_t r) const {
-    const Cells& cells = cells_of(r);
-    return {text_of(cells[0]), text_of(cells[1]), text_of(cells[2]), text_of(cells[3])};
+    const size_t at = cell_row(r);
+    return {cells_.get(at, columns_[0]), cells_.get(at, columns_[1]), cells_.get(at, columns_[2]),
+            cells_.get(at, columns_[3])};
 }
 
 int32_t& ModBase::condition_color(int k) {

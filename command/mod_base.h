@@ -12,6 +12,7 @@
 
 #include "platform/heap/bulk.h"
 #include "platform/runtime/error.h"
+#include "ui/text_cells.h"
 
 namespace command {
 
@@ -73,20 +74,18 @@ class Table {
 };
 
 // The point table: four text columns per point — point name, survey Y (east), survey X
-// (north), elevation — addressed column first. The texts of all cells lie one after the
-// other in one block, each cell being an offset and a size in it, so a million points take
-// two large blocks rather than four strings each; rows grow by amortised appends, so a
-// million points are read in linear time. A cell rewritten with a longer text moves to the
-// end of the block; the block is compacted once more than half of it is left unused, which
-// keeps rewriting linear in the bytes written and memory within twice the texts held.
+// (north), elevation — addressed column first. The cells live in one text arena (TextCells),
+// so a million points take a few large blocks rather than four strings each; rows grow by
+// amortised appends, and rewriting a cell keeps memory within twice the texts held. The
+// table step hands its grid's cells over as they are: the table then reads its columns from
+// the grid's rows and columns (name, Y, X, elevation = grid columns 1, 3, 2, 4 of rows 1..),
+// without copying a cell.
 class PointTable {
   public:
     static constexpr int32_t kColumns = 4;
     // A row's cells, as views into the table (valid until it next changes) or, for
     // push_row, into texts of the caller's.
     using Row = std::array<std::string_view, kColumns>;
-    // The texts of all cells together: beyond this, error 7.
-    static constexpr size_t kMaxTextBytes = UINT32_MAX;
 
     bool allocated() const { return allocated_; }
     // Allocates rows 0..last_row, every cell empty.
@@ -98,7 +97,7 @@ class PointTable {
     void erase();
     // Index of the last row: error 9 when the table is unallocated.
     int32_t last_row() const;
-    size_t row_count() const { return allocated_ ? rows_.size() : 0; }
+    size_t row_count() const { return allocated_ ? cells_.rows() - first_ : 0; }
     // Cell (column, row): error 9 outside the table.
     std::string_view cell(int32_t column, int32_t row) const;
     void set_cell(int32_t column, int32_t row, std::string_view text);
@@ -106,32 +105,23 @@ class PointTable {
     Row row(int32_t r) const;
     // Bytes of the block that holds the cells' text, those no cell refers to any more
     // included.
-    size_t text_bytes() const { return text_.size(); }
+    size_t text_bytes() const { return cells_.text_size(); }
+
+    // Takes cells over as the table (any earlier content is dropped): point row r is row
+    // first_row + r of the cells, and table column k their column columns[k].
+    void adopt(ui::TextCells cells, size_t first_row,
+               const std::array<uint32_t, kColumns>& columns);
+    // Gives the cells back as they were adopted (rows before first_row included) and
+    // leaves the table unallocated.
+    ui::TextCells release();
 
   private:
-    struct Cell {
-        uint32_t begin = 0;
-        uint32_t size = 0;
-    };
-    using Cells = std::array<Cell, kColumns>;
-
-    Cells& cells_of(int32_t row);
-    const Cells& cells_of(int32_t row) const;
-    std::string_view text_of(const Cell& c) const {
-        return std::string_view(text_).substr(c.begin, c.size);
-    }
-    // Appends the text to the block: error 7 beyond kMaxTextBytes. The text must not lie in
-    // the block itself.
-    Cell append(std::string_view text);
-    // True when the text lies in the block (a view of a cell of this table).
-    bool inside(std::string_view text) const;
-    // Copies the texts still referred to into a new block, in row order.
-    void compact();
+    size_t cell_row(int32_t row) const;
 
     bool allocated_ = false;
-    platform::heap::BulkString text_;
-    platform::heap::BulkVector<Cells> rows_;
-    size_t unused_ = 0;  // bytes of text_ that no cell refers to any more
+    ui::TextCells cells_;
+    size_t first_ = 0;
+    std::array<uint32_t, kColumns> columns_{0, 1, 2, 3};
 };
 
 // A paper the command offers: its name, the host's paper type and its size in millimetres,

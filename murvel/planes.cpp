@@ -1,5 +1,6 @@
 // Planes and polygons in space: normals, the point-in-polygon test, projections, the
 // transforms into and out of a plane, and the intersections of lines and planes.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +34,75 @@ int32_t map_point(void (*build)(double, double, double, double, double, double),
     build(ox, oy, oz, nx, ny, nz);
     TransformPoint(x, y, z);
     return 1;
+}
+
+// The sum of the signed angles under which the edges of the closed list are seen from p
+// (signed by the normal nv): 2 pi times the winding number when p lies off the outline. An
+// edge through p counts pi, and the two edges at a vertex on p are left out, so there the
+// sum says how much of the turn around p the polygon takes.
+double angle_sum(V3 nv, V3 p, int32_t n, const double* xs, const double* ys, const double* zs) {
+    double sum = 0;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const V3 a{xs[i] - p.x, ys[i] - p.y, zs[i] - p.z};
+        const V3 b{xs[i + 1] - p.x, ys[i + 1] - p.y, zs[i + 1] - p.z};
+        const V3 c = cross(a, b);
+        double s = std::sqrt(dot(c, c));
+        if (dot(nv, c) < 0) s = -s;
+        const double k = dot(a, b);
+        if (s != 0 || k != 0) sum += std::atan2(s, k);
+    }
+    return sum;
+}
+
+struct Winding {
+    int32_t turns = 0;   // the winding number of the outline about p
+    bool clear = false;  // p lies clearly off the outline, so the angle sum is 2 pi turns
+};
+
+// The winding number of the closed list about p, counted in the coordinate plane most nearly
+// parallel to the polygon's (normal nv) by the edges that cross the line through p: an edge
+// going up with p on its left winds once, one going down with p on its right unwinds once.
+// No angle is computed. Where p lies on or within rounding of an edge or a vertex the
+// count is not trusted (clear false): the angle sum decides those as it always has.
+Winding winding(V3 nv, V3 p, int32_t n, const double* xs, const double* ys, const double* zs) {
+    // Relative closeness to the outline below which rounding may decide the angle sum.
+    constexpr double kNear = 1e-9;
+    const double anx = std::fabs(nv.x), any = std::fabs(nv.y), anz = std::fabs(nv.z);
+    const double *us = xs, *vs = ys;
+    double pu = p.x, pv = p.y;
+    if (anx > anz && anx >= any) {
+        us = ys;
+        vs = zs;
+        pu = p.y;
+        pv = p.z;
+    } else if (any > anz && any > anx) {
+        us = zs;
+        vs = xs;
+        pu = p.z;
+        pv = p.x;
+    }
+    const double scale = std::fabs(pu) + std::fabs(pv);
+    Winding w;
+    double au = us[0] - pu, av = vs[0] - pv;
+    double a_size = std::fabs(au) + std::fabs(av);
+    double nearest = a_size, farthest = a_size;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const double bu = us[i + 1] - pu, bv = vs[i + 1] - pv;
+        const double b_size = std::fabs(bu) + std::fabs(bv);
+        nearest = std::min(nearest, b_size);
+        farthest = std::max(farthest, b_size);
+        if ((av <= 0) != (bv <= 0) || av == 0 || bv == 0) {
+            const double side = au * bv - av * bu;
+            if (std::fabs(side) <= kNear * (a_size + scale) * (b_size + scale)) return w;
+            if (av <= 0 && bv > 0 && side > 0) ++w.turns;
+            if (av > 0 && bv <= 0 && side < 0) --w.turns;
+        }
+        au = bu;
+        av = bv;
+        a_size = b_size;
+    }
+    w.clear = nearest > kNear * (farthest + scale);
+    return w;
 }
 
 }  // namespace
@@ -109,17 +179,9 @@ int32_t MURVEL_CALL Inside(double px, double py, double pz, int32_t n, const dou
     if (nv.x == 0 && nv.y == 0 && nv.z == 0) return 0;
     const double g = dot(nv, {xs[0] - px, ys[0] - py, zs[0] - pz});
     const V3 p{px + nv.x * g, py + nv.y * g, pz + nv.z * g};
-    double sum = 0;
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        const V3 a{xs[i] - p.x, ys[i] - p.y, zs[i] - p.z};
-        const V3 b{xs[i + 1] - p.x, ys[i + 1] - p.y, zs[i + 1] - p.z};
-        const V3 c = cross(a, b);
-        double s = std::sqrt(dot(c, c));
-        if (dot(nv, c) < 0) s = -s;
-        const double k = dot(a, b);
-        if (s != 0 || k != 0) sum += std::atan2(s, k);
-    }
-    return std::fabs(sum) > kPi ? 1 : 0;
+    const Winding w = winding(nv, p, n, xs, ys, zs);
+    if (w.clear) return w.turns != 0 ? 1 : 0;
+    return std::fabs(angle_sum(nv, p, n, xs, ys, zs)) > kPi ? 1 : 0;
 }
 
 int32_t MURVEL_CALL ProjectXYZtoPlane(double* x, double* y, double* z, double ox, double oy,

@@ -15,14 +15,6 @@ bool is_zero(V3 a) {
     return a.x == 0 && a.y == 0 && a.z == 0;
 }
 
-// Appends a matrix made by one of the Make... operations to the transform.
-template <typename Make, typename... Args>
-void append(Make make, Args... args) {
-    Matrix m;
-    make(m, args...);
-    ConcatTransform(m);
-}
-
 }  // namespace
 
 extern "C" {
@@ -157,19 +149,38 @@ int32_t MURVEL_CALL GetIntersection3(double x1, double y1, double z1, double x2,
 
 void MURVEL_CALL RotateXYZ(double* x, double* y, double* z, double ox, double oy, double oz,
                            double ax, double ay, double az, double angle) {
-    const double c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
     const double l = std::sqrt(ax * ax + ay * ay + az * az);
-    const double lyz = std::sqrt(ay * ay + az * az);
     if (l == 0) return;
-    ResetTransform();
-    append(MakeTranslationMatrix, -ox, -oy, -oz);
-    if (lyz != 0) append(MakeRotationX, ay / lyz, az / lyz);
-    append(MakeRotationY, -ax / l, lyz / l);
-    append(MakeRotationZ, s, c);
-    append(MakeRotationY, ax / l, lyz / l);
-    if (lyz != 0) append(MakeRotationX, -ay / lyz, az / lyz);
-    append(MakeTranslationMatrix, ox, oy, oz);
-    TransformPoint(x, y, z);
+    // The composite of moving O to the origin, turning the axis onto +Z, turning about Z,
+    // turning back and moving back, written out at once: the rotation about the unit axis
+    // u (Rodrigues' form, transposed for row vectors), then the translation that keeps O
+    // fixed.
+    double s = 0, c = 0;
+    ::sincos(angle * kDegToRad, &s, &c);
+    const double inv = 1 / l;
+    const double ux = ax * inv, uy = ay * inv, uz = az * inv;
+    const double t = 1 - c;
+    Matrix& m = gTransform;
+    m[0][0] = c + ux * ux * t;
+    m[0][1] = ux * uy * t + uz * s;
+    m[0][2] = ux * uz * t - uy * s;
+    m[1][0] = uy * ux * t - uz * s;
+    m[1][1] = c + uy * uy * t;
+    m[1][2] = uy * uz * t + ux * s;
+    m[2][0] = uz * ux * t + uy * s;
+    m[2][1] = uz * uy * t - ux * s;
+    m[2][2] = c + uz * uz * t;
+    for (int j = 0; j < 3; ++j) {
+        m[j][3] = 0;
+        m[3][j] = (j == 0 ? ox : j == 1 ? oy : oz) - (ox * m[0][j] + oy * m[1][j] + oz * m[2][j]);
+    }
+    m[3][3] = 1;
+    // TransformPoint's product, on the matrix at hand (the transform is thread-local, and
+    // each reach for it through the shared library's thread storage costs a call).
+    const double px = *x, py = *y, pz = *z;
+    *x = px * m[0][0] + py * m[1][0] + pz * m[2][0] + m[3][0];
+    *y = px * m[0][1] + py * m[1][1] + pz * m[2][1] + m[3][1];
+    *z = px * m[0][2] + py * m[1][2] + pz * m[2][2] + m[3][2];
 }
 
 double MURVEL_CALL GetDistancePointToLine(double px, double py, double pz, double lx, double ly,

@@ -7,7 +7,6 @@
 namespace ui {
 
 namespace {
-const std::string kEmpty;
 
 std::string cell_name(int row, int col) {
     return "行 " + std::to_string(row) + "、列 " + std::to_string(col);
@@ -16,7 +15,7 @@ std::string cell_name(int row, int col) {
 
 Grid::Grid(Form* form, std::string name) : Control(form, std::move(name)) {
     Move(0, 0, 4800, 3000);
-    rows_.resize(2);
+    cells_.resize(2);
     col_widths_.assign(2, kDefaultColWidth);
     col_align_.assign(2, grid_align::kGeneral);
 }
@@ -24,22 +23,14 @@ Grid::Grid(Form* form, std::string name) : Control(form, std::move(name)) {
 void Grid::SetRows(int n) {
     if (n <= fixed_rows_ || n > kMaxRows)
         raise_error(err::kInvalidProperty, Name() + ".Rows = " + std::to_string(n));
-    rows_.resize(static_cast<size_t>(n), Line{{}, epoch_});
-    // A grid cut down from a large table gives the memory of its rows back.
-    if (rows_.capacity() > 4 * rows_.size() + 1024) rows_.shrink_to_fit();
+    cells_.resize(static_cast<size_t>(n));
     clamp_current();
 }
 
 void Grid::SetCols(int n) {
     if (n <= fixed_cols_ || n > kMaxCols)
         raise_error(err::kInvalidProperty, Name() + ".Cols = " + std::to_string(n));
-    if (n < cols_) {
-        // Rows drop their cells beyond n when next touched; remember the narrowing.
-        ++epoch_;
-        while (!narrowings_.empty() && narrowings_.back().cols >= n)
-            narrowings_.pop_back();
-        narrowings_.push_back({epoch_, n});
-    }
+    if (n < cols_) cells_.limit_columns(static_cast<size_t>(n));
     cols_ = n;
     col_widths_.resize(static_cast<size_t>(n), kDefaultColWidth);
     col_align_.resize(static_cast<size_t>(n), grid_align::kGeneral);
@@ -60,46 +51,19 @@ void Grid::SetFixedCols(int n) {
     clamp_current();
 }
 
-size_t Grid::row_limit(const Line& line) const {
-    if (line.epoch == epoch_) return line.cells.size();
-    auto it = std::upper_bound(narrowings_.begin(), narrowings_.end(), line.epoch,
-                               [](uint64_t e, const Narrowing& n) { return e < n.epoch; });
-    if (it == narrowings_.end()) return line.cells.size();
-    return std::min(line.cells.size(), static_cast<size_t>(it->cols));
-}
-
 void Grid::check_cell(int row, int col) const {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         raise_error(platform::runtime::err::kSubscript, Name() + " " + cell_name(row, col));
 }
 
-const std::string& Grid::TextMatrix(int row, int col) const {
+std::string_view Grid::Cell(int row, int col) const {
     check_cell(row, col);
-    const Line& line = rows_[static_cast<size_t>(row)];
-    return static_cast<size_t>(col) < row_limit(line) ? line.cells[static_cast<size_t>(col)]
-                                                      : kEmpty;
+    return cells_.get(static_cast<size_t>(row), static_cast<size_t>(col));
 }
 
-Grid::Line& Grid::writable(int row, int col) {
-    Line& line = rows_[static_cast<size_t>(row)];
-    if (line.epoch != epoch_) {
-        line.cells.resize(row_limit(line));
-        line.epoch = epoch_;
-    }
-    size_t need = static_cast<size_t>(col) + 1;
-    if (line.cells.size() < need) {
-        // Room for the whole row at once on the usual narrow tables, without committing
-        // wide tables to every column of every row.
-        if (line.cells.capacity() < need)
-            line.cells.reserve(std::max(need, std::min<size_t>(static_cast<size_t>(cols_), 64)));
-        line.cells.resize(need);
-    }
-    return line;
-}
-
-void Grid::SetTextMatrix(int row, int col, std::string text) {
+void Grid::SetTextMatrix(int row, int col, std::string_view text) {
     check_cell(row, col);
-    writable(row, col).cells[static_cast<size_t>(col)] = std::move(text);
+    cells_.set(static_cast<size_t>(row), static_cast<size_t>(col), text);
 }
 
 void Grid::SetRow(int row) {
@@ -155,15 +119,13 @@ void Grid::AddItem(const std::string& text, int index) {
         raise_error(platform::runtime::err::kSubscript,
                     Name() + ".AddItem " + std::to_string(index));
     if (n >= kMaxRows) raise_error(err::kInvalidProperty, Name() + ".Rows");
-    size_t at = index < 0 ? rows_.size() : static_cast<size_t>(index);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Line{{}, epoch_});
-    int row = static_cast<int>(at);
+    const size_t at = index < 0 ? cells_.rows() : static_cast<size_t>(index);
+    cells_.insert_row(at);
     size_t start = 0;
     for (int col = 0; col < cols_ && start <= text.size(); ++col) {
         size_t tab = text.find('\t', start);
         size_t end = tab == std::string::npos ? text.size() : tab;
-        if (end > start)
-            writable(row, col).cells[static_cast<size_t>(col)].assign(text, start, end - start);
+        cells_.set(at, static_cast<size_t>(col), std::string_view(text).substr(start, end - start));
         if (tab == std::string::npos) break;
         start = tab + 1;
     }
@@ -180,15 +142,29 @@ void Grid::RemoveItem(int index) {
     if (Rows() - fixed_rows_ <= 1)
         raise_error(platform::runtime::err::kInvalidCall,
                     "固定されていない最後の行は削除できません");
-    rows_.erase(rows_.begin() + index);
+    cells_.erase_row(static_cast<size_t>(index));
     clamp_current();
 }
 
 void Grid::Clear() {
-    for (Line& line : rows_) {
-        line.cells.clear();
-        line.epoch = epoch_;
-    }
+    cells_.clear_cells();
+}
+
+TextCells Grid::TakeCells() {
+    TextCells out;
+    out.swap(cells_);
+    cells_.resize(static_cast<size_t>(fixed_rows_) + 1);
+    clamp_current();
+    return out;
+}
+
+void Grid::AdoptCells(TextCells cells) {
+    if (cells.rows() <= static_cast<size_t>(fixed_rows_) ||
+        cells.rows() > static_cast<size_t>(kMaxRows))
+        raise_error(err::kInvalidProperty, Name() + ".Rows = " + std::to_string(cells.rows()));
+    cells.limit_columns(static_cast<size_t>(cols_));
+    cells_.swap(cells);
+    clamp_current();
 }
 
 void Grid::clamp_current() {

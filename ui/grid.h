@@ -1,10 +1,14 @@
 #pragma once
 // Grid: a table of texts with fixed (header) rows and columns, a current cell and its own
-// keyboard movement. Built for large tables: rows are a vector of rows, each row holds only
-// the strings of its cells; appending rows is amortised constant time, and changing the
-// column count costs nothing per row (a row drops the cells beyond a narrower column count
-// the next time it is touched), so no sequence of operations is quadratic. At most
-// kMaxRows rows and kMaxCols columns.
+// keyboard movement. Built for large tables: the cells live in one text arena (TextCells),
+// so a row costs what its text costs (an empty row 8 bytes, a cell 4 bytes and its text),
+// whatever the column count; appending rows and filling them in column order are amortised
+// appends, and narrowing the column count is one pass over the rows. At most kMaxRows rows
+// and kMaxCols columns.
+//
+// Reading cells: TextMatrix(row, col) gives a copy of the text; Cell(row, col) gives a view
+// of it without copying (valid until the grid next changes), for code that reads many
+// cells, such as a view that shows the grid or the hand-over of a large table.
 //
 // Errors: a cell, row or column index outside the grid is run-time error 9 (subscript out
 // of range, the cell named in the description); a row or column count out of range, or
@@ -17,9 +21,11 @@
 // (the rows that fit below the fixed rows). The top row follows the current row.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/text_cells.h"
 
 namespace ui {
 
@@ -49,7 +55,7 @@ class Grid : public Control {
     const char* kind_name() const override { return "grid"; }
     bool focusable() const override { return true; }
 
-    int Rows() const { return static_cast<int>(rows_.size()); }
+    int Rows() const { return static_cast<int>(cells_.rows()); }
     int Cols() const { return cols_; }
     void SetRows(int n);
     void SetCols(int n);
@@ -58,8 +64,10 @@ class Grid : public Control {
     void SetFixedRows(int n);
     void SetFixedCols(int n);
 
-    const std::string& TextMatrix(int row, int col) const;
-    void SetTextMatrix(int row, int col, std::string text);
+    std::string TextMatrix(int row, int col) const { return std::string(Cell(row, col)); }
+    void SetTextMatrix(int row, int col, std::string_view text);
+    // The cell's text without a copy, valid until the grid next changes (error 9 outside).
+    std::string_view Cell(int row, int col) const;
 
     // The current cell.
     int Row() const { return row_; }
@@ -67,8 +75,8 @@ class Grid : public Control {
     void SetRow(int row);
     void SetCol(int col);
     // The current cell's text.
-    const std::string& Text() const { return TextMatrix(row_, col_); }
-    void SetText(std::string text) { SetTextMatrix(row_, col_, std::move(text)); }
+    std::string Text() const { return TextMatrix(row_, col_); }
+    void SetText(std::string_view text) { SetTextMatrix(row_, col_, text); }
     // The first non-fixed row on view.
     int TopRow() const { return top_row_; }
     void SetTopRow(int row);
@@ -89,6 +97,16 @@ class Grid : public Control {
     // Empties every cell; rows and columns stay.
     void Clear();
 
+    // Takes every row's cells (the fixed rows included) out of the grid without copying
+    // them; the grid keeps its columns and is left with its fixed rows and one empty row.
+    TextCells TakeCells();
+    // Puts cells in as the grid's rows (cells beyond the column count are dropped); the
+    // current cell and top row stay where they were, within the new rows. Error 380 when
+    // the rows are not more than the fixed rows or beyond kMaxRows.
+    void AdoptCells(TextCells cells);
+    // Bytes the grid holds for its cells.
+    size_t cell_memory() const { return cells_.memory_bytes(); }
+
     std::string describe() const override;
 
     Event<> Click;
@@ -101,19 +119,12 @@ class Grid : public Control {
     void on_key(const KeyStroke& k) override;
 
   private:
-    struct Line {
-        std::vector<std::string> cells;
-        uint64_t epoch = 0;  // the column-count epoch the cells were last checked against
-    };
-    // Cells a row may still hold, given the column counts set since it was last touched.
-    size_t row_limit(const Line& line) const;
-    Line& writable(int row, int col);
     void check_cell(int row, int col) const;
     void clamp_current();
     void scroll_to_current();
     void set_current(int row, int col);
 
-    std::vector<Line> rows_;
+    TextCells cells_;
     int cols_ = 2;
     int fixed_rows_ = 1;
     int fixed_cols_ = 1;
@@ -123,15 +134,6 @@ class Grid : public Control {
     double row_height_ = kDefaultRowHeight;
     std::vector<double> col_widths_;
     std::vector<int> col_align_;
-    // Narrowing column counts since the start, as a stack of (epoch, count) whose counts
-    // rise towards the top: the narrowest count set after a given epoch is the first entry
-    // above it.
-    struct Narrowing {
-        uint64_t epoch;
-        int cols;
-    };
-    std::vector<Narrowing> narrowings_;
-    uint64_t epoch_ = 0;
 };
 
 }  // namespace ui

@@ -1,9 +1,12 @@
 #include "ui/picture.h"
 
+#include "platform/runtime/error.h"
 #include "platform/text/xml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -39,7 +42,7 @@ std::string colour(long c) {
 }
 
 // Width of a text in half-width character cells: full-width characters take two.
-double text_cells(const std::string& s) {
+double text_cells(std::string_view s) {
     double cells = 0;
     size_t pos = 0;
     while (pos < s.size()) {
@@ -94,31 +97,97 @@ double PictureBox::to_twips_y(const ScaleRect& s, double y) const {
     return s.height == 0 ? 0 : (y - s.top) * Height() / s.height;
 }
 
-double PictureBox::TextWidth(const std::string& text) const {
+double PictureBox::TextWidth(std::string_view text) const {
     double twips = text_cells(text) * FontSize() * 20 / 2;
     return Width() > 0 ? twips * std::abs(ScaleWidth()) / Width() : twips;
 }
 
-double PictureBox::TextHeight(const std::string&) const {
+double PictureBox::TextHeight(std::string_view) const {
     double twips = FontSize() * 20 * kLineSpacing;
     return Height() > 0 ? twips * std::abs(ScaleHeight()) / Height() : twips;
 }
 
-void PictureBox::add(Item item) {
-    item.scale = effective_scale();
-    item.persistent = auto_redraw_;
-    items_.push_back(std::move(item));
+uint32_t PictureBox::style_of(Item::Kind kind, long color, double font_size, double radius) {
+    const ScaleRect scale = effective_scale();
+    size_t at = scales_.size();
+    // The scale in use is nearly always the last one set.
+    for (size_t i = scales_.size(); i-- > 0 && scales_.size() - i <= 16;) {
+        if (scales_[i] == scale) {
+            at = i;
+            break;
+        }
+    }
+    if (at == scales_.size()) scales_.push_back(scale);
+    const Style st{kind, color, font_size, radius, static_cast<uint32_t>(at), auto_redraw_};
+    uint32_t& last = last_style_[static_cast<int>(kind)];
+    if (last < styles_.size() && styles_[last].key() == st.key()) return last;
+    auto [it, added] = style_index_.try_emplace(st, static_cast<uint32_t>(styles_.size()));
+    if (added) {
+        if (styles_.size() >= UINT32_MAX) raise_error(platform::runtime::err::kOutOfMemory, Name());
+        styles_.push_back(st);
+    }
+    last = it->second;
+    return last;
 }
 
-void PictureBox::Print(const std::string& text, bool new_line) {
-    Item it;
-    it.kind = Item::Kind::kText;
-    it.x = current_x_;
-    it.y = current_y_;
-    it.text = text;
-    it.color = fore_color_;
-    it.font_size = FontSize();
-    add(std::move(it));
+void PictureBox::push(double x, double y, uint32_t style, uint32_t extra) {
+    recs_.push_back({x, y, style, extra});
+}
+
+PictureBox::ItemRef PictureBox::item_at(size_t i) const {
+    const Rec& r = recs_[i];
+    const Style& st = styles_[r.style];
+    ItemRef it;
+    it.kind = st.kind;
+    it.x = r.x;
+    it.y = r.y;
+    it.color = st.color;
+    it.scale = &scales_[st.scale];
+    it.persistent = st.persistent;
+    switch (st.kind) {
+        case Item::Kind::kText: {
+            uint32_t size = 0;
+            std::memcpy(&size, texts_.data() + r.extra, sizeof size);
+            it.text = std::string_view(texts_).substr(r.extra + sizeof size, size);
+            it.font_size = st.font_size;
+            break;
+        }
+        case Item::Kind::kLine:
+            it.x2 = line_ends_[r.extra].first;
+            it.y2 = line_ends_[r.extra].second;
+            break;
+        case Item::Kind::kCircle:
+            it.radius = st.radius;
+            [[fallthrough]];
+        case Item::Kind::kPoint:
+            it.x2 = r.x;
+            it.y2 = r.y;
+            break;
+    }
+    return it;
+}
+
+void PictureBox::reserve(size_t items, size_t text_bytes) {
+    recs_.reserve(recs_.size() + items);
+    texts_.reserve(texts_.size() + text_bytes);
+}
+
+size_t PictureBox::image_memory() const {
+    return recs_.capacity() * sizeof(Rec) + texts_.capacity() +
+           line_ends_.capacity() * sizeof(line_ends_[0]) + styles_.capacity() * sizeof(Style) +
+           scales_.capacity() * sizeof(ScaleRect);
+}
+
+void PictureBox::Print(std::string_view text, bool new_line) {
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    if (text.size() > UINT32_MAX - sizeof size ||
+        texts_.size() > UINT32_MAX - sizeof size - text.size())
+        raise_error(platform::runtime::err::kOutOfMemory, Name() + ".Print");
+    const uint32_t style = style_of(Item::Kind::kText, fore_color_, FontSize(), 0);
+    const uint32_t at = static_cast<uint32_t>(texts_.size());
+    texts_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    texts_.append(text);
+    push(current_x_, current_y_, style, at);
     if (new_line) {
         current_x_ = ScaleLeft();
         current_y_ += ScaleHeight() < 0 ? -TextHeight(text) : TextHeight(text);
@@ -149,32 +218,41 @@ void PictureBox::PSet(double x, double y) {
 
 void PictureBox::draw(Item::Kind kind, double x, double y, double x2, double y2, double r,
                       long color) {
-    Item it;
-    it.kind = kind;
-    it.x = x;
-    it.y = y;
-    it.x2 = x2;
-    it.y2 = y2;
-    it.radius = r;
-    it.color = color;
-    add(std::move(it));
+    uint32_t extra = 0;
+    if (kind == Item::Kind::kLine) {
+        if (line_ends_.size() >= UINT32_MAX)
+            raise_error(platform::runtime::err::kOutOfMemory, Name() + ".Line");
+        extra = static_cast<uint32_t>(line_ends_.size());
+        line_ends_.emplace_back(x2, y2);
+    }
+    push(x, y, style_of(kind, color, 0, kind == Item::Kind::kCircle ? r : 0), extra);
     current_x_ = x2;
     current_y_ = y2;
 }
 
 void PictureBox::Cls() {
-    items_.clear();
+    recs_.clear();
+    texts_.clear();
+    line_ends_.clear();
+    styles_.clear();
+    style_index_.clear();
+    scales_.clear();
+    std::fill(std::begin(last_style_), std::end(last_style_), UINT32_MAX);
     current_x_ = 0;
     current_y_ = 0;
 }
 
 void PictureBox::FreeImage() {
     Cls();
-    std::vector<Item>().swap(items_);
+    platform::heap::BulkVector<Rec>().swap(recs_);
+    platform::heap::BulkString().swap(texts_);
+    std::vector<std::pair<double, double>>().swap(line_ends_);
 }
 
 void PictureBox::repaint() {
-    std::erase_if(items_, [](const Item& it) { return !it.persistent; });
+    // The items that do not persist go; so does everything when none is left.
+    std::erase_if(recs_, [this](const Rec& r) { return !styles_[r.style].persistent; });
+    if (recs_.empty()) Cls();
 }
 
 void PictureBox::WriteSvg(std::ostream& out) const {
@@ -183,20 +261,20 @@ void PictureBox::WriteSvg(std::ostream& out) const {
         << num(h / 15) << "\" viewBox=\"0 0 " << num(w) << ' ' << num(h) << "\">\n";
     out << "<rect x=\"0\" y=\"0\" width=\"" << num(w) << "\" height=\"" << num(h) << "\" fill=\""
         << colour(back_color_) << "\"/>\n";
-    for (const Item& it : items_) {
-        double x = to_twips_x(it.scale, it.x), y = to_twips_y(it.scale, it.y);
+    for_each_item([&](const ItemRef& it) {
+        const ScaleRect& scale = *it.scale;
+        double x = to_twips_x(scale, it.x), y = to_twips_y(scale, it.y);
         switch (it.kind) {
             case Item::Kind::kCircle: {
-                double r = it.scale.width == 0 ? 0 : std::abs(it.radius * w / it.scale.width);
+                double r = scale.width == 0 ? 0 : std::abs(it.radius * w / scale.width);
                 out << "<circle cx=\"" << num(x) << "\" cy=\"" << num(y) << "\" r=\"" << num(r)
                     << "\" fill=\"none\" stroke=\"" << colour(it.color) << "\"/>\n";
                 break;
             }
             case Item::Kind::kLine:
                 out << "<line x1=\"" << num(x) << "\" y1=\"" << num(y) << "\" x2=\""
-                    << num(to_twips_x(it.scale, it.x2)) << "\" y2=\""
-                    << num(to_twips_y(it.scale, it.y2)) << "\" stroke=\"" << colour(it.color)
-                    << "\"/>\n";
+                    << num(to_twips_x(scale, it.x2)) << "\" y2=\"" << num(to_twips_y(scale, it.y2))
+                    << "\" stroke=\"" << colour(it.color) << "\"/>\n";
                 break;
             case Item::Kind::kPoint:
                 out << "<rect x=\"" << num(x) << "\" y=\"" << num(y)
@@ -205,11 +283,11 @@ void PictureBox::WriteSvg(std::ostream& out) const {
             case Item::Kind::kText:
                 out << "<text x=\"" << num(x) << "\" y=\"" << num(y) << "\" font-size=\""
                     << num(it.font_size * 20) << "\" dominant-baseline=\"hanging\" fill=\""
-                    << colour(it.color) << "\">" << platform::text::xml_escape(it.text)
+                    << colour(it.color) << "\">" << platform::text::xml_escape(std::string(it.text))
                     << "</text>\n";
                 break;
         }
-    }
+    });
     out << "</svg>\n";
 }
 
@@ -221,7 +299,7 @@ std::string PictureBox::Svg() const {
 
 std::string PictureBox::describe() const {
     std::string s = "picture, back colour " + colour(back_color_);
-    if (!items_.empty()) s += ", " + std::to_string(items_.size()) + " items drawn";
+    if (!recs_.empty()) s += ", " + std::to_string(recs_.size()) + " items drawn";
     return s;
 }
 

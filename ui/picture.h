@@ -8,13 +8,32 @@
 // Height. Scale(x1, y1, x2, y2) makes (x1, y1) the upper-left corner and (x2, y2) the
 // lower-right one (so y may grow upwards); ScaleReset() returns to twips.
 //
+// What is drawn is kept compactly, since a preview may hold a million points: each item is
+// its kind and position (two doubles) with an index into the few distinct styles (kind,
+// colour, font size, radius, scale, persistence) in use; texts lie in one arena and line
+// ends in a side table. Reading the items back:
+//   - for_each_item(f) calls f(const ItemRef&) for every item in drawing order, without
+//     copying anything: kind, x, y (text position, circle centre, line start, point), x2, y2
+//     (line end; the position for circles and points, 0 for texts), radius (circles, in
+//     horizontal user units), color (0x00BBGGRR), font_size (texts, points), text (a view,
+//     valid during the call), scale (the user scale the item was drawn in) and persistent.
+//     A view that paints the box reads it this way.
+//   - items() is a view of the same items as Item values (index, size, iteration), for
+//     code that looks at a few of them.
+//
 // Persistence: with AutoRedraw false (the default) the box does not keep its image: what
 // was drawn is lost when the form is painted anew, that is when it is shown after Form_Load
 // and when a form opened over it closes (message boxes do not count). With AutoRedraw true the
 // image persists.
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "platform/heap/bulk.h"
 
 #include "ui/control.h"
 
@@ -37,6 +56,59 @@ class PictureBox : public Control {
         std::string text;
         ScaleRect scale;  // the user scale the item was drawn in
         bool persistent = true;
+    };
+    // An item as the box keeps it, read in place (see for_each_item).
+    struct ItemRef {
+        Item::Kind kind = Item::Kind::kPoint;
+        double x = 0, y = 0;
+        double x2 = 0, y2 = 0;
+        double radius = 0;
+        long color = 0;
+        double font_size = 0;
+        std::string_view text;
+        const ScaleRect* scale = nullptr;
+        bool persistent = true;
+        Item to_item() const {
+            return {kind,   x,         y, x2, y2, radius, color, font_size, std::string(text),
+                    *scale, persistent};
+        }
+    };
+    // The recorded items as Item values, in drawing order.
+    class ItemView {
+      public:
+        class iterator {
+          public:
+            using value_type = Item;
+            using difference_type = std::ptrdiff_t;
+            iterator() = default;
+            iterator(const PictureBox* box, size_t i) : box_(box), i_(i) {}
+            Item operator*() const { return box_->item_at(i_).to_item(); }
+            iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator t = *this;
+                ++i_;
+                return t;
+            }
+            bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+          private:
+            const PictureBox* box_ = nullptr;
+            size_t i_ = 0;
+        };
+        explicit ItemView(const PictureBox& box) : box_(&box) {}
+        size_t size() const { return box_->recs_.size(); }
+        bool empty() const { return box_->recs_.empty(); }
+        Item operator[](size_t i) const { return box_->item_at(i).to_item(); }
+        Item front() const { return (*this)[0]; }
+        Item back() const { return (*this)[size() - 1]; }
+        iterator begin() const { return {box_, 0}; }
+        iterator end() const { return {box_, size()}; }
+
+      private:
+        const PictureBox* box_;
     };
 
     PictureBox(Form& form, std::string name) : PictureBox(&form, std::move(name)) {}
@@ -66,7 +138,7 @@ class PictureBox : public Control {
     // Writes a text with its top-left corner at the current position; then the current
     // position moves to the start of the next line (or, with `new_line` false, to the end
     // of the text).
-    void Print(const std::string& text, bool new_line = true);
+    void Print(std::string_view text, bool new_line = true);
     // A circle of radius r (horizontal user units) centred on (x, y), in the fore colour
     // unless a colour is given; the current position moves to the centre.
     void Circle(double x, double y, double r);
@@ -80,10 +152,20 @@ class PictureBox : public Control {
     // large image at once).
     void FreeImage();
     // The size a text takes, in user units (positive).
-    double TextWidth(const std::string& text) const;
-    double TextHeight(const std::string& text) const;
+    double TextWidth(std::string_view text) const;
+    double TextHeight(std::string_view text) const;
 
-    const std::vector<Item>& items() const { return items_; }
+    ItemView items() const { return ItemView(*this); }
+    size_t item_count() const { return recs_.size(); }
+    template <class F>
+    void for_each_item(F&& f) const {
+        for (size_t i = 0; i < recs_.size(); ++i)
+            f(item_at(i));
+    }
+    // Room for so many more items and bytes of text (a hint for a large drawing).
+    void reserve(size_t items, size_t text_bytes);
+    // Bytes held for the recorded items.
+    size_t image_memory() const;
     // The box as an SVG picture of Width x Height twips (items placed through the scale
     // they were drawn in, the background in BackColor).
     void WriteSvg(std::ostream& out) const;
@@ -103,7 +185,27 @@ class PictureBox : public Control {
     void repaint() override;
 
   private:
-    void add(Item item);
+    // One recorded item: its position, its style, and for a text the offset of its length
+    // and bytes in texts_, for a line the index of its end in line_ends_.
+    struct Rec {
+        double x = 0, y = 0;
+        uint32_t style = 0;
+        uint32_t extra = 0;
+    };
+    struct Style {
+        Item::Kind kind;
+        long color;
+        double font_size;
+        double radius;
+        uint32_t scale;  // index in scales_
+        bool persistent;
+        auto key() const { return std::tie(kind, color, font_size, radius, scale, persistent); }
+        bool operator<(const Style& o) const { return key() < o.key(); }
+    };
+
+    ItemRef item_at(size_t i) const;
+    uint32_t style_of(Item::Kind kind, long color, double font_size, double radius);
+    void push(double x, double y, uint32_t style, uint32_t extra);
     // Records a circle, line or point and moves the current position to (x2, y2).
     void draw(Item::Kind kind, double x, double y, double x2, double y2, double r, long color);
     ScaleRect effective_scale() const;
@@ -114,7 +216,13 @@ class PictureBox : public Control {
     bool user_scale_ = false;
     ScaleRect scale_;
     double current_x_ = 0, current_y_ = 0;
-    std::vector<Item> items_;
+    platform::heap::BulkVector<Rec> recs_;
+    std::vector<Style> styles_;
+    std::map<Style, uint32_t> style_index_;
+    std::vector<ScaleRect> scales_;
+    platform::heap::BulkString texts_;  // each text: its length (4 bytes), then its bytes
+    std::vector<std::pair<double, double>> line_ends_;
+    uint32_t last_style_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};  // by kind
 };
 
 }  // namespace ui

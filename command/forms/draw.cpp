@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "command/func_1.h"
 #include "command/readers/point_values.h"
@@ -54,7 +55,7 @@ ui::PictureBox& Draw::pct() const {
 void Draw::Init() {
     if (m_Loaded) {
         m_Loaded = 0;
-        std::vector<Point>().swap(m_Data);
+        m_Data = Points();
     }
     m_Pct = nullptr;
     m_MaxX = m_MaxY = m_MinX = m_MinY = 0;
@@ -64,23 +65,28 @@ void Draw::Init() {
 }
 
 void Draw::Read(const PointTable& data, int32_t MaxArray) {
-    m_Data.clear();
-    m_Data.reserve(MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0);
+    m_Data = Points();
+    const size_t rows = MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0;
+    m_Data.at.reserve(rows);
+    m_Data.name_end.reserve(rows);
     Range east, north;
     for (int32_t i = 0; i <= MaxArray; ++i) {
         const PointTable::Row row = data.row(i);
-        Point p{std::string(row[0])};
+        std::array<double, 2> at{};
         try {
             const readers::PointValues v = readers::read_point_values(row);
-            p.east = v.east;
-            p.north = v.north;
+            at = {v.east, v.north};
         } catch (...) {
             // The box that reports it names the row, so the user knows which cell to mend.
-            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, p.name));
+            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, row[0]));
         }
-        east.add(p.east);
-        north.add(p.north);
-        m_Data.push_back(std::move(p));
+        east.add(at[0]);
+        north.add(at[1]);
+        if (row[0].size() > UINT32_MAX - m_Data.names.size())
+            throw rt::RuntimeError(rt::err::kOutOfMemory);
+        m_Data.at.push_back(at);
+        m_Data.names.append(row[0]);
+        m_Data.name_end.push_back(static_cast<uint32_t>(m_Data.names.size()));
     }
     m_MaxX = east.max;
     m_MinX = east.min;
@@ -89,7 +95,7 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     m_Loaded = -1;
 }
 
-void Draw::plot_point(const std::string& name, double px, double py) {
+void Draw::plot_point(std::string_view name, double px, double py) {
     ui::PictureBox& box = pct();
     box.SetCurrentX(px);
     box.SetCurrentY(py);
@@ -124,8 +130,12 @@ void Draw::DrawGraph() {
     const double h = std::abs(H);
     box.Scale(-w / 2, h / 2, w / 2, -h / 2);
 
-    for (const Point& p : m_Data) {
-        plot_point(p.name, mul(sub(p.east, m_GentX), m_Ratio), mul(sub(p.north, m_GentY), m_Ratio));
+    // A name and a circle per point, each name with its length.
+    box.reserve(2 * m_Data.at.size(), m_Data.names.size() + 4 * m_Data.at.size());
+    for (size_t i = 0; i < m_Data.at.size(); ++i) {
+        const auto [east, north] = m_Data.at[i];
+        plot_point(m_Data.name(i), mul(sub(east, m_GentX), m_Ratio),
+                   mul(sub(north, m_GentY), m_Ratio));
     }
     m_DrawFrag = -1;
 }
@@ -142,22 +152,21 @@ void Draw::Kaiten(double kakudo) {
     // only once all are turned, and the drawing is centred on it, as the plot centres the
     // turned points on the paper.
     std::vector<std::array<double, 2>> turned;
-    turned.reserve(m_Data.size());
+    turned.reserve(m_Data.at.size());
     Range east, north;
-    for (const Point& p : m_Data) {
+    for (const auto& [e, n] : m_Data.at) {
         // Survey X is north, Y east: the turned point comes back as {north, east}. Angle 0
         // keeps the points exactly, as the plot does.
-        const auto [y, x] = kakudo == 0
-                                ? std::array<double, 2>{p.north, p.east}
-                                : Func_1::TurnAbout(m_GentY, m_GentX, p.north, p.east, kakudo);
+        const auto [y, x] = kakudo == 0 ? std::array<double, 2>{n, e}
+                                        : Func_1::TurnAbout(m_GentY, m_GentX, n, e, kakudo);
         east.add(x);
         north.add(y);
         turned.push_back({x, y});
     }
     const double mid_x = east.empty ? m_GentX : east.middle();
     const double mid_y = north.empty ? m_GentY : north.middle();
-    for (size_t i = 0; i < m_Data.size(); ++i) {
-        plot_point(m_Data[i].name, mul(sub(turned[i][0], mid_x), m_Ratio),
+    for (size_t i = 0; i < turned.size(); ++i) {
+        plot_point(m_Data.name(i), mul(sub(turned[i][0], mid_x), m_Ratio),
                    mul(sub(turned[i][1], mid_y), m_Ratio));
     }
     m_DrawFrag = -1;

@@ -9,9 +9,12 @@
 // the preview, the largest scale and the plot all see the same numbers; a row the plot
 // could not draw fails Read before anything is drawn. Every step is linear in the
 // number of points.
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "platform/heap/bulk.h"
 
 #include "command/mod_base.h"
 #include "ui/picture.h"
@@ -66,16 +69,22 @@ class Draw {
     static constexpr double kPointRadius = 30;
 
   private:
-    struct Point {
-        std::string name;
-        double east = 0;   // column 1, survey Y
-        double north = 0;  // column 2, survey X
+    // The points as numbers: east (column 1, survey Y) and north (column 2, survey X) of
+    // each, and their names one after the other in one block.
+    struct Points {
+        platform::heap::BulkVector<std::array<double, 2>> at;
+        platform::heap::BulkString names;
+        platform::heap::BulkVector<uint32_t> name_end;
+        std::string_view name(size_t i) const {
+            const uint32_t begin = i == 0 ? 0 : name_end[i - 1];
+            return std::string_view(names).substr(begin, name_end[i] - begin);
+        }
     };
 
     ui::PictureBox& pct() const;
-    void plot_point(const std::string& name, double px, double py);
+    void plot_point(std::string_view name, double px, double py);
 
-    std::vector<Point> m_Data;
+    Points m_Data;
     ui::PictureBox* m_Pct = nullptr;
     int16_t m_Loaded = 0;
     int16_t m_DrawFrag = 0;

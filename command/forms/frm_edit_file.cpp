@@ -92,17 +92,13 @@ void frmEditFile::Form_Load() {
 
 void frmEditFile::LoadTextTable() {
     trap_failures([this] {
-        const readers::TextTable table = readers::read_text_table(mod_base().gCoordFilePath);
+        readers::TextTable table = readers::read_text_table(mod_base().gCoordFilePath);
         if (table.rows() == 0)
             throw rt::RuntimeError(rt::err::kInvalidCall, "ファイルにデータがありません");
+        // The reader built the grid's rows (the number and the fields of each line): they
+        // become the grid's cells as they are.
         flg.SetCols(table.columns());
-        flg.SetRows(table.rows() + 1);
-        for (int32_t row = 0; row < table.rows(); ++row) {
-            flg.SetTextMatrix(row + 1, 0, table.number_text(row));
-            const int32_t fields = table.field_count(row);
-            for (int32_t i = 0; i < fields; ++i)
-                flg.SetTextMatrix(row + 1, i + 1, std::string(table.field(row, i)));
-        }
+        flg.AdoptCells(table.take_cells());
         warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });
 }
@@ -119,20 +115,31 @@ bool frmEditFile::LoadSimaTable() {
             "座標データが多すぎます（" + std::to_string(ui::Grid::kMaxRows - 1) + " 点まで）");
     }
     const int32_t count = static_cast<int32_t>(points.size());
-    flg.SetRows(count + 1);
     flg.SetCols(kTableColumns);
     const double widths[kTableColumns] = {700, 1600, 1600, 1600, 1200};
     for (int col = 0; col < kTableColumns; ++col)
         flg.SetColWidth(col, widths[col]);
     flg.SetColAlignment(0, ui::grid_align::kLeftCenter);
+    // The rows are built as the grid's cells and put in at once: the record's position, the
+    // name (trimmed by the reader) and the numbers as the grid shows them.
+    ui::TextCells cells;
+    size_t name_bytes = 0;
+    for (const SimaPoint& p : points)
+        name_bytes += p.Name.size();
+    cells.reserve(static_cast<size_t>(count) + 1, static_cast<size_t>(count) * 6,
+                  name_bytes + static_cast<size_t>(count) * 48);
+    cells.start_row();  // the header row
     for (int32_t i = 0; i < count; ++i) {
         const SimaPoint& p = points[static_cast<size_t>(i)];
-        flg.SetTextMatrix(i + 1, 0, std::to_string(i + 1));
-        flg.SetTextMatrix(i + 1, 1, p.Name);  // trimmed by the reader
-        flg.SetTextMatrix(i + 1, 2, rt::format_number(p.X, "#0.000000"));
-        flg.SetTextMatrix(i + 1, 3, rt::format_number(p.Y, "#0.000000"));
-        flg.SetTextMatrix(i + 1, 4, rt::format_number(p.H, "#0.000"));
+        cells.start_row();
+        cells.add_cell(std::to_string(i + 1));
+        cells.add_cell(p.Name);
+        cells.add_cell(rt::format_number(p.X, "#0.000000"));
+        cells.add_cell(rt::format_number(p.Y, "#0.000000"));
+        cells.add_cell(rt::format_number(p.H, "#0.000"));
     }
+    SimaPoints().swap(points);
+    flg.AdoptCells(std::move(cells));
     warn_replaced(replaced.first_line, replaced.lines);
     return true;
 }
@@ -231,30 +238,33 @@ void frmEditFile::cmdOK_Click() {
             return;
         }
         ModBase& state = mod_base();
-        const int32_t points = flg.Rows() - 1;
-        PointTable& table = state.gPointTable;
-        table.redim(points - 1);
-        state.gPointTableLoaded = -1;
+        if (flg.Rows() - 1 < 1) throw rt::RuntimeError(rt::err::kSubscript);
         // Grid columns 1..4 are name, X, Y, elevation; the table holds name, Y, X, elevation.
-        constexpr int kGridColumn[PointTable::kColumns] = {1, 3, 2, 4};
-        size_t text_bytes = 0;
-        for (int32_t i = 1; i <= points; ++i) {
-            for (int col : kGridColumn)
-                text_bytes += flg.TextMatrix(i, col).size();
+        // The table takes the grid's cells over as they are, so the grid holds nothing more
+        // from here on; should the scale step fail to load, the cells come back to the grid
+        // and the step stays open as the user left it.
+        const int row = flg.Row(), col = flg.Col(), top = flg.TopRow();
+        state.gPointTable.adopt(flg.TakeCells(), 1, {1, 3, 2, 4});
+        state.gPointTableLoaded = -1;
+        bool loaded = false;
+        try {
+            wizard::ShowScaleStep([this, &loaded] {
+                loaded = true;
+                Unload();
+            });
+        } catch (...) {
+            if (!loaded && state.gPointTable.allocated()) {
+                // The table stays handed over, as the failure left it, and the grid shows
+                // it again.
+                ui::TextCells cells = state.gPointTable.release();
+                state.gPointTable.adopt(cells, 1, {1, 3, 2, 4});
+                flg.AdoptCells(std::move(cells));
+                flg.SetRow(row);
+                flg.SetCol(col);
+                flg.SetTopRow(top);
+            }
+            throw;
         }
-        table.reserve(static_cast<size_t>(points), text_bytes);
-        for (int32_t i = 1; i <= points; ++i) {
-            for (int32_t k = 0; k < PointTable::kColumns; ++k)
-                table.set_cell(k, i - 1, flg.TextMatrix(i, kGridColumn[k]));
-        }
-        // This step stays loaded until the scale step has loaded: when that step fails while
-        // loading, the failure box shows here and the table stays open as the user left it.
-        // Once it is up, this step closes and lets go of its grid, so going back and forth
-        // between the steps does not keep a copy of the table per pass.
-        wizard::ShowScaleStep([this] {
-            Unload();
-            flg.SetRows(flg.FixedRows() + 1);
-        });
         Unload();
     });
 }
@@ -265,7 +275,7 @@ std::string frmEditFile::column_count_refusal() const {
     // A row's fields: up to its last cell that holds text.
     const auto filled = [this](int row) {
         int last = flg.Cols() - 1;
-        while (last > 0 && flg.TextMatrix(row, last).empty())
+        while (last > 0 && flg.Cell(row, last).empty())
             --last;
         return last;
     };

@@ -28,18 +28,18 @@ class SimaParser {
     void add_line(std::string_view line, int64_t number) {
         if (!line.starts_with("A01")) return;
         // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
+        // Fields are a few bytes each: one pass over the bytes finds their commas.
         std::array<std::string_view, kFields> f;
         size_t n = 0;
-        for (std::string_view rest = line; n < kFields; ++n) {
-            const size_t comma = rest.find(',');
-            f[n] = rest.substr(0, comma);
-            if (comma == std::string_view::npos) {
-                ++n;
-                break;
+        size_t start = 0;
+        for (size_t at = 0; at < line.size() && n + 1 < kFields; ++at) {
+            if (line[at] == ',') {
+                f[n++] = line.substr(start, at - start);
+                start = at + 1;
             }
-            rest.remove_prefix(comma + 1);
         }
-        if (n < kFields) return;
+        if (n + 1 < kFields) return;
+        f[n] = line.substr(start, line.find(',', start) - start);
         SimaPoint p;
         p.Number = rt::to_long(trim(f[1]));
         p.Name = std::string(trim(names_.decode(f[2], number)));

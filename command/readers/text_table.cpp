@@ -1,6 +1,7 @@
 #include "command/readers/text_table.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "command/readers/reader_support.h"
 #include "platform/runtime/error.h"
@@ -18,7 +19,13 @@ namespace {
 }  // namespace
 
 std::string TextTable::number_text(int32_t r) const {
-    return field_count(r) == 0 ? std::string() : std::to_string(static_cast<int64_t>(r) + 1);
+    return std::string(cells_.get(cell_row(r), 0));
+}
+
+ui::TextCells TextTable::take_cells() {
+    ui::TextCells out;
+    out.swap(cells_);
+    return out;
 }
 
 TextTable TextTableBuilder::finish() {
@@ -30,10 +37,12 @@ TextTable TextTableBuilder::finish() {
 void TextTableBuilder::reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes) {
     // Hints only, kept within the limits: a file beyond them fails as it is read.
     constexpr uint64_t kMaxTextHint = uint64_t{256} << 20;
-    TextTable& t = table_;
-    t.row_first_.reserve(std::min<uint64_t>(rows, TextTable::kMaxRows));
-    t.field_end_.reserve(std::min<uint64_t>(fields, TextTable::kMaxFields));
-    t.text_.reserve(std::min(text_bytes, kMaxTextHint));
+    // Each row stores its number, its fields and its start; each line's number takes up to
+    // ten digits.
+    rows = std::min<uint64_t>(rows, TextTable::kMaxRows);
+    fields = std::min<uint64_t>(fields, TextTable::kMaxFields);
+    table_.cells_.reserve(rows + 1, fields + 2 * rows,
+                          std::min(text_bytes + 10 * rows, kMaxTextHint));
 }
 
 void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
@@ -42,11 +51,11 @@ void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
         too_large("項目が多すぎます（1 行に最大 " + std::to_string(TextTable::kMaxColumns - 1) +
                   " 項目）");
     }
-    if (fields > TextTable::kMaxFields - t.field_end_.size()) {
+    if (fields > TextTable::kMaxFields - t.fields_) {
         too_large("項目が多すぎます（全体で最大 " + std::to_string(TextTable::kMaxFields) +
                   " 項目）");
     }
-    if (bytes > TextTable::kMaxTextBytes - t.text_.size()) too_large("ファイルが大きすぎます");
+    if (bytes > TextTable::kMaxTextBytes - t.text_bytes_) too_large("ファイルが大きすぎます");
 }
 
 void TextTableBuilder::add_line(std::string_view raw) {
@@ -54,24 +63,32 @@ void TextTableBuilder::add_line(std::string_view raw) {
     if (t.rows() >= TextTable::kMaxRows) {
         too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
     }
-    std::string_view s = decoder_.decode(raw, t.rows() + 1);
-
-    t.row_first_.push_back(static_cast<uint32_t>(t.field_end_.size()));
+    const int32_t line = t.rows() + 1;
+    std::string_view s = decoder_.decode(raw, line);
+    t.cells_.start_row();
+    // The row's number, in the cell before its first field; a blank line shows none.
+    char number_buf[16];
+    const std::string_view number(
+        number_buf,
+        static_cast<size_t>(std::to_chars(number_buf, number_buf + sizeof number_buf, line).ptr -
+                            number_buf));
     size_t fields = 0;
     if (const size_t first = s.find(','); first != std::string_view::npos) {
-        // A comma line: every comma separates, empty fields count, blanks stay. The line is
-        // stored whole, its commas serving as the separators after each field. Fields are
+        // A comma line: every comma separates, empty fields count, blanks stay. Fields are
         // short, so the commas are found by one pass over the bytes rather than a search
         // per field.
         fields = static_cast<size_t>(std::count(s.begin() + first, s.end(), ',')) + 1;
-        check_room(fields, s.size() + 1);
-        const size_t base = t.text_.size();
-        t.text_.append(s);
-        t.text_.push_back(',');
+        check_room(fields, s.size() + number.size());
+        t.cells_.add_cell(number);
+        size_t start = 0;
         for (size_t at = first; at < s.size(); ++at) {
-            if (s[at] == ',') t.field_end_.push_back(static_cast<uint32_t>(base + at));
+            if (s[at] == ',') {
+                t.cells_.add_cell(s.substr(start, at - start));
+                start = at + 1;
+            }
         }
-        t.field_end_.push_back(static_cast<uint32_t>(base + s.size()));
+        t.cells_.add_cell(s.substr(start));
+        t.text_bytes_ += s.size() + number.size();
     } else {
         // A blank-separated line: runs of spaces separate; nothing else does.
         for (;;) {
@@ -79,13 +96,17 @@ void TextTableBuilder::add_line(std::string_view raw) {
             if (start == std::string_view::npos) break;
             s.remove_prefix(start);
             const std::string_view f = s.substr(0, s.find(' '));
-            check_room(++fields, f.size() + 1);
-            t.text_.append(f);
-            t.field_end_.push_back(static_cast<uint32_t>(t.text_.size()));
-            t.text_.push_back(' ');
+            check_room(++fields, f.size() + number.size());
+            if (fields == 1) {
+                t.cells_.add_cell(number);
+                t.text_bytes_ += number.size();
+            }
+            t.cells_.add_cell(f);
+            t.text_bytes_ += f.size();
             s.remove_prefix(f.size());
         }
     }
+    t.fields_ += fields;
     t.columns_ = std::max(t.columns_, static_cast<int32_t>(fields) + 1);
 }
 

@@ -8,9 +8,10 @@
 // a narrower line never drops cells of the lines before it.
 //
 // The file is code page 932; lines end at CR, LF or CR LF; bytes that are not code page 932
-// become U+FFFD. It is streamed twice, first to size the table, then to fill it; the fields
-// of all rows are kept in one block of text, so a million lines cost a few allocations, not
-// one per field.
+// become U+FFFD. It is streamed twice, first to size the table, then to fill it. The table
+// is built as the grid's cells (ui::TextCells: row 0 the empty header row, then one row per
+// line holding its number and its fields), so a million lines cost a few allocations, and
+// the table step takes them over without copying a cell.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,11 +20,14 @@
 #include "command/readers/reader_support.h"
 #include "platform/heap/bulk.h"
 #include "platform/runtime/error.h"
+#include "ui/text_cells.h"
 
 namespace command::readers {
 
 class TextTable {
   public:
+    TextTable() { cells_.start_row(); }  // the header row
+
     // Limits of the grid the table is shown in: columns (the number column included) and
     // data rows. A file beyond them is refused with a clear message rather than half shown.
     static constexpr int32_t kMaxColumns = 10'000;
@@ -36,7 +40,7 @@ class TextTable {
     // fewer than the grid's designed 2.
     int32_t columns() const { return columns_; }
     // Data rows: grid rows 1 .. rows(), row r holding line r + 1 of the file.
-    int32_t rows() const { return static_cast<int32_t>(row_first_.size()); }
+    int32_t rows() const { return static_cast<int32_t>(cells_.rows()) - 1; }
 
     // Fields of row r (0-based); none for a blank line.
     int32_t field_count(int32_t r) const;
@@ -51,15 +55,18 @@ class TextTable {
     int64_t replaced_lines() const { return replaced_lines_; }
     int64_t first_replaced_line() const { return first_replaced_line_; }
 
+    // The grid's cells: row 0 empty, row r + 1 the number of line r + 1 and its fields. The
+    // table is left without rows.
+    ui::TextCells take_cells();
+
   private:
     friend class TextTableBuilder;
-    uint32_t first_field(int32_t r) const;
-    uint32_t end_field(int32_t r) const;
+    size_t cell_row(int32_t r) const;
 
     int32_t columns_ = 2;
-    platform::heap::BulkString text_;                 // every field's text, one after the other
-    platform::heap::BulkVector<uint32_t> field_end_;  // end offset of each field in text_
-    platform::heap::BulkVector<uint32_t> row_first_;  // index of each row's first field
+    ui::TextCells cells_;
+    uint64_t fields_ = 0;  // fields of all rows
+    uint64_t text_bytes_ = 0;
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
 };
@@ -93,31 +100,22 @@ TextTable parse_text_table(std::string_view bytes);
 
 // The accessors are read for every cell of a large table, so they are inline.
 
-inline uint32_t TextTable::first_field(int32_t r) const {
+inline size_t TextTable::cell_row(int32_t r) const {
     if (r < 0 || r >= rows())
         throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
-    return row_first_[static_cast<size_t>(r)];
-}
-
-inline uint32_t TextTable::end_field(int32_t r) const {
-    const size_t next = static_cast<size_t>(r) + 1;
-    return next < row_first_.size() ? row_first_[next] : static_cast<uint32_t>(field_end_.size());
+    return static_cast<size_t>(r) + 1;
 }
 
 inline int32_t TextTable::field_count(int32_t r) const {
-    return static_cast<int32_t>(end_field(r) - first_field(r));
+    const uint32_t stored = cells_.stored(cell_row(r));
+    return stored == 0 ? 0 : static_cast<int32_t>(stored) - 1;
 }
 
 inline std::string_view TextTable::field(int32_t r, int32_t i) const {
-    const uint32_t first = first_field(r);
-    if (i < 0 || static_cast<uint32_t>(i) >= end_field(r) - first) {
+    if (i < 0 || i >= field_count(r)) {
         throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
     }
-    // Every field is followed by one separator byte, so a field starts just after the end
-    // of the one before.
-    const size_t k = first + static_cast<size_t>(i);
-    const size_t begin = k == 0 ? 0 : field_end_[k - 1] + size_t{1};
-    return std::string_view(text_).substr(begin, field_end_[k] - begin);
+    return cells_.get(cell_row(r), static_cast<size_t>(i) + 1);
 }
 
 }  // namespace command::readers

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -45,6 +46,8 @@ std::optional<double> parse_number(std::string_view text) {
     }
     const size_t mantissa_start = i;
     size_t digits = 0;
+    size_t decimals = 0;
+    uint64_t mantissa = 0;  // the digits as an integer, while there are at most 15 of them
     bool grouped = false;
     // The integer part may carry thousands separators after its first digit ("1,000").
     while (i < s.size() && (is_digit(s[i]) || (s[i] == ',' && digits > 0))) {
@@ -52,15 +55,26 @@ std::optional<double> parse_number(std::string_view text) {
             grouped = true;
         } else {
             ++digits;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - '0');
         }
         ++i;
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i]))
-            ++i, ++digits;
+        while (i < s.size() && is_digit(s[i])) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - '0');
+            ++i, ++digits, ++decimals;
+        }
     }
     if (digits == 0) return std::nullopt;
+    if (i == s.size() && digits <= 15) {
+        // Plain decimals of at most 15 digits: the digits and the power of ten are exact
+        // doubles, so one division rounds as correctly as the general reading below.
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(mantissa) / kPow10[decimals];
+        return negative ? -value : value;
+    }
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;

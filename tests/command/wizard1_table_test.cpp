@@ -455,7 +455,13 @@ TEST_F(TableStep, PagingButtonsMoveTheGridsCurrentCell) {
 // is no number), its failure shows here and the table stays open as the user left it.
 TEST_F(TableStep, AScaleStepThatFailsToOpenLeavesTheTableOpen) {
     const fs::path file = table_file("P1,abc,2,3\r\nP2,1,2,3\r\n");
-    on("handed-over", [](ui::Runtime&) { EXPECT_EQ(mod_base().gPointTableLoaded, -1); });
+    on("handed-over", [](ui::Runtime&) {
+        // The table stays handed over while the grid shows the cells again.
+        EXPECT_EQ(mod_base().gPointTableLoaded, -1);
+        ASSERT_EQ(mod_base().gPointTable.row_count(), 2u);
+        EXPECT_EQ(mod_base().gPointTable.row(1),
+                  (command::PointTable::Row{"編集済み", "2", "1", "3"}));
+    });
     ui::Script script;
     edit_cell(script, "frmEditFile", "flg", "frmEdit", 2, 1, "編集済み");
     script.click("frmEditFile", "cmdOK")

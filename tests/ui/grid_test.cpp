@@ -3,6 +3,8 @@
 // a dialog drive it, and clicks on cells.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -249,6 +251,40 @@ TEST(Grid, CellClicksAndDoubleClicks) {
         EXPECT_NE(e.message().find("outside the grid of 101 rows and 5 columns"), std::string::npos)
             << e.message();
     }
+}
+
+// Resident memory of this process, KiB.
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return -1;
+}
+
+// One 100-field line followed by many blank ones, written as the table step writes them (the
+// number, or the empty text of a blank line, in column 0, then the fields): memory follows
+// the cells that hold text, not the rows times the columns.
+TEST(Grid, BlankRowsOfAWideTableCostNoCells) {
+    constexpr int kBlank = 200'000;
+    const long before = resident_kib();
+    Grid g;
+    g.SetCols(101);
+    g.SetRows(kBlank + 2);
+    g.SetTextMatrix(1, 0, "1");
+    for (int c = 1; c <= 100; ++c)
+        g.SetTextMatrix(1, c, "f" + std::to_string(c));
+    for (int r = 2; r < kBlank + 2; ++r)
+        g.SetTextMatrix(r, 0, "");
+    EXPECT_LT(resident_kib() - before, 16 * 1024) << "KiB for " << kBlank << " blank rows";
+    EXPECT_LT(g.cell_memory(), 32u * kBlank);
+    EXPECT_EQ(g.TextMatrix(1, 100), "f100");
+    EXPECT_EQ(g.Cell(kBlank + 1, 100), "");
+    // A cell far to the right costs its row the cells up to it, and no other row anything.
+    g.SetTextMatrix(kBlank, 100, "x");
+    EXPECT_EQ(g.TextMatrix(kBlank, 100), "x");
+    EXPECT_EQ(g.TextMatrix(kBlank - 1, 100), "");
+    EXPECT_LT(g.cell_memory(), 32u * kBlank);
 }
 
 }  // namespace

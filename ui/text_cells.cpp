@@ -1,0 +1,241 @@
+#include "ui/text_cells.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/error.h"
+
+namespace ui {
+
+namespace rt = platform::runtime;
+
+namespace {
+
+constexpr size_t kMaxEntries = UINT32_MAX;
+
+[[noreturn]] void too_large() {
+    throw rt::RuntimeError(rt::err::kOutOfMemory, "表が大きすぎます");
+}
+
+}  // namespace
+
+bool TextCells::inside(std::string_view text) const {
+    const std::less_equal<const char*> le;
+    return !text.empty() && le(text_.data(), text.data()) &&
+           le(text.data() + text.size(), text_.data() + text_.size());
+}
+
+bool TextCells::at_end(const Row& r) const {
+    return r.count > 0 && r.first + r.count + size_t{1} == cells_.size() &&
+           cells_.back() == text_.size();
+}
+
+void TextCells::drop_run(const Row& r) {
+    if (r.count == 0) return;
+    unused_cells_ += r.count + size_t{1};
+    unused_text_ += cells_[r.first + r.count] - cells_[r.first];
+}
+
+void TextCells::make_room(size_t cells, size_t bytes) {
+    const bool fits = cells <= kMaxEntries - cells_.size() && bytes <= kMaxEntries - text_.size();
+    if (fits) {
+        if (unused_text_ > text_.size() / 2 || unused_cells_ > cells_.size() / 2) compact();
+        return;
+    }
+    compact();
+    if (cells > kMaxEntries - cells_.size() || bytes > kMaxEntries - text_.size()) too_large();
+}
+
+void TextCells::set(size_t row, size_t col, std::string_view text) {
+    Row r = rows_[row];
+    if (col >= r.count && text.empty()) return;  // empty already
+    if (inside(text)) {
+        // A cell of this table: the arena may move while it is written.
+        const std::string own(text);
+        set(row, col, own);
+        return;
+    }
+    const size_t count = std::max<size_t>(r.count, col + 1);
+    if (col >= r.count && at_end(r)) {
+        // The last run written grows in place: empty cells up to col, then the text.
+        make_room(col + 1 - r.count, text.size());
+        r = rows_[row];
+        if (at_end(r)) {
+            cells_.insert(cells_.end(), col - r.count, static_cast<uint32_t>(text_.size()));
+            text_.append(text);
+            cells_.push_back(static_cast<uint32_t>(text_.size()));
+            rows_[row].count = static_cast<uint32_t>(count);
+            return;
+        }
+    }
+    // The run moves to the end with the cell written.
+    size_t bytes = text.size();
+    for (size_t i = 0; i < r.count; ++i)
+        if (i != col) bytes += get(row, i).size();
+    make_room(count + 1, bytes);
+    r = rows_[row];
+    const uint32_t first = static_cast<uint32_t>(cells_.size());
+    cells_.push_back(static_cast<uint32_t>(text_.size()));
+    for (size_t i = 0; i < count; ++i) {
+        if (i == col) {
+            text_.append(text);
+        } else if (i < r.count) {
+            // Copied by offsets: appending may move the arena.
+            const uint32_t b = cells_[r.first + i], e = cells_[r.first + i + 1];
+            text_.append(text_, b, e - b);
+        }
+        cells_.push_back(static_cast<uint32_t>(text_.size()));
+    }
+    drop_run(r);
+    rows_[row] = {first, static_cast<uint32_t>(count)};
+}
+
+void TextCells::append_row(std::span<const std::string_view> cells) {
+    if (std::any_of(cells.begin(), cells.end(), [&](std::string_view t) { return inside(t); })) {
+        // Cells of this very table: copied out first, since appending may move the arena.
+        const std::vector<std::string> own(cells.begin(), cells.end());
+        const std::vector<std::string_view> views(own.begin(), own.end());
+        append_row(views);
+        return;
+    }
+    size_t bytes = 0;
+    for (std::string_view t : cells)
+        bytes += t.size();
+    rows_.push_back({});
+    if (cells.empty()) return;
+    const size_t row = rows_.size() - 1;
+    // Cells written one by one, each an append in place.
+    make_room(cells.size() + 1, bytes);
+    for (size_t i = cells.size(); i-- > 0;) {
+        if (!cells[i].empty() || i + 1 == cells.size()) {
+            for (size_t c = 0; c <= i; ++c)
+                set(row, c, cells[c]);
+            break;
+        }
+    }
+}
+
+void TextCells::move_to_end(size_t row) {
+    Row r = rows_[row];
+    make_room(r.count + size_t{1}, cells_[r.first + r.count] - cells_[r.first]);
+    r = rows_[row];
+    const uint32_t first = static_cast<uint32_t>(cells_.size());
+    const uint32_t b = cells_[r.first], e = cells_[r.first + r.count];
+    const uint32_t base = static_cast<uint32_t>(text_.size());
+    for (size_t i = 0; i <= r.count; ++i) {
+        const uint32_t end = cells_[r.first + i] - b + base;
+        cells_.push_back(end);
+    }
+    text_.append(text_, b, e - b);
+    drop_run(r);
+    rows_[row].first = first;
+}
+
+void TextCells::add_cell(std::string_view text) {
+    std::string own;
+    if (const Row& last = rows_.back(); last.count > 0 && !at_end(last)) {
+        // Not the last run any more: the row moves to the end first (the text may lie in
+        // the arena, which may move).
+        own.assign(text);
+        text = own;
+        move_to_end(rows_.size() - 1);
+    } else if (inside(text)) {
+        own.assign(text);
+        text = own;
+    }
+    make_room(2, text.size());
+    Row& r = rows_.back();
+    if (r.count == 0) {
+        r.first = static_cast<uint32_t>(cells_.size());
+        cells_.push_back(static_cast<uint32_t>(text_.size()));
+    }
+    text_.append(text);
+    cells_.push_back(static_cast<uint32_t>(text_.size()));
+    ++r.count;
+}
+
+void TextCells::resize(size_t rows) {
+    for (size_t i = rows; i < rows_.size(); ++i)
+        drop_run(rows_[i]);
+    rows_.resize(rows);
+    // A table cut down from a large one gives the memory of its rows back.
+    if (rows_.capacity() > 4 * rows_.size() + 1024) rows_.shrink_to_fit();
+    if (rows_.empty() || (unused_text_ == text_.size() && unused_cells_ == cells_.size())) {
+        platform::heap::BulkVector<uint32_t>().swap(cells_);
+        platform::heap::BulkString().swap(text_);
+        unused_cells_ = unused_text_ = 0;
+    }
+}
+
+void TextCells::insert_row(size_t at) {
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{});
+}
+
+void TextCells::erase_row(size_t at) {
+    drop_run(rows_[at]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void TextCells::limit_columns(size_t cols) {
+    for (Row& r : rows_) {
+        if (r.count <= cols) continue;
+        // The cells cut off stay in the arena unused until it is compacted.
+        unused_cells_ += r.count - cols;
+        unused_text_ += cells_[r.first + r.count] - cells_[r.first + cols];
+        r.count = static_cast<uint32_t>(cols);
+        if (cols == 0) {
+            ++unused_cells_;
+            r.first = 0;
+        }
+    }
+}
+
+void TextCells::clear_cells() {
+    for (Row& r : rows_)
+        r = {};
+    platform::heap::BulkVector<uint32_t>().swap(cells_);
+    platform::heap::BulkString().swap(text_);
+    unused_cells_ = unused_text_ = 0;
+}
+
+void TextCells::reserve(size_t rows, size_t cells, size_t text_bytes) {
+    rows_.reserve(rows);
+    cells_.reserve(std::min(cells, kMaxEntries));
+    text_.reserve(std::min(text_bytes, kMaxEntries));
+}
+
+size_t TextCells::memory_bytes() const {
+    return rows_.capacity() * sizeof(Row) + cells_.capacity() * sizeof(uint32_t) + text_.capacity();
+}
+
+void TextCells::swap(TextCells& other) noexcept {
+    rows_.swap(other.rows_);
+    cells_.swap(other.cells_);
+    text_.swap(other.text_);
+    std::swap(unused_cells_, other.unused_cells_);
+    std::swap(unused_text_, other.unused_text_);
+}
+
+void TextCells::compact() {
+    platform::heap::BulkVector<uint32_t> cells;
+    platform::heap::BulkString text;
+    cells.reserve(cells_.size() - unused_cells_);
+    text.reserve(text_.size() - unused_text_);
+    for (Row& r : rows_) {
+        if (r.count == 0) continue;
+        const uint32_t first = static_cast<uint32_t>(cells.size());
+        const uint32_t b = cells_[r.first], e = cells_[r.first + r.count];
+        const uint32_t base = static_cast<uint32_t>(text.size());
+        for (size_t i = 0; i <= r.count; ++i)
+            cells.push_back(cells_[r.first + i] - b + base);
+        text.append(text_, b, e - b);
+        r.first = first;
+    }
+    cells_.swap(cells);
+    text_.swap(text);
+    unused_cells_ = unused_text_ = 0;
+}
+
+}  // namespace ui
