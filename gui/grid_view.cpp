@@ -84,9 +84,9 @@ class GridModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal && header_rows() && model_col(section) < grid_.Cols())
-            return qs(grid_.TextMatrix(0, model_col(section)));
+            return qs(grid_.Cell(0, model_col(section)));
         if (o == Qt::Vertical && header_cols() && model_row(section) < grid_.Rows())
-            return qs(grid_.TextMatrix(model_row(section), 0));
+            return qs(grid_.Cell(model_row(section), 0));
         return {};
     }
 
@@ -180,7 +180,7 @@ class GridView : public ControlView {
             new CornerPainter(corner, [this] {
                 return grid_.Rows() > 0 && grid_.Cols() > 0 && grid_.FixedRows() > 0 &&
                                grid_.FixedCols() > 0
-                           ? qs(grid_.TextMatrix(0, 0))
+                           ? qs(grid_.Cell(0, 0))
                            : QString();
             });
         }

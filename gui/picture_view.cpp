@@ -29,7 +29,7 @@ uint64_t signature(const ui::PictureBox& box) {
     mix(static_cast<uint64_t>(box.BackColor()));
     mixd(box.Width());
     mixd(box.Height());
-    for (const ui::PictureBox::Item& it : box.items()) {
+    box.for_each_item([&](const ui::PictureBox::ItemRef& it) {
         mix(static_cast<uint64_t>(it.kind));
         mixd(it.x);
         mixd(it.y);
@@ -37,8 +37,12 @@ uint64_t signature(const ui::PictureBox& box) {
         mixd(it.y2);
         mixd(it.radius);
         mix(static_cast<uint64_t>(it.color));
-        mix(std::hash<std::string>{}(it.text));
-    }
+        mix(std::hash<std::string_view>{}(it.text));
+        mixd(it.scale->left);
+        mixd(it.scale->top);
+        mixd(it.scale->width);
+        mixd(it.scale->height);
+    });
     return h;
 }
 
@@ -93,15 +97,17 @@ class PictureView : public ControlView {
         const Metrics& m = metrics();
         const double fx = 1 / m.twips_per_pixel_x, fy = 1 / m.twips_per_pixel_y;
         const double width = box_.Width();
-        for (const ui::PictureBox::Item& it : box_.items()) {
+        double font_size = -1;
+        box_.for_each_item([&](const ui::PictureBox::ItemRef& it) {
+            const ui::PictureBox::ScaleRect& scale = *it.scale;
             const QColor colour = QColor::fromRgb(rgb_of(it.color));
-            const double x = box_.to_twips_x(it.scale, it.x) * fx;
-            const double y = box_.to_twips_y(it.scale, it.y) * fy;
-            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            const double x = box_.to_twips_x(scale, it.x) * fx;
+            const double y = box_.to_twips_y(scale, it.y) * fy;
+            if (!std::isfinite(x) || !std::isfinite(y)) return;
             switch (it.kind) {
                 case ui::PictureBox::Item::Kind::kCircle: {
                     const double r =
-                        it.scale.width == 0 ? 0 : std::abs(it.radius * width / it.scale.width) * fx;
+                        scale.width == 0 ? 0 : std::abs(it.radius * width / scale.width) * fx;
                     p.setPen(QPen(colour, 1));
                     p.setBrush(Qt::NoBrush);
                     p.drawEllipse(QPointF(x, y), r, r);
@@ -109,21 +115,24 @@ class PictureView : public ControlView {
                 }
                 case ui::PictureBox::Item::Kind::kLine:
                     p.setPen(QPen(colour, 1));
-                    p.drawLine(QPointF(x, y), QPointF(box_.to_twips_x(it.scale, it.x2) * fx,
-                                                      box_.to_twips_y(it.scale, it.y2) * fy));
+                    p.drawLine(QPointF(x, y), QPointF(box_.to_twips_x(scale, it.x2) * fx,
+                                                      box_.to_twips_y(scale, it.y2) * fy));
                     break;
                 case ui::PictureBox::Item::Kind::kPoint:
                     p.fillRect(QRectF(x, y, 1, 1), colour);
                     break;
                 case ui::PictureBox::Item::Kind::kText: {
                     p.setPen(colour);
-                    p.setFont(dialog_font(box_.FontName(), it.font_size, m));
+                    if (it.font_size != font_size) {
+                        font_size = it.font_size;
+                        p.setFont(dialog_font(box_.FontName(), font_size, m));
+                    }
                     const QFontMetrics fm(p.font());
                     p.drawText(QPointF(x, y + fm.ascent()), qs(it.text));
                     break;
                 }
             }
-        }
+        });
         return image;
     }
 
