@@ -8,7 +8,8 @@
 // reported before the host has been sent a thing. The second sends: paper and scale, one
 // undo step, one group per point, the origin cross and texts, then the zoom to the paper.
 // A failure in the second pass (a request the host fails) ends the plot with one failure
-// box; what was sent stays sent.
+// box that names the point (or the origin mark) where it stopped and how many points are
+// in the drawing; what was sent stays sent.
 #include <array>
 #include <cmath>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/like.h"
 #include "platform/runtime/numtext.h"
+#include "platform/text/escape.h"
 
 namespace command::UserCommand {
 
@@ -312,7 +314,8 @@ Plan plan_plot() {
     try {
         control::ZolOptCmd120::VersionToNumber(control::ZolOptModule120::gHostVersion);
     } catch (...) {
-        rethrow_with_context("ホストのバージョン「" + control::ZolOptModule120::gHostVersion +
+        rethrow_with_context("ホストのバージョン「" +
+                             platform::text::visible_text(control::ZolOptModule120::gHostVersion) +
                              "」: ");
     }
     for (int k = 0; k < kConditionCount; ++k) {
@@ -328,7 +331,7 @@ Plan plan_plot() {
             plan.patterns[static_cast<size_t>(k)].emplace(c->NamePattern);
         } catch (...) {
             rethrow_with_context("作図条件 " + std::to_string(k + 1) + " の測点名パターン「" +
-                                 c->NamePattern + "」: ");
+                                 platform::text::visible_text(c->NamePattern) + "」: ");
         }
     }
 
@@ -412,6 +415,12 @@ void zoom_to_paper(control::ZolOptCmd120& ctl) {
     }
 }
 
+// The words on a plot that stopped after `drawn` points.
+std::string stopped_after(size_t drawn) {
+    return "ここで作図を中止しました（作図済みの " + std::to_string(drawn) +
+           " 点は図面に残っています）。";
+}
+
 void send_plot(control::ZolOptCmd120& ctl, Plan& plan) {
     ModBase& m = mod_base();
     if (plan.paper) {
@@ -440,24 +449,35 @@ void send_plot(control::ZolOptCmd120& ctl, Plan& plan) {
         const PointTable::Row row = m.gPointTable.row(static_cast<int32_t>(i));
         name = row[0];
         elevation = row[3];
-        draw_point(ctl, style_of(plan, plan.condition[i]), plan.at[i], name, elevation);
+        try {
+            draw_point(ctl, style_of(plan, plan.condition[i]), plan.at[i], name, elevation);
+        } catch (...) {
+            // What was sent stays in the drawing: the user learns where the plot stopped and
+            // how much of it is there, so as not to plot the first points twice.
+            rethrow_with_context(readers::point_row_context(static_cast<int64_t>(i) + 1, name) +
+                                 stopped_after(i));
+        }
     }
 
     // The plot origin: a cross and three texts in a group of their own. The record is not
     // cleared first; the fields these steps leave alone keep the last label's values.
-    int32_t no = 0;
-    gSharedMPZ->group = ctl.HostNewGroup(no);
-    gSharedMPZ->ltype = 1;
-    gSharedMPZ->width = 1;
-    gSharedMPZ->Layer = kOriginLayer;
-    gSharedMPZ->color = kOriginColor;
-    draw_mark(ctl, kCross, plan.cx, plan.cy);
-    draw_origin_text(ctl, "TA= " + rt::number_text(m.gRotationAngle), plan.text_x, plan.text_y[0],
-                     true, 0);
-    draw_origin_text(ctl, "X= " + rt::number_text(m.gOriginX), plan.text_x, plan.text_y[1], false,
-                     0);
-    draw_origin_text(ctl, "Y= " + rt::number_text(m.gOriginY), plan.text_x, plan.text_y[2], true,
-                     8);
+    try {
+        int32_t no = 0;
+        gSharedMPZ->group = ctl.HostNewGroup(no);
+        gSharedMPZ->ltype = 1;
+        gSharedMPZ->width = 1;
+        gSharedMPZ->Layer = kOriginLayer;
+        gSharedMPZ->color = kOriginColor;
+        draw_mark(ctl, kCross, plan.cx, plan.cy);
+        draw_origin_text(ctl, "TA= " + rt::number_text(m.gRotationAngle), plan.text_x,
+                         plan.text_y[0], true, 0);
+        draw_origin_text(ctl, "X= " + rt::number_text(m.gOriginX), plan.text_x, plan.text_y[1],
+                         false, 0);
+        draw_origin_text(ctl, "Y= " + rt::number_text(m.gOriginY), plan.text_x, plan.text_y[2],
+                         true, 8);
+    } catch (...) {
+        rethrow_with_context("原点の記号: " + stopped_after(plan.at.size()));
+    }
 
     m.gConditions.erase();
     m.gLayerTable.erase();

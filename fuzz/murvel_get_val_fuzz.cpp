@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t count = data[0] % 8;  // the first byte chooses the count
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     double values[10];
-    for (double& v : values) v = -12345.5;
+    for (double& v : values)
+        v = -12345.5;
     GetVal(text.c_str(), values + 1, count);
     const int32_t written = count < 1 ? 1 : count;
     if (values[0] != -12345.5) std::abort();

@@ -18,12 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     namespace err = platform::runtime::err;
     try {
-        command::readers::ReplacedNames replaced;
-        const auto points = command::readers::parse_sima_points(bytes, &replaced);
+        command::readers::SimaNotes notes;
+        const auto points = command::readers::parse_sima_points(bytes, &notes);
         check(!points.empty());
         // Names with bytes that are no text: at most one per record, the first on a line.
-        check(replaced.lines >= 0 && static_cast<size_t>(replaced.lines) <= points.size());
-        check((replaced.lines == 0) == (replaced.first_line == 0));
+        check(notes.replaced_lines >= 0 &&
+              static_cast<size_t>(notes.replaced_lines) <= points.size());
+        check((notes.replaced_lines == 0) == (notes.first_replaced_line == 0));
+        check((notes.unread_lines == 0) == (notes.first_unread_line == 0));
         size_t with_replacement = 0;
         for (const command::SimaPoint& p : points) {
             with_replacement += p.Name.find("\xEF\xBF\xBD") != std::string::npos;
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(p.Name.empty() || (p.Name.front() != ' ' && p.Name.back() != ' '));
         }
         // A U+FFFD may also have been in the file as text; never fewer than were reported.
-        check(with_replacement >= static_cast<size_t>(replaced.lines));
+        check(with_replacement >= static_cast<size_t>(notes.replaced_lines));
     } catch (const platform::runtime::RuntimeError& e) {
         check(e.number() == err::kSubscript || e.number() == err::kTypeMismatch ||
               e.number() == err::kOverflow);

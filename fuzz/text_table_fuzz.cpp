@@ -1,8 +1,9 @@
 // Fuzz target: any bytes as a text coordinate table. The reader either refuses the input as
-// too large (error 7) or returns one row per line, every row narrower than the grid, and
-// every field valid UTF-8.
+// too large (error 7) or returns one row per line that is not blank, numbered from 1, every
+// row with a field and narrower than the grid, and every field valid UTF-8.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "command/readers/text_table.h"
@@ -19,13 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using command::readers::TextTable;
     try {
         const TextTable t = command::readers::parse_text_table(bytes);
-        check(static_cast<size_t>(t.rows()) == platform::text::split_lines(bytes).size());
+        size_t lines = 0;
+        for (std::string_view line : platform::text::split_lines(bytes))
+            lines += line.find_first_not_of(" \t") != std::string_view::npos;
+        // A line of nothing but a byte-order mark and blanks is blank as well.
+        check(static_cast<size_t>(t.rows()) <= lines && static_cast<size_t>(t.rows()) + 1 >= lines);
         check(t.columns() >= 2 && t.columns() <= TextTable::kMaxColumns);
         check((t.replaced_lines() == 0) == (t.first_replaced_line() == 0));
         for (int32_t r = 0; r < t.rows(); ++r) {
             const int32_t n = t.field_count(r);
-            check(n >= 0 && n < t.columns());
-            check(t.number_text(r).empty() == (n == 0));
+            check(n >= 1 && n < t.columns());
+            check(t.number_text(r) == std::to_string(r + 1));
             for (int32_t i = 0; i < n; ++i)
                 check(platform::text::is_valid_utf8(t.field(r, i)));
         }

@@ -2,8 +2,11 @@
 // - ZolCloseZolwinDoc closes the document: a new, empty one without a view takes its place.
 // - ZolSaveZolwinDoc saves under the name given (the document takes it, its title becomes
 //   the name's last part) or, with an empty name, under its own name; a document without
-//   a name needs a save-as dialog that has no user here, and is not saved (result 0). The
-//   host writes no file for a command: saving counts in Drawing::saves.
+//   a name needs a save-as dialog that has no user here, and is not saved (result 0). A
+//   name ending ".dxf" writes the drawing as DXF (host/dxf.h), through a temporary file
+//   renamed over the old one: when that fails the result is 0, the document keeps its
+//   name and nothing half-written is left. The host's own format is not written: other
+//   names only count the save. Drawing::saves counts the saves made.
 // - The titles: the document's title always, the view's only while a view shows the
 //   document (result 1 then, else 0). Setting them needs a document title; vShow shows the
 //   view.
@@ -15,6 +18,7 @@
 
 #include "host/answer_util.h"
 #include "host/answers.h"
+#include "host/dxf.h"
 
 namespace host {
 
@@ -28,6 +32,16 @@ void save(Drawing& d, const EventArgs& a) {
     if (file.size() > Drawing::kTextLimit || (file.empty() && d.name.empty())) {
         a.i2(1) = 0;
         return;
+    }
+    const std::string& target = file.empty() ? d.name : file;
+    if (dxf::is_dxf_name(target)) {
+        try {
+            dxf::save(d, target);
+        } catch (const std::exception& e) {
+            d.debug_line("save " + target + ": " + e.what());
+            a.i2(1) = 0;
+            return;
+        }
     }
     if (!file.empty()) d.name_document(file);
     d.add_recent(d.name);

@@ -6,6 +6,7 @@
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/drawing_ops.h"
+#include "host/dxf.h"
 
 namespace host {
 
@@ -65,6 +66,23 @@ void install_paper(EventSink& sink, Drawing& d) {
     });
 }
 
+// Replaces the document by the drawing of a DXF file; false (the document as it was) when
+// the file cannot be read.
+bool open_dxf(Drawing& d, const std::string& file, bool view) {
+    if (file.size() > Drawing::kTextLimit) return false;
+    Drawing opened = d.next_document(view);
+    try {
+        dxf::open(file, opened);
+    } catch (const std::exception& e) {
+        d.debug_line("open " + file + ": " + e.what());
+        return false;
+    }
+    opened.name_document(file);
+    opened.add_recent(file);
+    d = std::move(opened);
+    return true;
+}
+
 void install_view(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSetWindow, [&d](EventArgs a) {
         if (!a.shaped({VT_R8, VT_R8, VT_R8, VT_R8})) return;
@@ -78,16 +96,22 @@ void install_view(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolGetView, [&d](EventArgs a) {
         if (a.shaped({VT_I4})) a.i4(0) = d.view_open ? kViewNumber : 0;
     });
-    // A new, unnamed drawing replaces the document. The host reads no drawing files, and
-    // its file dialog has no user to pick one: both open nothing.
+    // Without a name a new, unnamed drawing replaces the document; with the name of a DXF
+    // file the drawing read from it. The file dialog has no user to pick a file, and the
+    // host reads no files of other kinds: both open nothing, as does a DXF that cannot be
+    // read (the reason goes to the host's debug output).
     sink.set_default(ev::ZolOpenZolwinDoc, [&d](EventArgs a) {
         if (!a.shaped({VT_BSTR, VT_I2, VT_I2, VT_I2})) return;
-        if (a.i2(1) != 0 || !a.str(0).empty()) {
+        const std::string& file = a.str(0);
+        const bool view = a.i2(2) != 0;
+        if (a.i2(1) == 0 && file.empty()) {
+            d.new_document(view);
+            a.i2(3) = kOpenedAnew;
+        } else if (a.i2(1) == 0 && dxf::is_dxf_name(file) && open_dxf(d, file, view)) {
+            a.i2(3) = kOpenedAnew;
+        } else {
             a.i2(3) = kNotOpened;
-            return;
         }
-        d.new_document(a.i2(2) != 0);
-        a.i2(3) = kOpenedAnew;
     });
 }
 

@@ -112,13 +112,17 @@ Drawing::Drawing() {
     text_style.ts_Fontname = "ゴシック";
 }
 
-void Drawing::new_document(bool view_shown) {
+Drawing Drawing::next_document(bool view_shown) const {
     Drawing fresh;
-    fresh.host = std::move(host);
+    fresh.host = host;
     fresh.dialog = dialog;
     fresh.view_open = view_shown;
     fresh.document = document == INT32_MAX ? 1 : document + 1;
-    *this = std::move(fresh);
+    return fresh;
+}
+
+void Drawing::new_document(bool view_shown) {
+    *this = next_document(view_shown);
 }
 
 int32_t Drawing::add(Record rec) {

@@ -307,6 +307,9 @@ struct Drawing {
     // Replaces the document by a new, empty one (shown in a view when `view`); what the
     // host keeps for itself and the dialog answers, which are the user's, stay.
     void new_document(bool view);
+    // The document that would replace this one: new and empty, with the host's settings
+    // and the dialog answers of this one.
+    Drawing next_document(bool view) const;
 
     // Appends an entity and returns its position (-1 when the drawing is full); an arc
     // gets its continuation slot.

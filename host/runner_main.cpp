@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "command/dialog_script.h"
+#include "host/dxf.h"
 #include "host/gui_hooks.h"
 #include "host/library_loader.h"
 #include "host/reference_host.h"
@@ -93,6 +94,10 @@ bool run_command(const host::RunnerOptions& o, int& end) {
     if (!o.svg.empty()) {
         h.write_svg(o.svg);
         std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
+    }
+    if (!o.dxf.empty()) {
+        host::dxf::save(h.drawing(), o.dxf);
+        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.dxf << "\n";
     }
     end = host::dialog_script_end(o.library);
     if (o.gui) end = host::gui_hooks().finish(h, end);

@@ -31,6 +31,8 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string v) { o.version = std::move(v); }},
     {"--svg", "PATH", "write the host's drawing as SVG when the command has ended",
      [](RunnerOptions& o, std::string v) { o.svg = std::move(v); }},
+    {"--dxf", "PATH", "write the host's drawing as DXF when the command has ended",
+     [](RunnerOptions& o, std::string v) { o.dxf = std::move(v); }},
     {"--trace", nullptr, "print every request event the host receives",
      [](RunnerOptions& o, std::string) { o.trace = true; }},
     {"--requests", nullptr, "print the control's request table and stop",

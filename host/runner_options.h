@@ -14,6 +14,7 @@ struct RunnerOptions {
     std::string version = "2, 0, 3, 4";
     std::string script;
     std::string svg;
+    std::string dxf;
     bool trace = false;
     bool requests = false;
     bool forms = false;

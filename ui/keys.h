@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace ui {
 
 namespace key {
@@ -70,7 +72,7 @@ std::string key_text(const KeyStroke& k);
 // offset of character `index` (clamped to the end), and the encoding of one code point.
 size_t utf8_length(std::string_view s);
 size_t utf8_offset(std::string_view s, size_t index);
-std::string utf8_encode(char32_t cp);
+using platform::text::utf8_encode;
 // Decodes the code point at `pos` and advances it; false at a malformed sequence.
 bool utf8_next(std::string_view s, size_t& pos, char32_t& cp);
 bool utf8_valid(std::string_view s);

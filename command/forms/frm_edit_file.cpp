@@ -99,14 +99,15 @@ void frmEditFile::LoadTextTable() {
         // become the grid's cells as they are.
         flg.SetCols(table.columns());
         flg.AdoptCells(table.take_cells());
+        if (table.utf8()) say_read_as_utf8();
         warn_replaced(table.first_replaced_line(), table.replaced_lines());
     });
 }
 
 bool frmEditFile::LoadSimaTable() {
     SimaPoints points;
-    readers::ReplacedNames replaced;
-    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &replaced);
+    readers::SimaNotes notes;
+    ModSima::ReadSimaFile(mod_base().gCoordFilePath, points, &notes);
     // The reader has shown its own failure box and kept no point.
     if (points.empty()) return false;
     if (points.size() >= static_cast<size_t>(ui::Grid::kMaxRows)) {
@@ -140,7 +141,9 @@ bool frmEditFile::LoadSimaTable() {
     }
     SimaPoints().swap(points);
     flg.AdoptCells(std::move(cells));
-    warn_replaced(replaced.first_line, replaced.lines);
+    if (notes.utf8) say_read_as_utf8();
+    warn_replaced(notes.first_replaced_line, notes.replaced_lines);
+    warn_unread_records(notes.first_unread_line, notes.unread_lines);
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include "command/failure_box.h"
 #include "command/forms/step_support.h"
 #include "command/mod_base.h"
+#include "command/readers/sima.h"
 #include "command/wizard.h"
 #include "platform/runtime/error.h"
-#include "platform/text/chars.h"
 #include "ui/runtime.h"
 
 namespace command::forms {
@@ -64,9 +64,7 @@ void frmFile::cmdOK_Click() {
         show_warning("座標ファイルを選択してください。");
         return;
     }
-    // Only the two plain spellings of the extension mark a SIMA file.
-    const std::string_view ext = platform::text::right(state.gCoordFilePath, 3);
-    state.gSimaFile = ext == "SIM" || ext == "sim" ? -1 : 0;
+    state.gSimaFile = readers::is_sima_file(state.gCoordFilePath) ? -1 : 0;
     leave_for(*this, wizard::ShowTableStep);
 }
 

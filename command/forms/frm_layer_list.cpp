@@ -93,7 +93,9 @@ void frmLayerList::cmdOK_Click() {
             if (!row_sendable(i)) continue;
             int32_t number = i;
             std::string name = flgLayer.TextMatrix(i, 1);
-            ctl.HostSetLayerName(number, name);
+            // False only when the host is too old for layer names: its version message has
+            // been shown once, and every further layer would only show it again.
+            if (!ctl.HostSetLayerName(number, name)) break;
         }
         mod_base().gLayerTable.erase();
         leave_for(*this, wizard::ShowFileStep);

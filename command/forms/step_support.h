@@ -1,7 +1,8 @@
 #pragma once
 // What the command's dialogs share: the centring of a dialog on the screen, the selection
 // of a whole text box on focus, the placing of buttons, leaving a step for another dialog,
-// and the word on text that was not code page 932.
+// and the words on how a coordinate file was read (text that was not code page 932, a
+// UTF-8 file, SIMA lines that were not read).
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -53,6 +54,23 @@ inline void warn_replaced(int64_t first_line, int64_t lines) {
     std::string where = std::to_string(first_line) + " 行目";
     if (lines > 1) where += "など " + std::to_string(lines) + " 行";
     show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
+}
+
+// Says that the coordinate file was read as UTF-8 (its names would otherwise have been
+// taken for code page 932 and shown as other characters).
+inline void say_read_as_utf8() {
+    ui::MsgBox("このファイルは UTF-8 で書かれているため、UTF-8 として読み込みました。",
+               ui::mb::kOkOnly | ui::mb::kInformation, kFailureTitle);
+}
+
+// Tells the user that lines of a SIMA file meant as point records were not read; nothing
+// when there were none.
+inline void warn_unread_records(int64_t first_line, int64_t lines) {
+    if (lines <= 0) return;
+    show_warning("A01 レコードとして読めない行が " + std::to_string(lines) +
+                 " 行あります（最初は " + std::to_string(first_line) +
+                 " 行目）。点の記録は行頭に半角大文字の「A01」、続けて点番号、点名、X、Y と標高を"
+                 "カンマで区切って書きます。");
 }
 
 }  // namespace command::forms

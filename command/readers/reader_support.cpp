@@ -6,6 +6,7 @@
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
 #include "platform/text/escape.h"
+#include "platform/text/utf8.h"
 
 namespace command::readers {
 
@@ -35,14 +36,62 @@ std::string point_row_context(int64_t row, std::string_view name) {
            "）: ";
 }
 
+void EncodingProbe::see(std::string_view line, int64_t number) {
+    if (number == 1 && line.starts_with(kUtf8Bom)) bom_ = true;
+    if (!valid_) return;
+    for (size_t i = 0; i < line.size();) {
+        if (static_cast<unsigned char>(line[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const platform::text::Utf8Char ch = platform::text::utf8_decode(line, i);
+        if (ch.code >= platform::text::kRawByteBase) {
+            valid_ = false;
+            return;
+        }
+        multibyte_ = true;
+        i += ch.size;
+    }
+}
+
+Encoding EncodingProbe::encoding() const {
+    return bom_ || (valid_ && multibyte_) ? Encoding::utf8 : Encoding::cp932;
+}
+
+namespace {
+
+// UTF-8 bytes as text: each byte that starts no well-formed character becomes U+FFFD.
+void utf8_decode_replacing(std::string_view raw, platform::text::Conversion& out) {
+    out.text.clear();
+    out.replaced = 0;
+    out.first_bad = platform::text::Conversion::npos;
+    for (size_t i = 0; i < raw.size();) {
+        const platform::text::Utf8Char ch = platform::text::utf8_decode(raw, i);
+        if (ch.code >= platform::text::kRawByteBase) {
+            if (out.replaced++ == 0) out.first_bad = i;
+            out.text += "\xEF\xBF\xBD";
+        } else {
+            out.text.append(raw.substr(i, ch.size));
+        }
+        i += ch.size;
+    }
+}
+
+}  // namespace
+
 std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
-                             bool& replaced) {
+                             bool& replaced, Encoding encoding) {
     unsigned char high = 0;
     for (char c : raw)
         high |= static_cast<unsigned char>(c);
     replaced = false;
     if (high < 0x80) return raw;
-    platform::text::cp932_decode(raw, scratch);
+    if (encoding == Encoding::utf8) {
+        if (platform::text::is_valid_utf8(raw)) return raw;
+        utf8_decode_replacing(raw, scratch);
+    } else {
+        platform::text::cp932_decode(raw, scratch);
+    }
     replaced = !scratch.exact();
     return scratch.text;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the command's readers share: walking the lines of a file (streamed) or of bytes in
-// memory, decoding a line from code page 932 only when it needs it, and failures that name
-// where they happened ("12 行目: 値の型が合いません").
+// memory, telling a UTF-8 coordinate file from a code page 932 one, decoding a line only
+// when it needs it, and failures that name where they happened ("12 行目: 値の型が合いません").
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,19 +25,52 @@ std::string line_context(int64_t line);
 // preview and the plot name the row the user has to mend.
 std::string point_row_context(int64_t row, std::string_view name);
 
-// The line as UTF-8: the bytes themselves when they are plain ASCII, else decoded into
-// `scratch`. `replaced` is set when a sequence was not code page 932.
-std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
-                             bool& replaced);
+// How the text of a file is written. The command's files are code page 932; a coordinate
+// file may instead be UTF-8, as a file written on Linux usually is.
+enum class Encoding { cp932, utf8 };
 
-// Decodes text as decode_line does, counting the lines in which a sequence was not code
-// page 932 and remembering the first of them.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Line `number` of a file without the UTF-8 byte-order mark that may begin line 1: the mark
+// is no part of the text (it makes the file UTF-8, EncodingProbe).
+inline std::string_view without_bom(std::string_view line, int64_t number) {
+    if (number == 1 && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    return line;
+}
+
+// Finds the encoding of a coordinate file from all its lines, given in order: UTF-8 when
+// the first line begins with the UTF-8 byte-order mark, or when every line is valid UTF-8
+// and at least one holds a multi-byte sequence (code page 932 text of any length is hardly
+// ever valid UTF-8); code page 932 otherwise, plain ASCII included.
+class EncodingProbe {
+  public:
+    void see(std::string_view line, int64_t number);
+    Encoding encoding() const;
+
+  private:
+    bool bom_ = false;
+    bool valid_ = true;
+    bool multibyte_ = false;
+};
+
+// The line as UTF-8: the bytes themselves when they are plain ASCII (or valid UTF-8 in a
+// UTF-8 file), else decoded into `scratch`. `replaced` is set when a sequence was not text
+// of the encoding (it became U+FFFD).
+std::string_view decode_line(std::string_view raw, platform::text::Conversion& scratch,
+                             bool& replaced, Encoding encoding = Encoding::cp932);
+
+// Decodes text as decode_line does, counting the lines in which a sequence was not text of
+// the encoding and remembering the first of them. The byte-order mark at the start of line
+// 1 is no part of the text.
 class LineDecoder {
   public:
+    explicit LineDecoder(Encoding encoding = Encoding::cp932) : encoding_(encoding) {}
+    Encoding encoding() const { return encoding_; }
     // The text as UTF-8, valid until the next call; `line` is the line it came from.
     std::string_view decode(std::string_view raw, int64_t line) {
         bool replaced = false;
-        const std::string_view text = decode_line(raw, scratch_, replaced);
+        const std::string_view text =
+            decode_line(without_bom(raw, line), scratch_, replaced, encoding_);
         if (replaced && replaced_lines_++ == 0) first_replaced_line_ = line;
         return text;
     }
@@ -46,6 +79,7 @@ class LineDecoder {
     int64_t first_replaced_line() const { return first_replaced_line_; }
 
   private:
+    Encoding encoding_;
     platform::text::Conversion scratch_;
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;

@@ -1,14 +1,18 @@
 #pragma once
 // ModSima: the SIMA coordinate reader. Only the point-coordinate records are read: lines
-// that begin with "A01" (case-sensitive, at the very start) and hold at least six
-// comma-separated fields — record code, point number, name, X (north), Y (east),
-// elevation; further fields are ignored, every other line is skipped. Each field is
-// trimmed of spaces; an empty elevation reads as 0, as SIMA files commonly leave it empty.
+// whose record code is exactly "A01" (at the very start of the line, in capitals, the
+// comma right after it) with at least five comma-separated fields — record code, point
+// number, name, X (north), Y (east) — and the elevation as the sixth; further fields are
+// ignored. Each field is trimmed of spaces; an elevation that is empty or left out reads as
+// 0, as SIMA files commonly leave it. A line that was meant as a point record but is not
+// one ("a01", " A01", "A011", an "A01" line of fewer than five fields) is not read, and the
+// reader tells how many there were and where the first was, so that no point goes missing
+// without a word. Every other line is skipped.
 //
 // A file is read whole or not at all: a failure anywhere (a field that is no number, a file
 // error, a file without any point record) yields no points, so a table is never built from
 // the first records of a file alone. Lines end at CR, LF or CR LF; names are code page 932,
-// bytes that are not become U+FFFD.
+// or UTF-8 in a file that is (readers::EncodingProbe); bytes that are neither become U+FFFD.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,20 +35,31 @@ using SimaPoints = platform::heap::BulkVector<SimaPoint>;
 
 namespace readers {
 
-// The accepted records whose name held bytes that are not code page 932 text (shown as
-// U+FFFD): how many, and the file line of the first.
-struct ReplacedNames {
-    int64_t lines = 0;
-    int64_t first_line = 0;
+// Whether the coordinate file at `path` is a SIMA file: its extension is "sim" in any case
+// ("x.sim", "X.SIM", "x.Sim"), as the file step's list shows every one of them.
+bool is_sima_file(const std::string& path);
+
+// What the reader noticed in a file it read, for the table step to tell the user.
+struct SimaNotes {
+    // Accepted records whose name held bytes that are not text (shown as U+FFFD): how many,
+    // and the file line of the first.
+    int64_t replaced_lines = 0;
+    int64_t first_replaced_line = 0;
+    // Lines meant as point records that were not read: how many, and the file line of the
+    // first.
+    int64_t unread_lines = 0;
+    int64_t first_unread_line = 0;
+    // The file was read as UTF-8 rather than code page 932.
+    bool utf8 = false;
 };
 
 // The point records of the file, in file order. RuntimeError: the file errors of the
 // platform (53 missing ...); 13 or 6 for a number field that does not convert and 7 for a
 // line too long, the line named in the description; 9 when the file holds no point record.
-SimaPoints read_sima_points(const std::filesystem::path& path, ReplacedNames* replaced = nullptr);
+SimaPoints read_sima_points(const std::filesystem::path& path, SimaNotes* notes = nullptr);
 
 // The same reading of bytes already in memory.
-SimaPoints parse_sima_points(std::string_view bytes, ReplacedNames* replaced = nullptr);
+SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes = nullptr);
 
 }  // namespace readers
 
@@ -53,10 +68,10 @@ namespace ModSima {
 // Empties `points` and reads the file into it; returns the index of the last record. On a
 // failure it shows the failure box titled "Pelsant" (the error number, a line break and the
 // description), leaves `points` empty and returns 0 — so an empty array after the call,
-// not the result, tells a failure from a file of one record. `replaced`, when given, learns
-// of names that were not code page 932 text in a file that was read.
+// not the result, tells a failure from a file of one record. `notes`, when given, learns
+// what the reader noticed in a file that was read.
 int32_t ReadSimaFile(const std::string& path, SimaPoints& points,
-                     readers::ReplacedNames* replaced = nullptr);
+                     readers::SimaNotes* notes = nullptr);
 
 }  // namespace ModSima
 

@@ -16,6 +16,11 @@ namespace {
     throw rt::RuntimeError(rt::err::kOutOfMemory, what);
 }
 
+// Nothing but spaces and tabs, or nothing at all.
+bool is_blank(std::string_view s) {
+    return s.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string TextTable::number_text(int32_t r) const {
@@ -31,6 +36,7 @@ ui::TextCells TextTable::take_cells() {
 TextTable TextTableBuilder::finish() {
     table_.replaced_lines_ = decoder_.replaced_lines();
     table_.first_replaced_line_ = decoder_.first_replaced_line();
+    table_.utf8_ = decoder_.encoding() == Encoding::utf8;
     return std::move(table_);
 }
 
@@ -58,19 +64,21 @@ void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
     if (bytes > TextTable::kMaxTextBytes - t.text_bytes_) too_large("ファイルが大きすぎます");
 }
 
-void TextTableBuilder::add_line(std::string_view raw) {
+void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
     TextTable& t = table_;
+    std::string_view s = decoder_.decode(raw, line);
+    // A blank line holds no point: no row (an empty line after the last, CR CR LF endings).
+    if (is_blank(s)) return;
     if (t.rows() >= TextTable::kMaxRows) {
         too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
     }
-    const int32_t line = t.rows() + 1;
-    std::string_view s = decoder_.decode(raw, line);
+    // The row's number as the grid numbers its rows, in the cell before its first field.
+    const int32_t row = t.rows() + 1;
     t.cells_.start_row();
-    // The row's number, in the cell before its first field; a blank line shows none.
     char number_buf[16];
     const std::string_view number(
         number_buf,
-        static_cast<size_t>(std::to_chars(number_buf, number_buf + sizeof number_buf, line).ptr -
+        static_cast<size_t>(std::to_chars(number_buf, number_buf + sizeof number_buf, row).ptr -
                             number_buf));
     size_t fields = 0;
     if (const size_t first = s.find(','); first != std::string_view::npos) {
@@ -122,6 +130,7 @@ struct LineCounts {
 
 LineCounts count_line(std::string_view s) {
     LineCounts n;
+    if (is_blank(s)) return n;
     size_t commas = 0;
     for (char c : s) {
         commas += c == ',';
@@ -139,26 +148,28 @@ LineCounts count_line(std::string_view s) {
     return n;
 }
 
-// Reads the lines twice: first counting rows, fields and text, so that the table is
-// allocated once at its size, then building it.
+// Reads the lines twice: first finding the encoding and counting rows, fields and text, so
+// that the table is allocated once at its size, then building it.
 template <class Source>
 TextTable read_table(const Source& source) {
     uint64_t rows = 0;
     uint64_t fields = 0;
     uint64_t text = 0;
-    for_each_line(source, [&](std::string_view line, int64_t) {
-        ++rows;
+    EncodingProbe probe;
+    for_each_line(source, [&](std::string_view line, int64_t number) {
+        probe.see(line, number);
         const LineCounts n = count_line(line);
+        rows += n.fields > 0;
         fields += n.fields;
         // A byte from 0x80 up decodes to at most three bytes (a half-width kana, or the
         // replacement of a byte that is no character); each field has one separator.
         text += line.size() + 2 * n.high + 1;
         return rows <= TextTable::kMaxRows && fields <= TextTable::kMaxFields;
     });
-    TextTableBuilder builder;
+    TextTableBuilder builder(probe.encoding());
     builder.reserve(rows, fields, text);
-    for_each_line(source, [&](std::string_view line, int64_t) {
-        builder.add_line(line);
+    for_each_line(source, [&](std::string_view line, int64_t number) {
+        builder.add_line(line, number);
         return true;
     });
     return builder.finish();

@@ -1,17 +1,20 @@
 #pragma once
 // The text coordinate reader: a "*.csv" or "*.txt" file read into the rows that the table
-// step's grid shows. One row per line, in file order, blank lines included; no header line.
+// step's grid shows. One row per line that holds a point, in file order; a blank line
+// (nothing but spaces and tabs: the empty line after the last, CR CR LF endings) holds none
+// and gives no row. No header line.
 // A line that holds a comma is split at every comma (empty fields count, nothing is
 // trimmed); any other line is trimmed of spaces and split at runs of spaces (a tab is an
 // ordinary character). Both kinds count their width the same way, as their number of
 // fields, and the grid's column count is the number column plus the widest line's fields:
 // a narrower line never drops cells of the lines before it.
 //
-// The file is code page 932; lines end at CR, LF or CR LF; bytes that are not code page 932
-// become U+FFFD. It is streamed twice, first to size the table, then to fill it. The table
-// is built as the grid's cells (ui::TextCells: row 0 the empty header row, then one row per
-// line holding its number and its fields), so a million lines cost a few allocations, and
-// the table step takes them over without copying a cell.
+// The file is code page 932, or UTF-8 when it is (readers::EncodingProbe); lines end at CR,
+// LF or CR LF; bytes that are not text of the encoding become U+FFFD. It is streamed twice,
+// first to size the table, then to fill it. The table is built as the grid's cells
+// (ui::TextCells: row 0 the empty header row, then one row per line that holds a point,
+// with its number and its fields), so a million lines cost a few allocations, and the table
+// step takes them over without copying a cell.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,24 +42,25 @@ class TextTable {
     // The grid's column count: the number column plus the most fields of any line, and never
     // fewer than the grid's designed 2.
     int32_t columns() const { return columns_; }
-    // Data rows: grid rows 1 .. rows(), row r holding line r + 1 of the file.
+    // Data rows: grid rows 1 .. rows(), row r holding the r + 1-th line that is not blank.
     int32_t rows() const { return static_cast<int32_t>(cells_.rows()) - 1; }
 
-    // Fields of row r (0-based); none for a blank line.
+    // Fields of row r (0-based); at least one.
     int32_t field_count(int32_t r) const;
     // Field i (0-based) of row r: the text of grid cell (r + 1, i + 1).
     std::string_view field(int32_t r, int32_t i) const;
-    // Grid cell (r + 1, 0): the line number, or the empty text for a blank line, whose row
-    // shows no number.
+    // Grid cell (r + 1, 0): the row's number, r + 1, as the grid numbers rows it adds.
     std::string number_text(int32_t r) const;
 
     // Lines in which a byte sequence was not code page 932 and became U+FFFD: how many, and
     // the number of the first (0 when none).
     int64_t replaced_lines() const { return replaced_lines_; }
     int64_t first_replaced_line() const { return first_replaced_line_; }
+    // The file was read as UTF-8 rather than code page 932.
+    bool utf8() const { return utf8_; }
 
-    // The grid's cells: row 0 empty, row r + 1 the number of line r + 1 and its fields. The
-    // table is left without rows.
+    // The grid's cells: row 0 empty, row r + 1 its number and the fields of row r. The table
+    // is left without rows.
     ui::TextCells take_cells();
 
   private:
@@ -69,16 +73,18 @@ class TextTable {
     uint64_t text_bytes_ = 0;
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
+    bool utf8_ = false;
 };
 
 // Builds a table line by line; the readers below feed it.
 class TextTableBuilder {
   public:
+    explicit TextTableBuilder(Encoding encoding = Encoding::cp932) : decoder_(encoding) {}
     // The expected size of the table, so that it is allocated once (hints).
     void reserve(uint64_t rows, uint64_t fields, uint64_t text_bytes);
-    // Adds the next line (raw code page 932 bytes, without its ending). RuntimeError 7 when
-    // the table would exceed one of the limits, the line named in the description.
-    void add_line(std::string_view raw);
+    // Adds line number `line` of the file (raw bytes of the encoding, without its ending); a
+    // blank line adds no row. RuntimeError 7 when the table would exceed one of the limits.
+    void add_line(std::string_view raw, int64_t line);
     TextTable finish();
 
   private:

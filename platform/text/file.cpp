@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/file_error.h"
 #include "platform/text/posix_file.h"
@@ -48,19 +49,6 @@ std::string read_file(const fs::path& path, size_t max_bytes) {
 
 namespace {
 
-// Removes the temporary file unless it was renamed into place.
-class TempFileGuard {
-  public:
-    explicit TempFileGuard(fs::path p) : path_(std::move(p)) {}
-    ~TempFileGuard() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    void release() { path_.clear(); }
-
-  private:
-    fs::path path_;
-};
-
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -72,51 +60,70 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
+// The part of a file name the temporary file's name repeats: enough to tell whose it is,
+// short enough that the temporary name stays within the file system's limit whenever the
+// target's own name does.
+constexpr size_t kNameInTemp = 32;
+
 }  // namespace
 
-void replace_file(const fs::path& path, std::string_view bytes) {
-    fs::path target = path;
+FileReplacement::FileReplacement(const fs::path& path) : target_(path) {
     std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
+    if (fs::is_symlink(target_, ec)) {
+        fs::path resolved = fs::weakly_canonical(target_, ec);
+        if (!ec) target_ = resolved;
     }
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
+    const bool existed = ::stat(target_.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode)) throw file_error(EISDIR);
 
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    folder_ = target_.parent_path();
+    if (folder_.empty()) folder_ = ".";
     static std::atomic<unsigned> counter{0};
-    detail::UniqueFd fd;
-    fs::path temp;
+    std::string base = target_.filename().string();
+    if (base.size() > kNameInTemp) base.resize(kNameInTemp);
     for (int attempt = 0;; ++attempt) {
         std::string name = ".";
-        name.append(target.filename().string()).append(".tmp");
+        name.append(base).append(".tmp");
         name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter++));
-        temp = folder / name;
+        temp_ = folder_ / name;
         // 0666 lets the process's file-creation mask decide, as for any new file.
-        const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const int e = errno;
-        if (raw >= 0) {
-            fd = detail::UniqueFd(raw);
-            break;
-        }
+        if (fd_ >= 0) break;
+        temp_.clear();
         if (e == EEXIST && attempt < 100) continue;
         // No such file while creating one means the folder is not there.
         throw e == ENOENT ? RuntimeError(err::kPathNotFound) : file_error(e);
     }
-    TempFileGuard guard(temp);
-    if (existed) (void)::fchmod(fd.get(), old.st_mode & 07777);
-    write_all(fd.get(), bytes);
-    if (::fsync(fd.get()) != 0) throw file_error(errno, err::kDeviceIO);
-    if (const int e = fd.close(); e != 0) throw file_error(e, err::kDeviceIO);
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw file_error(errno);
-    guard.release();
+    if (existed) (void)::fchmod(fd_, old.st_mode & 07777);
+}
+
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    write_all(fd_, bytes);
+}
+
+void FileReplacement::commit() {
+    if (::fsync(fd_) != 0) throw file_error(errno, err::kDeviceIO);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throw file_error(errno, err::kDeviceIO);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) throw file_error(errno);
+    temp_.clear();
 
     // Make the rename itself durable; a failure here no longer endangers either file.
-    detail::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    detail::UniqueFd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) (void)::fsync(dir.get());
+}
+
+void replace_file(const fs::path& path, std::string_view bytes) {
+    FileReplacement file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 }  // namespace platform::text

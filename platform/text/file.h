@@ -26,4 +26,26 @@ std::string read_file(const std::filesystem::path& path, size_t max_bytes);
 // 76 the folder is missing, 70 permission denied, 61 disk full, 75 or 57 otherwise.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
+// replace_file for content written piece by piece (a drawing streamed out): the pieces go to
+// the temporary file as they come, and commit() puts it in place. Until then the old file
+// stays as it was; a replacement dropped without commit() (an error on the way) removes its
+// temporary file. Errors are those of replace_file.
+class FileReplacement {
+  public:
+    explicit FileReplacement(const std::filesystem::path& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void write(std::string_view bytes);
+    // Flushes the file to the disk and renames it over the target.
+    void commit();
+
+  private:
+    std::filesystem::path target_;
+    std::filesystem::path folder_;
+    std::filesystem::path temp_;  // empty once committed
+    int fd_ = -1;
+};
+
 }  // namespace platform::text

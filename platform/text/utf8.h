@@ -6,6 +6,7 @@
 // is never dropped or merged, so cutting a text into characters and joining them again gives
 // back every byte.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::text {
@@ -49,6 +50,31 @@ inline Utf8Char utf8_decode(std::string_view s, size_t i) {
         }
     }
     return {kRawByteBase + c, 1};
+}
+
+// Appends the UTF-8 form of a code point (below 0x110000) to `out`.
+inline void utf8_append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+inline std::string utf8_encode(char32_t c) {
+    std::string out;
+    utf8_append(out, c);
+    return out;
 }
 
 // Size in bytes of the character that starts at s[i].

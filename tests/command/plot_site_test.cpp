@@ -15,53 +15,18 @@
 #include "platform/runtime/numtext.h"
 #include "platform/text/chars.h"
 #include "plot_host.h"
+#include "sample_site.h"
 #include "tests/platform/test_support.h"
 
 using command::mod_base;
 using command::PointTable;
+using command_test::centre_origin;
+using command_test::hand_over;
+using command_test::kExamples;
 using command_test::PlotTest;
 namespace UserCommand = command::UserCommand;
 
 namespace {
-
-const std::filesystem::path kExamples = TESSARK_TEST_DATA "/../../examples";
-
-// The table step's hand-over of a text table: grid columns 1..4 are name, X, Y, elevation.
-void hand_over(const command::readers::TextTable& t) {
-    PointTable& table = mod_base().gPointTable;
-    table.erase();
-    for (int32_t r = 0; r < t.rows(); ++r) {
-        const int32_t n = t.field_count(r);
-        const auto cell = [&](int32_t i) { return i < n ? t.field(r, i) : std::string_view(); };
-        table.push_row({cell(0), cell(2), cell(1), cell(3)});
-    }
-}
-
-// The same of the SIMA grid's texts.
-void hand_over(const command::SimaPoints& points) {
-    namespace rt = platform::runtime;
-    PointTable& table = mod_base().gPointTable;
-    table.erase();
-    for (const command::SimaPoint& p : points) {
-        table.push_row({std::string(platform::text::trim(p.Name)),
-                        rt::format_number(p.Y, "#0.000000"), rt::format_number(p.X, "#0.000000"),
-                        rt::format_number(p.H, "#0.000")});
-    }
-}
-
-// The plot origin where the scale step puts it: the centre of the points' ranges.
-void centre_origin() {
-    command::ModBase& m = mod_base();
-    std::vector<double> xs, ys;
-    for (int32_t i = 0; i <= m.gPointTable.last_row(); ++i) {
-        ys.push_back(std::stod(std::string(m.gPointTable.cell(1, i))));
-        xs.push_back(std::stod(std::string(m.gPointTable.cell(2, i))));
-    }
-    m.gOriginX =
-        (*std::min_element(xs.begin(), xs.end()) + *std::max_element(xs.begin(), xs.end())) / 2;
-    m.gOriginY =
-        (*std::min_element(ys.begin(), ys.end()) + *std::max_element(ys.begin(), ys.end())) / 2;
-}
 
 struct Shape {
     int32_t id;

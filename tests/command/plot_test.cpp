@@ -331,6 +331,12 @@ TEST_F(PlotTest, FaultsFoundBeforeAnythingIsSent) {
              m.gConditions(1).NamePattern = "[A";
          },
          "93\r\n作図条件 2 の測点名パターン「[A」: パターン文字列が正しくありません"},
+        {"a bad pattern with a control character",
+         [](auto& m) {
+             m.gConditions(0).Enabled = -1;
+             m.gConditions(0).NamePattern = "[\x1b";
+         },
+         "93\r\n作図条件 1 の測点名パターン「[\\x1B」: パターン文字列が正しくありません"},
         {"scale 0", [](auto& m) { m.gScale = 0; }, "11\r\n縮尺 1/0: 0 で割ろうとしました"},
         {"no point table", [](auto& m) { m.gPointTable.erase(); },
          "9\r\n座標データ: 添字が有効な範囲にありません"},
@@ -377,7 +383,9 @@ TEST_F(PlotTest, AFailureInsideAMarkEndsThePlotWithOneBox) {
     });
     EXPECT_FALSE(UserCommand::PlotPoints());
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "57\r\nファイルの読み書きに失敗しました");
+    EXPECT_EQ(boxes()[0].text,
+              "57\r\nデータ 1 行目（測点 P1）: ここで作図を中止しました（作図済みの 0 点は図面に"
+              "残っています）。ファイルの読み書きに失敗しました");
     // Nothing after the failing request; the tables stay for another try.
     EXPECT_EQ(host.events().back().id, 104);
     EXPECT_EQ(entities().size(), 2u);
@@ -388,6 +396,51 @@ TEST_F(PlotTest, AFailureInsideAMarkEndsThePlotWithOneBox) {
     add_calls = 0;
     EXPECT_FALSE(UserCommand::DrawPlotMark(6, 0, 0));
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+// A host that fails in the middle of the plot: the one box names the point at which
+// sending stopped and how many points the drawing holds, so that a second try is not made
+// blindly over the first points.
+TEST_F(PlotTest, AFailureWhileSendingNamesWhereThePlotStopped) {
+    struct Case {
+        int fail_at;  // the addition (counted from 0) the host fails
+        std::string box;
+    };
+    // Kind 1 without elevations: per point a circle and a name, two additions; the origin
+    // adds four lines and three texts after the five points.
+    const Case cases[] = {
+        {5,
+         "57\r\nデータ 3 行目（測点 P\\x1B3）: ここで作図を中止しました（作図済みの 2 点は"
+         "図面に残っています）。ファイルの読み書きに失敗しました"},
+        {9,
+         "57\r\nデータ 5 行目（測点 P5）: ここで作図を中止しました（作図済みの 4 点は図面に"
+         "残っています）。ファイルの読み書きに失敗しました"},
+        {12,
+         "57\r\n原点の記号: ここで作図を中止しました（作図済みの 5 点は図面に残っています）。"
+         "ファイルの読み書きに失敗しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fail_at);
+        host.clear_events();
+        boxes().clear();
+        standard_state();
+        set_points({{"P1", "0", "0", ""},
+                    {"P2", "1", "1", ""},
+                    {"P\x1b"
+                     "3",
+                     "2", "2", ""},
+                    {"P4", "3", "3", ""},
+                    {"P5", "4", "4", ""}});
+        add_calls = 0;
+        host.sink().override_answer(104, [this, &c](std::span<platform::com::Variant> a) {
+            if (add_calls++ == c.fail_at) throw platform::runtime::RuntimeError(57);
+            a[58].i4_value() = 0;
+        });
+        EXPECT_FALSE(UserCommand::PlotPoints());
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, c.box);
+        EXPECT_EQ(count(104), static_cast<size_t>(c.fail_at) + 1);
+    }
 }
 
 TEST_F(PlotTest, ANegativePositionSkipsOnlyThatDraw) {

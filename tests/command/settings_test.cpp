@@ -87,7 +87,8 @@ TEST_F(SettingsTest, AMissingFileIsCreatedWithTheDefaultsWhichTakeEffectAtOnce) 
 TEST_F(SettingsTest, EachKeyFallsBackToItsDefaultOnItsOwn) {
     const std::string file =
         "; 設定\r\n[Other]\r\nPmark_1=7.7\r\n[ tessark ]\r\nPmark_1 = 0.8\r\nPmark_2=\r\n"
-        "Pmark_3=abc\r\nPmark_4=\"3.5\"\r\nPmark_6=1e1\r\n標高文字高=2.5\r\n標高文字幅=8\x1b" "5\r\n";
+        "Pmark_3=abc\r\nPmark_4=\"3.5\"\r\nPmark_6=1e1\r\n標高文字高=2.5\r\n標高文字幅=8\x1b"
+        "5\r\n";
     write_cp932(command::kSettingsFileName, file);
     for (size_t i = 0; i < 8; ++i)
         command::settings::value(command::mod_base(), i) = 99;

@@ -1,5 +1,6 @@
 // The text coordinate reader: splitting of comma and blank-separated lines, the column
-// count, blank lines, line ends, bytes that are not code page 932, and the limits.
+// count, blank lines, line ends, bytes that are not code page 932, UTF-8 files, and the
+// limits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,19 +76,47 @@ TEST(TextTable, ColumnCountNeverShrinks) {
     EXPECT_EQ(parse_text_table("a b c d\na,b").columns(), 5);
 }
 
-TEST(TextTable, BlankLinesAreRowsWithoutNumber) {
-    const TextTable t = parse_text_table("a 1\n\n   \nb 2\r\n\r\nc 3");
-    EXPECT_EQ(t.rows(), 6);
-    EXPECT_EQ(numbers_of(t), (std::vector<std::string>{"1", "", "", "4", "", "6"}));
-    EXPECT_EQ(t.field_count(1), 0);
-    EXPECT_EQ(t.field_count(2), 0);
-    EXPECT_EQ(t.field(3, 1), "2");
+// A blank line holds no point and gives no row: the user never has to delete the rows an
+// empty last line or CR CR LF endings would leave. The rows are numbered as the grid shows
+// them; a failure while reading still names the file's line.
+TEST(TextTable, BlankLinesGiveNoRow) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"blank lines between",
+         "a 1\n\n   \nb 2\r\n\r\n\t \nc 3",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"an empty line after the last", "a,1\r\nb,2\r\n\r\n", {{"a", "1"}, {"b", "2"}}},
+        {"CR CR LF endings", "a,1\r\r\nb,2\r\r\n", {{"a", "1"}, {"b", "2"}}},
+        {"blank lines only", "\r\n  \r\n", {}},
+        // A comma makes fields, even empty ones: such a line is a row to mend, not a blank.
+        {"a line of commas", "a,1\n,,,\n", {{"a", "1"}, {"", "", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextTable t = parse_text_table(c.bytes);
+        EXPECT_EQ(rows_of(t), c.rows);
+        std::vector<std::string> numbers;
+        for (size_t i = 1; i <= c.rows.size(); ++i)
+            numbers.push_back(std::to_string(i));
+        EXPECT_EQ(numbers_of(t), numbers);
+    }
+    try {
+        parse_text_table("a\n\n\nb\n" + std::string(TextTable::kMaxColumns, ',') + "\n");
+        FAIL() << "no error";
+    } catch (const platform::runtime::RuntimeError& e) {
+        EXPECT_TRUE(e.description().starts_with("5 行目: ")) << e.description();
+    }
 }
 
 TEST(TextTable, EveryLineEndEndsALine) {
-    // CR, LF, CR LF and a last line without ending; CR LF is one ending, LF CR two.
+    // CR, LF, CR LF and a last line without ending; CR LF is one ending, LF CR two (the
+    // empty line between them gives no row).
     const TextTable t = parse_text_table("a\rb\nc\r\nd\n\re");
-    EXPECT_EQ(rows_of(t), (Rows{{"a"}, {"b"}, {"c"}, {"d"}, {}, {"e"}}));
+    EXPECT_EQ(rows_of(t), (Rows{{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}));
 }
 
 TEST(TextTable, ReadsAFileOfMixedLinesAndEnds) {
@@ -95,10 +124,9 @@ TEST(TextTable, ReadsAFileOfMixedLinesAndEnds) {
     EXPECT_EQ(t.columns(), 6);
     EXPECT_EQ(rows_of(t), (Rows{{"P1", "100.5", "200.25", "10.0", "extra"},
                                 {"P2", "101", "201"},
-                                {},
                                 {"P3", " 102.5", "202.5", "11"},
                                 {"測点4", "103.0\t5", "203.0", "12.0"}}));
-    EXPECT_EQ(numbers_of(t), (std::vector<std::string>{"1", "2", "", "4", "5"}));
+    EXPECT_EQ(numbers_of(t), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(t.replaced_lines(), 0);
     EXPECT_EQ(t.first_replaced_line(), 0);
 }
@@ -117,6 +145,51 @@ TEST(TextTable, BrokenCodePageAndNulBytesAreKeptNotFatal) {
     EXPECT_EQ(t.field(2, 0).back(), 'X');
     EXPECT_EQ(t.replaced_lines(), 2);
     EXPECT_EQ(t.first_replaced_line(), 2);
+}
+
+// A UTF-8 file, what a Linux user's own data usually is, is read as UTF-8: with a byte-order
+// mark, or when all of it is valid UTF-8 and it holds multi-byte text. Anything else stays
+// code page 932, the command's own encoding.
+TEST(TextTable, Utf8FilesAreReadAsUtf8) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool utf8;
+        Rows rows;
+        int64_t replaced = 0;
+    };
+    const Case cases[] = {
+        {"UTF-8 names",
+         "基準点A,1,2,3\r\n測点２ 4 5 6\r\nｱ,7",
+         true,
+         {{"基準点A", "1", "2", "3"}, {"測点２", "4", "5", "6"}, {"ｱ", "7"}}},
+        {"a byte-order mark before ASCII",
+         bom + "P1,1,2,3\nP2,4,5,6",
+         true,
+         {{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}}},
+        {"a byte-order mark alone on the first line", bom + "\nP1,1", true, {{"P1", "1"}}},
+        {"a byte-order mark and a byte that is not UTF-8",
+         bom + "P\xff,1\n測点,2",
+         true,
+         {{"P\uFFFD", "1"}, {"測点", "2"}},
+         1},
+        {"code page 932 names",
+         platform::text::utf8_to_cp932("基準点A,1\n測点２,2"),
+         false,
+         {{"基準点A", "1"}, {"測点２", "2"}}},
+        {"plain ASCII", "P1,1,2,3", false, {{"P1", "1", "2", "3"}}},
+        // One sequence that is not UTF-8 and the file is not UTF-8 (read as code page 932,
+        // as before).
+        {"UTF-8 but for one byte", "ｱ,1\n\x82\xa0,2", false, {{"\uFFFDｽｱ", "1"}, {"あ", "2"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextTable t = parse_text_table(c.bytes);
+        EXPECT_EQ(t.utf8(), c.utf8);
+        EXPECT_EQ(rows_of(t), c.rows);
+        EXPECT_EQ(t.replaced_lines(), c.replaced);
+    }
 }
 
 TEST(TextTable, BinaryDataReadsAsRows) {
@@ -171,11 +244,12 @@ TEST(TextTable, FileErrors) {
 }
 
 TEST(TextTable, CellsOutsideTheTableAreSubscriptErrors) {
-    const TextTable t = parse_text_table("a,b\n\n");
+    const TextTable t = parse_text_table("a,b\nc\n");
     EXPECT_EQ(test_support::error_of([&] { t.field(0, 2); }), 9);
-    EXPECT_EQ(test_support::error_of([&] { t.field(1, 0); }), 9);
+    EXPECT_EQ(test_support::error_of([&] { t.field(1, 1); }), 9);
     EXPECT_EQ(test_support::error_of([&] { t.field_count(2); }), 9);
     EXPECT_EQ(test_support::error_of([&] { t.number_text(-1); }), 9);
+    EXPECT_EQ(test_support::error_of([&] { t.number_text(2); }), 9);
 }
 
 }  // namespace

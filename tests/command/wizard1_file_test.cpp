@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command/forms/frm_edit_file.h"
 #include "command/forms/frm_file.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
@@ -28,9 +29,9 @@ class FileStep : public WizardTest {
         data = dir / "data";
         fs::create_directories(data / "sub");
         fs::create_directories(data / "空のフォルダ");
-        for (const char* name : {"a.csv", "b.TXT", "e.Sim"})
+        for (const char* name : {"a.csv", "b.TXT"})
             write_cp932(data / name, kTable);
-        for (const char* name : {"c.sim", "d.SIM"})
+        for (const char* name : {"c.sim", "d.SIM", "e.Sim"})
             write_cp932(data / name, kSima);
         write_cp932(data / "notes.doc", "x");
         write_cp932(data / "a.csv.bak", "x");
@@ -140,18 +141,26 @@ TEST_F(FileStep, NextWithoutAFileAsksForOneAndStays) {
     EXPECT_FALSE(r.was_shown("frmEditFile"));
 }
 
-TEST_F(FileStep, OnlySimOrSIMMarksASimaFile) {
+// The extension "sim" marks a SIMA file in any case: the list shows "x.Sim" among the
+// SIMA files, and it is read as one, not as a text table of eight columns.
+TEST_F(FileStep, TheSimExtensionInAnyCaseMarksASimaFile) {
     struct Case {
         const char* file;
         int16_t sima;
-    } cases[] = {{"c.sim", -1}, {"d.SIM", -1}, {"e.Sim", 0}, {"a.csv", 0}, {"b.TXT", 0}};
+    } cases[] = {{"c.sim", -1}, {"d.SIM", -1}, {"e.Sim", -1}, {"a.csv", 0}, {"b.TXT", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         mod_base().gSimaFile = 99;
+        on("read", [&c](ui::Runtime& rt) {
+            const ui::Grid& g = open_form<command::forms::frmEditFile>(rt, "frmEditFile").flg;
+            EXPECT_EQ(g.Cols(), 5);
+            EXPECT_EQ(g.TextMatrix(1, 2), c.sima ? "100.500000" : "100.5");
+        });
         ui::Script script;
         script.folder("frmFile", "Dir", data.string())
             .file("frmFile", "File", c.file)
             .click("frmFile", "cmdOK")
+            .call("read")
             .close("frmEditFile");
         StepRun r = run_step(script);
         expect_clean(r);

@@ -232,17 +232,18 @@ TEST_F(LayerStep, BackErasesTheTableAndLeavesForTheStartDialog) {
     EXPECT_TRUE(r.was_shown("BComDlg"));
 }
 
-TEST_F(LayerStep, AnOlderHostShowsTheVersionMessageForEveryLayerAndTheStepGoesOn) {
+// An older host cannot take layer names: its version message shows once, not for each of
+// the 200 layers, nothing is sent, and the step goes on to the file step as usual.
+TEST_F(LayerStep, AnOlderHostShowsTheVersionMessageOnceAndTheStepGoesOn) {
     write_layer_file(sample_layer_file());
     control::ZolOptModule120::gHostVersion = "2, 0, 2, 5";
     ui::Script script;
     script.click("frmLayerList", "cmdOK");
-    for (int i = 0; i < 200; ++i)
-        script.expect_msgbox(version_message("2, 0, 2, 6"), ui::answer::kOk);
+    script.expect_msgbox(version_message("2, 0, 2, 6"), ui::answer::kOk);
     script.close("frmFile");
     StepRun r = run_step(script);
     expect_clean(r);
-    EXPECT_EQ(r.boxes.size(), 200u);
+    EXPECT_EQ(r.boxes.size(), 1u);
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(drawing().layer(1)->Name, "元1");
     EXPECT_TRUE(r.was_shown("frmFile"));

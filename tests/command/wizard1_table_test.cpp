@@ -117,16 +117,19 @@ TEST_F(TableStep, CommaAndBlankSeparatedFilesGiveOneGridAndHandItOver) {
 }
 
 TEST_F(TableStep, EveryLineKeepsItsFieldsAndItsRow) {
-    // Tabs stay inside a field, blanks after a comma stay in front of the field, a blank
-    // line keeps its row (without a number), and a narrower line after a wider one drops
-    // nothing: the grid is as wide as the widest line.
+    // Tabs stay inside a field, blanks after a comma stay in front of the field, and a
+    // narrower line after a wider one drops nothing: the grid is as wide as the widest
+    // line. Blank lines hold no point and give no row, the empty line after the last
+    // included, so nothing has to be deleted by hand; the rows are numbered as shown.
     const fs::path file = table_file(
         "P1\tX 100 200 5\r\n"
         "P2, 101, 201, 6\r\n"
         "\r\n"
         "P4,1,2,3,4\r\n"
+        "  \r\n"
         "P5,1\r\n"
-        "P6 7 8 9\r\n");
+        "P6 7 8 9\r\n"
+        "\r\n");
     ui::Script script;
     script.call("snap").close("frmEditFile");
     StepRun r = run_step(script, file);
@@ -135,10 +138,26 @@ TEST_F(TableStep, EveryLineKeepsItsFieldsAndItsRow) {
     EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", "", ""},
                               {"1", "P1\tX", "100", "200", "5", ""},
                               {"2", "P2", " 101", " 201", " 6", ""},
-                              {"", "", "", "", "", ""},
-                              {"4", "P4", "1", "2", "3", "4"},
-                              {"5", "P5", "1", "", "", ""},
-                              {"6", "P6", "7", "8", "9", ""}}));
+                              {"3", "P4", "1", "2", "3", "4"},
+                              {"4", "P5", "1", "", "", ""},
+                              {"5", "P6", "7", "8", "9", ""}}));
+}
+
+// A table whose last line is followed by an empty line, or written with CR CR LF endings,
+// goes on to the scale step as it is: no empty row for the scale step to refuse.
+TEST_F(TableStep, ATableWithBlankLinesGoesOnAsItIs) {
+    for (const char* text : {"P1,100.5,200.25,10.0\r\nP2,101,201,11\r\n\r\n",
+                             "P1,100.5,200.25,10.0\r\r\nP2,101,201,11\r\r\n"}) {
+        SCOPED_TRACE(text);
+        ui::Script script;
+        script.click("frmEditFile", "cmdOK");
+        StepRun r = run_step(script, table_file(text));
+        expect_clean(r);
+        EXPECT_TRUE(r.boxes.empty()) << testing::PrintToString(r.box_texts());
+        EXPECT_EQ(point_rows(),
+                  (Rows{{"P1", "200.25", "100.5", "10.0"}, {"P2", "201", "101", "11"}}));
+        EXPECT_TRUE(r.was_shown("frmPict"));
+    }
 }
 
 TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
@@ -197,7 +216,6 @@ TEST_F(TableStep, SimaRecordsAreShownFormattedAndHandedOver) {
         "G00,01,現場\r\n"
         "A01,1,P1,100.5,200.25,10.0\r\n"
         "A01,2,  点 二  ,-5,0.1234567,\n"
-        "a01,3,skipped,1,2,3\r\n"
         "Z00,end\r\n",
         "site.sim");
     on("look", [](ui::Runtime& rt) {
@@ -220,6 +238,73 @@ TEST_F(TableStep, SimaRecordsAreShownFormattedAndHandedOver) {
                               {"2", "点 二", "-5.000000", "0.123457", "0.000"}}));
     EXPECT_EQ(point_rows(), (Rows{{"P1", "200.250000", "100.500000", "10.000"},
                                   {"点 二", "0.123457", "-5.000000", "0.000"}}));
+}
+
+// Lines of a SIMA file that were meant as point records but cannot be read as ones are
+// counted and the first named, once, after the file was read: 59 of 60 points are never
+// plotted without a word. A record that leaves out its elevation is read with elevation 0.
+TEST_F(TableStep, SimaLinesThatAreNotReadAreCountedAndTheFirstNamed) {
+    const fs::path file = table_file(
+        "G00,01,現場\r\n"
+        "A01,1,P1,100.5,200.25,10.0\r\n"
+        "a01,2,lower,1,2,3\r\n"
+        "A01,3,P3,1,2\r\n"
+        " A01,4,blank,1,2,3\r\n"
+        "A011,5,longer,1,2,3\r\n"
+        "A01,6,short,1\r\n"
+        "Z00,end\r\n",
+        "site.sim");
+    const std::string unread =
+        "A01 レコードとして読めない行が 4 行あります（最初は 3 行目）。点の記録は行頭に半角大文字の"
+        "「A01」、続けて点番号、点名、X、Y と標高をカンマで区切って書きます。";
+    ui::Script script;
+    script.expect_msgbox(unread, ui::answer::kOk).call("snap").close("frmEditFile");
+    StepRun r = run_step(script, file, -1);
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_warning_box(r.boxes[0], unread);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0], (Rows{{"", "", "", "", ""},
+                              {"1", "P1", "100.500000", "200.250000", "10.000"},
+                              {"2", "P3", "1.000000", "2.000000", "0.000"}}));
+}
+
+// A UTF-8 file keeps its names, and the step says once that it was read as UTF-8.
+TEST_F(TableStep, AUtf8FileIsReadAsUtf8AndTheStepSaysSo) {
+    const std::string said =
+        "このファイルは UTF-8 で書かれているため、UTF-8 として読み込みました。";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int16_t sima;
+        Rows rows;
+    } cases[] = {
+        {"utf8.csv",
+         "基準点A,-35404.602,-6188.098,12.224\n境界1,-35405.999,-6170.259,\n",
+         0,
+         {{"", "", "", "", ""},
+          {"1", "基準点A", "-35404.602", "-6188.098", "12.224"},
+          {"2", "境界1", "-35405.999", "-6170.259", ""}}},
+        {"utf8.sim",
+         "\xEF\xBB\xBFG00,01,現場\r\nA01,1,基準点A,1,2,3\r\nA01,2,境界1,4,5,\r\n",
+         -1,
+         {{"", "", "", "", ""},
+          {"1", "基準点A", "1.000000", "2.000000", "3.000"},
+          {"2", "境界1", "4.000000", "5.000000", "0.000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        snaps.clear();
+        write_bytes(dir / c.name, c.bytes);
+        ui::Script script;
+        script.expect_msgbox(said, ui::answer::kOk).call("snap").close("frmEditFile");
+        StepRun r = run_step(script, dir / c.name, c.sima);
+        expect_clean(r);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        EXPECT_EQ(r.boxes[0].icon(), ui::mb::kInformation);
+        ASSERT_EQ(snaps.size(), 1u);
+        EXPECT_EQ(snaps[0], c.rows);
+    }
 }
 
 // A SIMA file that fails to read shows the reader's box alone and no point at all; the

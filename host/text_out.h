@@ -1,0 +1,42 @@
+#pragma once
+// Text written out piece by piece through a fixed buffer, so that a drawing of millions of
+// entities goes to its file without ever being held in memory whole. Numbers are written
+// with "." as the decimal point whatever the locale.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class TextOut {
+  public:
+    // Where full buffers go (a file, a string); it may throw, and the write then fails.
+    using Sink = std::function<void(std::string_view)>;
+
+    explicit TextOut(Sink sink, size_t buffer_size = size_t{1} << 20);
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    TextOut& operator<<(std::string_view s);
+    TextOut& operator<<(char c);
+    // The shortest text that reads back as the same double (".0" added to whole numbers).
+    TextOut& exact(double v);
+    // At most `decimals` places, trailing zeros dropped ("12.5", "-3", "0").
+    TextOut& fixed(double v, int decimals);
+    TextOut& integer(int64_t v);
+
+    // Hands what is left in the buffer to the sink; call once at the end.
+    void finish();
+
+  private:
+    // Room for n more bytes in the buffer.
+    char* room(size_t n);
+
+    Sink sink_;
+    std::string buf_;
+    size_t used_ = 0;
+};
+
+}  // namespace host
