@@ -100,7 +100,12 @@ void add_record(Drawing& d, StoreOf store, EventArgs a) {
     // Every value of the block is read into it: a record kept from one call to the next
     // keeps the room of its strings.
     static thread_local Record rec;
-    if (!read_values(a, 0, rec)) return;
+    if (!read_values(a, 0, rec)) {
+        // Refused: a negative position, so that nothing is stamped or drawn at the 0 the
+        // control preset.
+        position = -1;
+        return;
+    }
     position = d.add_to(s, rec);
 }
 

@@ -1,6 +1,7 @@
 #include "host/runner_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace host {
@@ -40,6 +41,22 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string) { o.forms = true; }},
     {"--unregister", nullptr, "remove the control's registration and stop",
      [](RunnerOptions& o, std::string) { o.unregister = true; }},
+    {"--gui", nullptr,
+     "show the dialogs in real windows: a person plays the user (or watches\n"
+     "--script play), and the drawing is shown when the command has ended",
+     [](RunnerOptions& o, std::string) { o.gui = true; }},
+    {"--screenshots", "DIR",
+     "with --gui: a PNG of every dialog as shown and after each action that\n"
+     "changed it, and of the drawing",
+     [](RunnerOptions& o, std::string v) { o.screenshots = std::move(v); }},
+    {"--record", "FILE", "with --gui: write what was done as a script that replays it",
+     [](RunnerOptions& o, std::string v) { o.record = std::move(v); }},
+    {"--delay", "MS", "with --gui --script: pause so long before each action",
+     [](RunnerOptions& o, std::string v) {
+         int ms = -1;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
+         o.delay_ms = ec == std::errc() && end == v.data() + v.size() && ms >= 0 ? ms : -1;
+     }},
     {"--help", nullptr, "print this text and stop",
      [](RunnerOptions& o, std::string) { o.help = true; }},
 };
@@ -83,6 +100,12 @@ ParsedOptions parse_runner_options(const std::vector<std::string>& args) {
             return parsed;
         }
         row->set(parsed.options, std::move(value));
+    }
+    const RunnerOptions& o = parsed.options;
+    if (o.delay_ms < 0) {
+        parsed.error = "--delay needs a whole number of milliseconds";
+    } else if (!o.gui && (!o.screenshots.empty() || !o.record.empty() || o.delay_ms > 0)) {
+        parsed.error = "--screenshots, --record and --delay go with --gui";
     }
     return parsed;
 }

@@ -20,6 +20,12 @@ struct RunnerOptions {
     bool forms = false;
     bool unregister = false;
     bool help = false;
+    // The graphical front end (tessark-gui): real windows, pictures of them, the session
+    // recorded as a script, a pause before each scripted action.
+    bool gui = false;
+    std::string screenshots;
+    std::string record;
+    int delay_ms = 0;
 };
 
 // The runner's exit statuses.

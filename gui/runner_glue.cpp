@@ -1,0 +1,99 @@
+// What tessark-gui adds to the runner: the Qt application, the person's session armed as the
+// control library's dialog driver, the recorded script, and the end of a run. Linked into
+// tessark-gui together with the runner's own main (host/runner_main.cpp); it fills in the
+// runner's front-end hooks as the program starts.
+#include <QApplication>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "command/dialog_script.h"
+#include "gui/session.h"
+#include "host/gui_hooks.h"
+#include "host/library_loader.h"
+#include "host/reference_host.h"
+#include "ui/layout_tag.h"
+
+namespace {
+
+struct GuiRun {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<gui::Session> session;
+    host::RunnerOptions options;
+};
+
+GuiRun& the_run() {
+    static GuiRun run;
+    return run;
+}
+
+QApplication& application() {
+    GuiRun& run = the_run();
+    if (!run.app) {
+        static int argc = 1;
+        static char name[] = "tessark-gui";
+        static char* argv[] = {name, nullptr};
+        gui::quiet_platform_notes();
+        run.app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationName("tessark-gui");
+        // A run that ends early still closes the windows and the application, before the
+        // toolkit's own statics go at exit (handlers run in the reverse order of theirs).
+        std::atexit([] {
+            the_run().session.reset();
+            the_run().app.reset();
+        });
+    }
+    return *run.app;
+}
+
+int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
+    GuiRun& run = the_run();
+    application();
+    run.options = options;
+    gui::Session::Options o;
+    try {
+        if (!options.script.empty()) o.script = ui::Script::load(options.script);
+        o.screenshots = options.screenshots;
+        o.delay_ms = options.delay_ms;
+        run.session = std::make_unique<gui::Session>(std::move(o));
+    } catch (const std::exception& e) {
+        print((std::string("*** ") + e.what()).c_str(), nullptr);
+        return 1;
+    }
+    ui::Driver* driver = run.session.get();
+    ui::Observer* observer = run.session.get();
+    return host::set_dialog_driver(options.library, ui::layout_tag(), driver, observer, print,
+                                   nullptr);
+}
+
+int finish(host::ReferenceHost&, int library_end) {
+    GuiRun& run = the_run();
+    int end = library_end;
+    if (run.session) {
+        if (!run.options.record.empty()) {
+            std::ofstream out(run.options.record, std::ios::binary);
+            out << run.session->recorded_script();
+            if (!out)
+                std::cerr << "tessark-gui: cannot write " << run.options.record << "\n";
+            else
+                std::cout << "recorded the session in " << run.options.record << "\n";
+        }
+        if (end == TESSARK_SCRIPT_FINISHED && run.session->unused_actions() > 0)
+            end = TESSARK_SCRIPT_UNUSED_ACTIONS;
+        for (const auto& file : run.session->snapshots().written())
+            std::cout << "screenshot " << file.string() << "\n";
+    }
+    run.session.reset();
+    run.app.reset();
+    return end;
+}
+
+const bool installed = [] {
+    host::GuiHooks& hooks = host::gui_hooks();
+    hooks.arm = arm;
+    hooks.finish = finish;
+    return true;
+}();
+
+}  // namespace
