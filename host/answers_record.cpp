@@ -100,7 +100,10 @@ void add_record(Drawing& d, StoreOf store, EventArgs a) {
         return;
     }
     if (!read_values(a, 0, e->rec)) {
+        // Refused: a negative position, so that nothing is stamped or drawn at the 0 the
+        // control preset.
         s.pop_back();
+        position = -1;
         return;
     }
     position = static_cast<int32_t>(s.size() - 1);

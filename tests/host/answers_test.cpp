@@ -414,7 +414,8 @@ TEST_F(NonsenseTest, AlmostRightEventsChangeNothing) {
     ctl->HostAddData();
     const std::string before = snapshot();
 
-    // A record block with one parameter of the wrong kind: no entity, position untouched.
+    // A record block with one parameter of the wrong kind: no entity, and a negative
+    // position, not the 0 the control presets (it would stamp and draw entity 0).
     std::vector<int32_t> i4s(60);
     std::vector<double> r8s(60);
     std::vector<int16_t> i2s(60);
@@ -446,9 +447,11 @@ TEST_F(NonsenseTest, AlmostRightEventsChangeNothing) {
     for (size_t i = 0; i < kinds.size(); ++i)
         block.push_back(ref_of(i == 23 ? 'l' : kinds[i], i));  // text sent as an integer
     block.push_back(Variant::ref(i4s[58]));
-    i4s[58] = 77;
-    send(host::ev::ZolAddData, block);
-    EXPECT_EQ(i4s[58], 77);
+    for (auto id : {host::ev::ZolAddData, host::ev::ZolAddDataWBZ}) {
+        i4s[58] = 0;
+        send(id, block);
+        EXPECT_EQ(i4s[58], -1) << id;
+    }
 
     // Positions that do not exist, values the host cannot keep.
     int32_t far = std::numeric_limits<int32_t>::max(), minus = -1, one = 1;
