@@ -339,11 +339,10 @@ class OneLineList : public QWidget {
         p.fillRect(rect(), palette().color(QPalette::Base));
         const QRect box = rect().adjusted(1, 1, -1 - arrow(-1).width(), -1);
         if (!text.isEmpty()) {
-            const bool active = hasFocus();
-            p.fillRect(box, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                            active ? QPalette::Highlight : QPalette::Midlight));
-            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                     active ? QPalette::HighlightedText : QPalette::Text));
+            // The chosen item, highlighted as a list shows its choice.
+            const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+            p.fillRect(box, palette().color(group, QPalette::Highlight));
+            p.setPen(palette().color(group, QPalette::HighlightedText));
             p.setFont(font());
             p.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         }

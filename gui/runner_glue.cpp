@@ -3,12 +3,15 @@
 // tessark-gui together with the runner's own main (host/runner_main.cpp); it fills in the
 // runner's front-end hooks as the program starts.
 #include <QApplication>
+#include <QEventLoop>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "command/dialog_script.h"
+#include "gui/colour_chooser.h"
+#include "gui/drawing_window.h"
 #include "gui/session.h"
 #include "host/gui_hooks.h"
 #include "host/library_loader.h"
@@ -67,9 +70,41 @@ int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
                                    nullptr);
 }
 
-int finish(host::ReferenceHost&, int library_end) {
+void host_ready(host::ReferenceHost& host) {
+    // A person picks colours in a real chooser; a script keeps the host's own answer.
+    GuiRun& run = the_run();
+    if (run.session && !run.session->scripted()) gui::install_colour_chooser(host.drawing());
+}
+
+// The drawing in its window: a person looks at it until closing it, as does one watching a
+// script on a real screen; on an off-screen platform it is only pictured.
+void show_drawing(host::ReferenceHost& host) {
+    GuiRun& run = the_run();
+    gui::DrawingWindow window(host.drawing());
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.fit();
+    if (run.session->snapshots().enabled()) {
+        QCoreApplication::processEvents();
+        run.session->snapshots().shoot(window, "drawing");
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal") return;
+    std::cout << "the drawing is shown; close its window to end\n" << std::flush;
+    QEventLoop loop;
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    window.closed = [&loop] { loop.quit(); };
+    loop.exec();
+}
+
+int finish(host::ReferenceHost& host, int library_end) {
     GuiRun& run = the_run();
     int end = library_end;
+    host.drawing().dialog.colour_chooser = nullptr;
+    if (run.session &&
+        (library_end == TESSARK_SCRIPT_FINISHED || library_end == TESSARK_SCRIPT_URGENT_EXIT))
+        show_drawing(host);
     if (run.session) {
         if (!run.options.record.empty()) {
             std::ofstream out(run.options.record, std::ios::binary);
@@ -92,6 +127,7 @@ int finish(host::ReferenceHost&, int library_end) {
 const bool installed = [] {
     host::GuiHooks& hooks = host::gui_hooks();
     hooks.arm = arm;
+    hooks.host_ready = host_ready;
     hooks.finish = finish;
     return true;
 }();

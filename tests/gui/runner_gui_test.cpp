@@ -68,7 +68,7 @@ TEST_F(RunnerGuiTest, TheScriptPlaysInWindowsWithAPictureOfEveryDialog) {
         shots.insert(f.path().filename().string());
     for (const char* first : {"001-BComDlg.png", "002-frmLayerList.png", "003-frmFile.png"})
         EXPECT_TRUE(shots.count(first)) << first;
-    for (const char* form : {"frmEditFile", "frmPict", "frmPlotProp", "msgbox"}) {
+    for (const char* form : {"frmEditFile", "frmPict", "frmPlotProp", "msgbox", "drawing"}) {
         const auto n = std::count_if(shots.begin(), shots.end(), [form](const std::string& s) {
             return s.find(std::string("-") + form + ".png") != std::string::npos;
         });
