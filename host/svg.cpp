@@ -24,11 +24,15 @@ constexpr int kDecimals = 4;
 // The paper an unknown paper type is drawn on: the host's default, A3 landscape.
 constexpr PaperSize kDefaultPaper{420, 297};
 
+// "#rrggbb" of a colour (red in the low byte).
 std::string rgb_text(int32_t value) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", value & 0xFF, (value >> 8) & 0xFF,
-                  (value >> 16) & 0xFF);
-    return buf;
+    std::string out = "#";
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int byte = (value >> shift) & 0xFF;
+        out += "0123456789abcdef"[byte >> 4];
+        out += "0123456789abcdef"[byte & 0xF];
+    }
+    return out;
 }
 
 const char* anchor(int16_t genten) {
@@ -56,17 +60,13 @@ const char* vertical_shift(int16_t genten) {
     }
 }
 
-// A text as XML character data: printable ASCII without markup characters goes out as it
-// is, anything else through the escape.
+// A text as XML character data.
 void put_escaped(TextOut& out, std::string_view text) {
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"') {
-            out << platform::text::xml_escape(text);
-            return;
-        }
+    if (platform::text::xml_plain(text)) {
+        out << text;
+    } else {
+        out << platform::text::xml_escape(text);
     }
-    out << text;
 }
 
 class Writer {
