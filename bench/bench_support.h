@@ -1,11 +1,15 @@
 #pragma once
 // What the benchmark programs share: a console reporter that keeps each figure (the median
-// when repetitions are asked for) so a program can print its ratios after the runs, and the
-// main program's run of the benchmarks.
+// when repetitions are asked for) so a program can print its ratios after the runs, the
+// main program's run of the benchmarks, and a survey table written for a benchmark.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,5 +68,33 @@ inline int run(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     benchmark::Shutdown();
     return 0;
 }
+
+// A text table of `rows` comma lines (name, Y, X, elevation), written into a temporary
+// folder of its own and removed with it.
+class TableFile {
+  public:
+    explicit TableFile(int rows) {
+        namespace fs = std::filesystem;
+        std::string templ = (fs::temp_directory_path() / "tessark_bench_XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = templ;
+        path_ = dir_ / "table.csv";
+        std::ofstream out(path_, std::ios::binary);
+        for (int i = 1; i <= rows; ++i)
+            out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
+    }
+    ~TableFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+    std::string path() const { return path_.string(); }
+    std::string folder() const { return dir_.string(); }
+
+  private:
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+};
 
 }  // namespace bench_support

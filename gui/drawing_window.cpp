@@ -16,6 +16,7 @@
 #include <map>
 
 #include "gui/fonts.h"
+#include "gui/overdraw.h"
 #include "gui/units.h"
 #include "host/dxf.h"
 #include "host/geometry.h"
@@ -128,6 +129,7 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     extent_ = QRectF(0, 0, paper_.width, paper_.height);
     std::map<int32_t, std::pair<int, int32_t>> layers;  // count, first entity's colour
     drawing.for_each_entity([&](const host::EntityView& v) {
+        ++count_;
         auto [it, fresh] = layers.try_emplace(v.layer, 0, v.rgb);
         ++it->second.first;
         if (fresh && !v.shown) hidden_.insert(v.layer);
@@ -251,9 +253,7 @@ void DrawingWindow::describe() {
     text += drawing_.paper_direction == 0 ? " 横" : " 縦";
     // The plot scale is 1/S: the denominator is what a person reads.
     text += QString("  縮尺 1/%1").arg(1 / scale_, 0, 'g', 10);
-    size_t count = 0;
-    drawing_.for_each_entity([&count](const host::EntityView&) { ++count; });
-    text += QString("  %1 図形").arg(count);
+    text += QString("  %1 図形").arg(count_);
     text += QString("  表示 %1 %").arg(zoom_ / (logicalDpiX() / 25.4) * 100, 0, 'f', 0);
     status_->setText(text);
 }
@@ -279,6 +279,22 @@ void DrawingWindow::render(QImage& image) const {
     const QRectF visible(QPointF(-50, -50), QSizeF(image.size()) + QSizeF(100, 100));
     double font_pixels = -1;
     std::string font_name;
+    Overdraw overdraw(image.size());
+    // Entities mostly share their style: the pen is made again only when it changes.
+    struct {
+        int32_t rgb = -1, ltype = -1;
+        double width = -1;
+        QPen pen;
+    } last;
+    const auto pen = [&](const host::EntityView& v) -> const QPen& {
+        if (v.rgb != last.rgb || v.ltype != last.ltype || v.line_width != last.width) {
+            last.rgb = v.rgb;
+            last.ltype = v.ltype;
+            last.width = v.line_width;
+            last.pen = pen_for(drawing_, v.rgb, v.line_width, v.ltype, zoom_);
+        }
+        return last.pen;
+    };
     drawing_.for_each_entity([&](const host::EntityView& v) {
         if (hidden_.count(v.layer)) return;
         const QPointF at = to_view(to_sheet(v.x1, v.y1));
@@ -287,6 +303,8 @@ void DrawingWindow::render(QImage& image) const {
             case host::Record::kPoint: {
                 if (!visible.contains(at)) return;
                 const double dot = std::max(1.5, kDotRadius * zoom_);
+                if (!overdraw.first_circle(at.x(), at.y(), dot, static_cast<uint32_t>(v.rgb)))
+                    return;
                 p.setPen(Qt::NoPen);
                 p.setBrush(colour_of(v.rgb));
                 p.drawEllipse(at, dot, dot);
@@ -294,17 +312,18 @@ void DrawingWindow::render(QImage& image) const {
             }
             case host::Record::kLine:
             case host::Record::kSegment:
-                p.setPen(pen_for(drawing_, v.rgb, v.line_width, v.ltype, zoom_));
+                p.setPen(pen(v));
                 p.drawLine(at, to_view(to_sheet(v.x2, v.y2)));
                 return;
             case host::Record::kCircle:
                 if (!visible.intersects(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r))) return;
-                p.setPen(pen_for(drawing_, v.rgb, v.line_width, v.ltype, zoom_));
+                if (!overdraw.first_circle(at.x(), at.y(), r, static_cast<uint32_t>(v.rgb))) return;
+                p.setPen(pen(v));
                 p.setBrush(Qt::NoBrush);
                 p.drawEllipse(at, r, r);
                 return;
             case host::Record::kArc: {
-                p.setPen(pen_for(drawing_, v.rgb, v.line_width, v.ltype, zoom_));
+                p.setPen(pen(v));
                 p.setBrush(Qt::NoBrush);
                 QPainterPath path;
                 const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
@@ -319,6 +338,7 @@ void DrawingWindow::render(QImage& image) const {
         // A text: its height in paper millimetres, turned about its reference point.
         const double pixels = v.height * zoom_;
         if (pixels < kMinTextPixels || !visible.contains(at)) return;
+        if (!overdraw.first_text(at.x(), at.y())) return;
         if (pixels != font_pixels || font_name != v.font) {
             font_pixels = pixels;
             font_name = std::string(v.font);

@@ -9,7 +9,8 @@
 // saved as an SVG sheet or as DXF through the host's own writers.
 //
 // The picture is made once per view (pan, zoom, size, layers) and kept, so a drawing of
-// many entities costs one pass over them per change, not per repaint.
+// many entities costs one pass over them per change, not per repaint; entities that would
+// land on the pixels of one painted before are left out (gui/overdraw.h).
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -74,6 +75,7 @@ class DrawingWindow : public QWidget {
     double zoom_ = 1;  // pixels per sheet millimetre
     QPointF origin_;   // the view's top-left corner, sheet millimetres
     std::set<int32_t> hidden_;
+    size_t count_ = 0;  // the entities drawn
     QWidget* canvas_ = nullptr;
     QListWidget* layers_ = nullptr;
     QLabel* status_ = nullptr;

@@ -1,7 +1,8 @@
 // The picture box: its background colour and what was drawn on it (texts, circles, lines,
 // points), each item placed through the user scale it was drawn in. The painting is kept
 // as an image and made again only when the drawing changed, so a preview of many points
-// costs its painting once, not on every action.
+// costs its painting once, not on every action; items that would land on the very pixels
+// of one painted before are left out (gui/overdraw.h).
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,6 +13,7 @@
 
 #include "gui/control_views.h"
 #include "gui/fonts.h"
+#include "gui/overdraw.h"
 
 namespace gui {
 
@@ -98,6 +100,8 @@ class PictureView : public ControlView {
         const double fx = 1 / m.twips_per_pixel_x, fy = 1 / m.twips_per_pixel_y;
         const double width = box_.Width();
         double font_size = -1;
+        Overdraw overdraw(image.size());
+        const QRectF area(-1000, -100, image.width() + 1100, image.height() + 200);
         box_.for_each_item([&](const ui::PictureBox::ItemRef& it) {
             const ui::PictureBox::ScaleRect& scale = *it.scale;
             const QColor colour = QColor::fromRgb(rgb_of(it.color));
@@ -108,6 +112,8 @@ class PictureView : public ControlView {
                 case ui::PictureBox::Item::Kind::kCircle: {
                     const double r =
                         scale.width == 0 ? 0 : std::abs(it.radius * width / scale.width) * fx;
+                    if (!area.adjusted(-r, -r, r, r).contains(x, y)) return;
+                    if (!overdraw.first_circle(x, y, r, static_cast<uint32_t>(it.color))) return;
                     p.setPen(QPen(colour, 1));
                     p.setBrush(Qt::NoBrush);
                     p.drawEllipse(QPointF(x, y), r, r);
@@ -122,6 +128,8 @@ class PictureView : public ControlView {
                     p.fillRect(QRectF(x, y, 1, 1), colour);
                     break;
                 case ui::PictureBox::Item::Kind::kText: {
+                    if (!area.contains(x, y)) return;
+                    if (!overdraw.first_text(x, y)) return;
                     p.setPen(colour);
                     if (it.font_size != font_size) {
                         font_size = it.font_size;

@@ -50,8 +50,24 @@ QApplication& application() {
     return *run.app;
 }
 
+// Whether Qt has a screen to open windows on: a platform named, or a display to reach.
+bool has_screen() {
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(v);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
     GuiRun& run = the_run();
+    if (!has_screen()) {
+        print(
+            "*** --gui: there is no display to show the windows on (DISPLAY is not set); "
+            "QT_QPA_PLATFORM=offscreen shows them off screen, for --script and --screenshots",
+            nullptr);
+        return host::runner_exit::kRunFailed;
+    }
     application();
     run.options = options;
     gui::Session::Options o;
@@ -62,12 +78,14 @@ int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
         run.session = std::make_unique<gui::Session>(std::move(o));
     } catch (const std::exception& e) {
         print((std::string("*** ") + e.what()).c_str(), nullptr);
-        return 1;
+        return host::runner_exit::kScriptFailed;
     }
     ui::Driver* driver = run.session.get();
     ui::Observer* observer = run.session.get();
     return host::set_dialog_driver(options.library, ui::layout_tag(), driver, observer, print,
-                                   nullptr);
+                                   nullptr) == 0
+               ? 0
+               : host::runner_exit::kScriptFailed;
 }
 
 void host_ready(host::ReferenceHost& host) {

@@ -15,8 +15,9 @@ class ReferenceHost;
 struct GuiHooks {
     using Print = void (*)(const char* utf8_line, void* user);
     // Arms the next command of the options' library with the front end's driver (the
-    // script of the options plays on screen, or a person); 0, or 1 when the script cannot
-    // be read or the library refuses (the reason is printed).
+    // script of the options plays on screen, or a person); 0, or the runner's exit status
+    // when it cannot (the reason is printed): kScriptFailed when the script cannot be read
+    // or the library refuses the driver, kRunFailed when there is no screen to show on.
     std::function<int(const RunnerOptions& options, Print print)> arm;
     // The host as the command will run in it (a person picks colours in a real chooser).
     std::function<void(ReferenceHost& host)> host_ready;

@@ -134,7 +134,7 @@ int run(const host::RunnerOptions& o) {
         o.gui ? host::gui_hooks().arm(o, print_line)
               : host::set_dialog_script(o.library, o.script.empty() ? nullptr : o.script.c_str(),
                                         print_line, nullptr);
-    if (armed != 0) return kScriptFailed;
+    if (armed != 0) return o.gui ? armed : kScriptFailed;
     int end = TESSARK_SCRIPT_NOT_RUN;
     if (!run_command(o, end)) return kRunFailed;
     switch (end) {

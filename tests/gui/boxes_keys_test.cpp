@@ -181,3 +181,39 @@ TEST_F(GuiTest, TheCloseBoxAndStrayClicks) {
 
 }  // namespace
 }  // namespace gui_test
+
+namespace gui_test {
+namespace {
+
+// The help window can be resized: the form lays its text and button out anew.
+TEST_F(GuiTest, AResizedHelpWindowLaysItselfOut) {
+    gui::Session session({});
+    Person p(session);
+    p.click("BComDlg", "Help");
+    QRect button_before;
+    p.then([&] {
+        button_before = p.widget("HelpDlg", "HClose")->geometry();
+        session.window("HelpDlg")->resize(600, 400);
+    });
+    p.check([&] {
+        gui::FormWindow* w = session.window("HelpDlg");
+        EXPECT_EQ(w->size(), QSize(600, 400));
+        EXPECT_NEAR(w->form().ScaleWidth(), 600 * 15, 1);
+        const QRect button = p.widget("HelpDlg", "HClose")->geometry();
+        EXPECT_NE(button, button_before);
+        // Its right and bottom margins stay those of the form's layout (80 twips).
+        EXPECT_NEAR(600 - button.right() - 1, 80 / 15.0, 1);
+        EXPECT_NEAR(400 - button.bottom() - 1, 80 / 15.0, 1);
+        EXPECT_NEAR(p.widget("HelpDlg", "Comment")->width(), 600 - 2 * 80 / 15.0, 1);
+    });
+    p.click("HelpDlg", "HClose");
+    p.click("BComDlg", "Cancel");
+    const ui::ScriptRun run = run_person(session, p);
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+    EXPECT_TRUE(p.done());
+    EXPECT_NE(session.recorded_script().find("resize HelpDlg 9000 6000"), std::string::npos)
+        << session.recorded_script();
+}
+
+}  // namespace
+}  // namespace gui_test

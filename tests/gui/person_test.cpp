@@ -3,9 +3,12 @@
 // the session written down as a script that replays to the same drawing; and what the
 // widgets show is what the forms hold.
 #include <QAbstractItemModel>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include "gui/form_window.h"
@@ -157,6 +160,50 @@ TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     const ui::ScriptRun run = run_person(session, p);
     EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
     EXPECT_TRUE(p.done());
+}
+
+}  // namespace
+}  // namespace gui_test
+
+namespace gui_test {
+namespace {
+
+// The start dialog opens under the real mouse, within the real screen's work area.
+TEST_F(GuiTest, TheStartDialogOpensAtTheRealMouseWithinTheScreen) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QPoint mouse;
+        const char* what;
+    };
+    for (const Case& c : {Case{{work.width() / 2, 100}, "in the middle"},
+                          Case{{work.width() - 5, 40}, "at the right edge"}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        QCursor::setPos(c.mouse);
+        gui::Session session({});
+        Person p(session);
+        QPoint placed;
+        int width = 0;
+        p.check([&] {
+            gui::FormWindow* w = session.window("BComDlg");
+            ASSERT_NE(w, nullptr);
+            placed = w->pos();
+            width = session.metrics().x(w->form().Width());
+        });
+        p.click("BComDlg", "Cancel");
+        const ui::ScriptRun run = run_person(session, p);
+        EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+        // Centred under the mouse with its top edge there, pulled back inside the screen.
+        const int left = std::min(c.mouse.x() - width / 2, work.width() - width);
+        EXPECT_NEAR(placed.x(), left, 1);
+        EXPECT_EQ(placed.y(), c.mouse.y());
+        // A replay puts the mouse where the command found it.
+        const std::string recorded = session.recorded_script();
+        const std::string cursor =
+            "cursor " + std::to_string(c.mouse.x()) + " " + std::to_string(c.mouse.y()) + "\n";
+        EXPECT_NE(recorded.find(cursor), std::string::npos) << recorded;
+        EXPECT_LT(recorded.find(cursor), recorded.find("click BComDlg.Cancel"));
+    }
 }
 
 }  // namespace

@@ -32,19 +32,23 @@ class RunnerGuiTest : public ::testing::Test {
             std::filesystem::copy_file(kSource / "command" / "support" / file, dir / file);
     }
     // Runs tessark-run from the source folder (the examples open "examples") with the
-    // support files and the registry store in the test's folder.
-    Result run(const std::string& args) {
+    // support files and the registry store in the test's folder, on the off-screen platform
+    // (or in the environment `env` makes).
+    Result run(const std::string& args, const std::string& env = "QT_QPA_PLATFORM=offscreen") {
         const auto out = dir / "output.txt";
-        const std::string command =
-            "cd '" + kSource.string() + "' && QT_QPA_PLATFORM=offscreen TESSARK_SUPPORT_DIR='" +
-            dir.path().string() + "' TESSARK_REGISTRY='" + (dir / "registry").string() + "' '" +
-            (kBuild / "tessark-run").string() + "' " + args + " >'" + out.string() +
-            "' 2>&1 </dev/null";
+        const std::string command = "cd '" + kSource.string() + "' && env " + env +
+                                    " TESSARK_SUPPORT_DIR='" + dir.path().string() +
+                                    "' TESSARK_REGISTRY='" + (dir / "registry").string() + "' '" +
+                                    (kBuild / "tessark-run").string() + "' " + args + " >'" +
+                                    out.string() + "' 2>&1 </dev/null";
         const int raw = std::system(command.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.output = test_support::read_bytes(out);
         return r;
+    }
+    Result run_without_display(const std::string& args) {
+        return run(args, "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");
     }
     std::string path(const char* name) const { return (dir / name).string(); }
     test_support::TempDir dir;
@@ -96,6 +100,10 @@ TEST_F(RunnerGuiTest, TheFrontEndsOptionsGoWithGui) {
     const Result r = run("--gui --script '" + path("missing.script") + "'");
     EXPECT_EQ(r.status, 3) << r.output;
     EXPECT_NE(r.output.find("cannot read the script"), std::string::npos) << r.output;
+    // No display and no platform named: said so, and nothing is shown.
+    const Result no_display = run_without_display("--gui");
+    EXPECT_EQ(no_display.status, 1) << no_display.output;
+    EXPECT_NE(no_display.output.find("no display"), std::string::npos) << no_display.output;
 }
 
 TEST(DriverSeam, TheLibraryRefusesADriverOfAnotherBuild) {
