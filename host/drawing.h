@@ -172,6 +172,8 @@ struct HostSettings {
     std::map<std::string, std::map<std::string, std::string>> profile;
     size_t profile_entries = 0;
     std::vector<std::string> recent_files;  // most recent first
+    // Where the print commands write the paper as PDF; empty: they print nothing.
+    std::string print_folder;
     // Lines the host wrote to its debug output (the control's debug texts, dumps).
     std::deque<std::string> debug;
 };

@@ -21,6 +21,7 @@
 #include "host/dxf.h"
 #include "host/gui_hooks.h"
 #include "host/library_loader.h"
+#include "host/pdf.h"
 #include "host/reference_host.h"
 #include "host/runner_options.h"
 #include "platform/registry/registry.h"
@@ -77,6 +78,7 @@ bool register_control(const std::string& library) {
 bool run_command(const host::RunnerOptions& o, int& end) {
     host::ReferenceHost h;
     h.set_version(o.version);
+    h.drawing().host.print_folder = o.print_to;
     h.sink().set_recording(false);
     if (o.trace)
         h.sink().set_observer([](const host::EventRecord& e) { std::cout << show(e) << "\n"; });
@@ -98,6 +100,10 @@ bool run_command(const host::RunnerOptions& o, int& end) {
     if (!o.dxf.empty()) {
         host::dxf::save(h.drawing(), o.dxf);
         std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.dxf << "\n";
+    }
+    if (!o.pdf.empty()) {
+        host::pdf::print(h.drawing(), o.pdf);
+        std::cout << "printed the paper to " << o.pdf << "\n";
     }
     end = host::dialog_script_end(o.library);
     if (o.gui) end = host::gui_hooks().finish(h, end);

@@ -33,6 +33,12 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string v) { o.svg = std::move(v); }},
     {"--dxf", "PATH", "write the host's drawing as DXF when the command has ended",
      [](RunnerOptions& o, std::string v) { o.dxf = std::move(v); }},
+    {"--pdf", "PATH", "print the paper as PDF when the command has ended",
+     [](RunnerOptions& o, std::string v) { o.pdf = std::move(v); }},
+    {"--print-to", "DIR",
+     "the folder where the host's print commands write the paper as PDF\n"
+     "(without it they print nothing)",
+     [](RunnerOptions& o, std::string v) { o.print_to = std::move(v); }},
     {"--trace", nullptr, "print every request event the host receives",
      [](RunnerOptions& o, std::string) { o.trace = true; }},
     {"--requests", nullptr, "print the control's request table and stop",

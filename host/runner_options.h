@@ -15,6 +15,8 @@ struct RunnerOptions {
     std::string script;
     std::string svg;
     std::string dxf;
+    std::string pdf;
+    std::string print_to;
     bool trace = false;
     bool requests = false;
     bool forms = false;
