@@ -1,13 +1,21 @@
 #pragma once
 // What the benchmark programs share: a console reporter that keeps each figure (the median
-// when repetitions are asked for) so a program can print its ratios after the runs, and the
-// main program's run of the benchmarks.
+// when repetitions are asked for) so a program can print its ratios after the runs, the
+// main program's run of the benchmarks, a survey table written for a benchmark, and the
+// survey files of the seeded generator the command's benchmarks share.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/text/cp932.h"
 
 namespace bench_support {
 
@@ -65,6 +73,72 @@ inline int run(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// A text table of `rows` comma lines (name, Y, X, elevation), written into a temporary
+// folder of its own and removed with it.
+class TableFile {
+  public:
+    explicit TableFile(int rows) {
+        namespace fs = std::filesystem;
+        std::string templ = (fs::temp_directory_path() / "tessark_bench_XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = templ;
+        path_ = dir_ / "table.csv";
+        std::ofstream out(path_, std::ios::binary);
+        for (int i = 1; i <= rows; ++i)
+            out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
+    }
+    ~TableFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+    std::string path() const { return path_.string(); }
+    std::string folder() const { return dir_.string(); }
+
+  private:
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+};
+
+// How a survey file is written: a text table (name, X, Y, elevation a line, code page 932,
+// CR LF), a SIMA file, or the text table in UTF-8 with a header line
+// "name,north,east,height" for programs that take a header and UTF-8.
+enum class SurveyFormat { kTable, kSima, kUtf8Table };
+
+// `points` survey points of the seeded generator: names "P0", "測点1", "P2", ..., coordinates
+// along lines 7.5 m apart, elevations between 10 and 11 m.
+inline void write_survey_file(const std::filesystem::path& path, int64_t points,
+                              SurveyFormat format) {
+    const bool sima = format == SurveyFormat::kSima, utf8 = format == SurveyFormat::kUtf8Table;
+    const std::string kanji = utf8 ? "測点" : platform::text::utf8_to_cp932("測点");
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk;
+    if (sima)
+        chunk += platform::text::utf8_to_cp932("G00,01,測量データ,\r\nZ00,座標データ,\r\nA00,\r\n");
+    if (utf8) chunk += "name,north,east,height\n";
+    char buf[96];
+    for (int64_t i = 0; i < points; ++i) {
+        const double x = -12345.678 + static_cast<double>(i % 100000) * 0.013;
+        const double y = 23456.789 - static_cast<double>(i / 100000) * 7.5 + (i % 7) * 0.1;
+        const double h = 10 + static_cast<double>(i % 1000) * 0.001;
+        const std::string name = (i % 2 ? kanji : std::string("P")) + std::to_string(i);
+        if (sima) {
+            std::snprintf(buf, sizeof buf, ",%.4f,%.4f,%.3f,\r\n", x, y, h);
+            chunk += "A01," + std::to_string(i + 1) + "," + name + buf;
+        } else {
+            std::snprintf(buf, sizeof buf, ",%.4f,%.4f,%.3f%s", x, y, h, utf8 ? "\n" : "\r\n");
+            chunk += name + buf;
+        }
+        if (chunk.size() > (1 << 20)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    if (sima) chunk += "A99,\r\nZ00,\r\n";
+    out << chunk;
 }
 
 }  // namespace bench_support

@@ -57,37 +57,10 @@ constexpr int64_t kSizes[] = {100'000, 1'000'000};
 
 // ---------------------------------------------------------------- the survey files
 
-std::string point_name(int64_t i) {
-    static const std::string kanji = platform::text::utf8_to_cp932("測点");
-    return (i % 2 ? kanji : std::string("P")) + std::to_string(i);
-}
-
-// Points on a grid of a few kilometres, names half in kanji; the same bytes for every seed
-// (the generator is a function of the index).
 void write_file(const fs::path& path, int64_t points, bool sima) {
-    std::ofstream out(path, std::ios::binary);
-    std::string chunk;
-    if (sima)
-        chunk += platform::text::utf8_to_cp932("G00,01,測量データ,\r\nZ00,座標データ,\r\nA00,\r\n");
-    char buf[96];
-    for (int64_t i = 0; i < points; ++i) {
-        const double x = -12345.678 + static_cast<double>(i % 100000) * 0.013;
-        const double y = 23456.789 - static_cast<double>(i / 100000) * 7.5 + (i % 7) * 0.1;
-        const double h = 10 + static_cast<double>(i % 1000) * 0.001;
-        if (sima) {
-            std::snprintf(buf, sizeof buf, ",%.4f,%.4f,%.3f,\r\n", x, y, h);
-            chunk += "A01," + std::to_string(i + 1) + "," + point_name(i) + buf;
-        } else {
-            std::snprintf(buf, sizeof buf, ",%.4f,%.4f,%.3f\r\n", x, y, h);
-            chunk += point_name(i) + buf;
-        }
-        if (chunk.size() > (1 << 20)) {
-            out << chunk;
-            chunk.clear();
-        }
-    }
-    if (sima) chunk += "A99,\r\nZ00,\r\n";
-    out << chunk;
+    bench_support::write_survey_file(
+        path, points,
+        sima ? bench_support::SurveyFormat::kSima : bench_support::SurveyFormat::kTable);
 }
 
 class SurveyFiles {

@@ -136,7 +136,7 @@ void BM_PlotIntoGrowingDrawing(benchmark::State& state) {
         for (int i = 0; i < kCircles; ++i)
             plot->circle(i, i * 0.5);
         state.PauseTiming();
-        benchmark::DoNotOptimize(plot->host.drawing().entities.data());
+        benchmark::DoNotOptimize(plot->host.drawing().entities.size());
         plot.reset();
         state.ResumeTiming();
     }

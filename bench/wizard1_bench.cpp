@@ -2,13 +2,11 @@
 // grid), and a pass of the row and column buttons followed by the hand-over into the point
 // table. Each step must stay linear in the number of rows; items per second are rows.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/scripted_driver.h"
 #include "command/mod_base.h"
 #include "command/wizard.h"
@@ -16,30 +14,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A text table of `rows` comma lines, written once per size into a temporary folder.
-class TableFile {
-  public:
-    explicit TableFile(int rows) {
-        std::string templ = (fs::temp_directory_path() / "tessark_wizard1_bench_XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = templ;
-        path_ = dir_ / "table.csv";
-        std::ofstream out(path_, std::ios::binary);
-        for (int i = 1; i <= rows; ++i)
-            out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
-    }
-    ~TableFile() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    fs::path dir_;
-    fs::path path_;
-};
+using bench_support::TableFile;
 
 void run_table_step(const std::string& path, ui::Script script) {
     command::mod_base().gCoordFilePath = path;

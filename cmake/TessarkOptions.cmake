@@ -67,10 +67,11 @@ endfunction()
 # as they were (tests/support_files_check.cmake).
 set(TESSARK_TEST_FIXTURE tessark_support_files)
 
-# tessark_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program; its cases are registered with CTest one by one.
+# tessark_add_test(<name> SOURCES <files...> LIBS <targets...> [NO_PCH])
+# One GoogleTest program; its cases are registered with CTest one by one. NO_PCH for programs
+# whose libraries change the code model (Qt's position-independent code).
 function(tessark_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_PCH" "" "SOURCES;LIBS" ${ARGN})
   tessark_test_pch()
   tessark_test_main()
   add_executable(${name} ${T_SOURCES})
@@ -82,7 +83,9 @@ function(tessark_add_test name)
   # Test code needs no heavy optimisation, and every test program parses the same test
   # framework and library headers: both cost most of the build's time.
   target_compile_options(${name} PRIVATE ${TESSARK_TEST_OPT} ${TESSARK_TEST_WARNINGS})
-  target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
+  if(NOT T_NO_PCH)
+    target_precompile_headers(${name} REUSE_FROM tessark_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED ${TESSARK_TEST_FIXTURE})
 endfunction()

@@ -14,8 +14,18 @@
  *       dialog closes) and ends as TESSARK_SCRIPT_NO_SCRIPT. Returns 0, or 1 when the
  *       script cannot be read (the reason is printed). One run uses it up.
  *
+ *   TessarkSetDialogDriver(layout, driver, observer, print, user)
+ *       Arms the next ZolInitCommand with a driver of the dialog runtime made outside the
+ *       library: the person's driver of the graphical runner (tessark-gui), which shows
+ *       the dialogs in real windows and hands back what the person does, or a script it
+ *       plays on screen. `driver` is a ui::Driver and `observer` a ui::Observer (or NULL)
+ *       of the caller, built from the same sources as the library: `layout` is
+ *       ui::layout_tag() as the caller computed it, and a different tag is refused
+ *       (returns 1, the reason printed). The printer hears what a scripted run prints.
+ *       Neither object is owned; both must outlive the run.
+ *
  *   TessarkDialogScriptEnd()
- *       How the last scripted run ended: TESSARK_SCRIPT_... below.
+ *       How the last scripted or driven run ended: TESSARK_SCRIPT_... below.
  *
  *   TessarkFormList()
  *       Every dialog of the command with its controls (name, kind, caption), as UTF-8
@@ -38,6 +48,8 @@ enum {
 };
 
 int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user);
+int TessarkSetDialogDriver(unsigned long long layout, void* driver, void* observer,
+                           TessarkPrintLine print, void* user);
 int TessarkDialogScriptEnd(void);
 const char* TessarkFormList(void);
 

@@ -9,6 +9,7 @@
 #include "command/dialog_script.h"
 #include "command/forms/catalog.h"
 #include "command/user_command.h"
+#include "ui/layout_tag.h"
 #include "ui/ui.h"
 
 namespace command::scripted {
@@ -18,6 +19,9 @@ namespace {
 struct Armed {
     ui::Script script;
     bool has_script = false;
+    // A driver from outside the library plays the user instead of the script.
+    ui::Driver* driver = nullptr;
+    ui::Observer* observer = nullptr;
     TessarkPrintLine print = nullptr;
     void* user = nullptr;
 };
@@ -104,12 +108,17 @@ void run(const std::function<void()>& body) {
     std::ostream out(&buffer);
     ui::TextPrinter printer(out);
     NoScriptPrinter no_script_printer(out);
-    ui::TextPrinter* shown = armed.has_script ? &printer : &no_script_printer;
-    const ui::ScriptRun result = ui::run_scripted(armed.script, shown, [&](ui::Runtime& rt) {
+    const bool plays = armed.has_script || armed.driver;
+    ui::TextPrinter* shown = plays ? &printer : &no_script_printer;
+    ui::Observers observers{shown, armed.observer};
+    const auto with_hooks = [&](ui::Runtime& rt) {
         rt.on_call("urgent-exit", urgent_exit);
         body();
-    });
-    if (!armed.has_script) {
+    };
+    const ui::ScriptRun result = armed.driver
+                                     ? ui::run_driven(*armed.driver, &observers, with_hooks)
+                                     : ui::run_scripted(armed.script, &observers, with_hooks);
+    if (!plays) {
         g_last_end = TESSARK_SCRIPT_NO_SCRIPT;
         return;
     }
@@ -145,6 +154,30 @@ __attribute__((visibility("default"))) int TessarkSetDialogScript(const char* pa
         say("*** script not read");
     }
     return 1;
+}
+
+__attribute__((visibility("default"))) int TessarkSetDialogDriver(unsigned long long layout,
+                                                                  void* driver, void* observer,
+                                                                  TessarkPrintLine print,
+                                                                  void* user) {
+    using command::scripted::Armed;
+    using command::scripted::g_armed;
+    if (layout != ui::layout_tag() || !driver) {
+        if (print) {
+            print(driver ? "*** the runner and the control library were not built together "
+                           "(their dialog runtimes differ)"
+                         : "*** no dialog driver given",
+                  user);
+        }
+        return 1;
+    }
+    Armed armed;
+    armed.driver = static_cast<ui::Driver*>(driver);
+    armed.observer = static_cast<ui::Observer*>(observer);
+    armed.print = print;
+    armed.user = user;
+    g_armed = std::move(armed);
+    return 0;
 }
 
 __attribute__((visibility("default"))) int TessarkDialogScriptEnd(void) {

@@ -143,6 +143,8 @@ int16_t ZolOptCmd120::CheckHostVersion(const std::string& required) {
 
 void ZolOptCmd120::ZolInitCommand() {
     ComPtr<ZolOptCmd120> hold(this);
+    // A new command: the end of an earlier one on this control no longer holds requests back.
+    ended_ = terminated_;
     HostGetZolVersion(gHostVersion);
     command_handlers().StartCommand(*this);
 }
@@ -251,8 +253,10 @@ void ZolOptCmd120::HostInitGCINVal() {
 
 void ZolOptCmd120::HostExitCommand() {
     ComPtr<ZolOptCmd120> hold(this);
+    // From here on no request reaches the host; the exit itself is told every time.
+    ended_ = true;
     gMPZArray.redim(0);
-    fire(ev::ZolExitCommand, {});
+    sinks_.fire(ev::ZolExitCommand, {});
 }
 
 void ZolOptCmd120::ResetInputState() {
@@ -314,9 +318,15 @@ Variant ZolOptCmd120::Call(const requests::Row& row, std::initializer_list<reque
                              std::span<const requests::ArgRef>(args.begin(), args.size()));
 }
 
+void ZolOptCmd120::ensure_running() const {
+    if (ended_) throw rt::RuntimeError(rt::err::kObjectNotSet, "コマンドは終了しています");
+}
+
 void ZolOptCmd120::fire(DispId id, std::span<Variant> args) {
     ComPtr<ZolOptCmd120> hold(this);
+    ensure_running();
     sinks_.fire(id, args);
+    ensure_running();
 }
 
 // ---------------------------------------------------------------- IUnknown
@@ -342,13 +352,20 @@ uint32_t ZolOptCmd120::AddRef() {
 uint32_t ZolOptCmd120::Release() {
     const uint32_t n = refs_.release();
     if (n != 0) return n;
-    // The last reference is gone. Hold the count at one while the termination runs, so that
-    // the references it takes and drops (firing holds the control) cannot free it twice.
-    refs_.add();
-    try {
-        Terminate();
-    } catch (...) {
-        // The host can no longer be told; destruction goes on.
+    if (!terminated_) {
+        // The last reference is gone: the termination runs once. The count is held at one
+        // meanwhile, so the references it takes and drops (firing holds the control) cannot
+        // free it twice.
+        terminated_ = true;
+        refs_.add();
+        try {
+            Terminate();
+        } catch (...) {
+            // The host can no longer be told; destruction goes on.
+        }
+        // A host that took a reference while it was told (inside its answer to the exit)
+        // keeps a live object; it goes when that reference is released.
+        if (const uint32_t left = refs_.release(); left != 0) return left;
     }
     sinks_.clear();
     delete this;

@@ -141,8 +141,17 @@ class ZolOptCmd120 final : public platform::com::IDispatch,
     void HostGetCurrentTextAtr();
 
     // Fires a host request event; args stand last-first. The control is held across the
-    // call, so a host that re-enters (or ends the command) cannot pull it away.
+    // call, so a host that re-enters (or ends the command) cannot pull it away. Once the
+    // command has ended nothing is fired: the call fails with run-time error 91, and so does
+    // a call during which the host ended the command (its answers are not to be used).
     void fire(platform::com::DispId id, std::span<platform::com::Variant> args);
+    // Run-time error 91 once the command has ended (HostExitCommand, the host's urgent exit,
+    // the control's termination) until the host starts the next one: every request fails
+    // at once, before its gate, and the command's failure traps end what was running.
+    void ensure_running() const;
+    bool command_ended() const {
+        return ended_;
+    }
 
     // ---- IUnknown ----
     platform::com::HRESULT QueryInterface(const platform::com::Guid& iid, void** out) override;
@@ -178,6 +187,9 @@ class ZolOptCmd120 final : public platform::com::IDispatch,
 
     platform::com::RefCount refs_;
     platform::com::SinkList sinks_{DIID___ZolOptCmd120};
+    bool ended_ = false;
+    // The termination has run: the object goes when its count next reaches zero.
+    bool terminated_ = false;
 };
 
 }  // namespace control

@@ -39,42 +39,49 @@ bool change_attributes(Drawing& d, const Record& from, Record& to) {
     return true;
 }
 
-Entity* changeable(Drawing& d, Store& s, int32_t n) {
-    Entity* e = Drawing::at(s, n);
-    if (!e || e->deleted || (&s == &d.entities && d.locked(e->rec))) return nullptr;
-    return e;
+// Whether the entity at n may be changed: there, not deleted, and in the drawing not on a
+// locked layer.
+bool changeable(Drawing& d, const Store& s, int32_t n) {
+    if (!Drawing::holds(s, n)) return false;
+    const Entity& e = s.shared(static_cast<size_t>(n));
+    return !e.deleted && !(&s == &d.entities && d.locked(e.rec));
 }
 
 void get_attributes(Store& s, const EventArgs& a) {
-    const Entity* e = Drawing::at(s, a.i4(0));
-    if (!e || e->deleted) return;
+    if (!Drawing::holds(s, a.i4(0))) return;
+    const Entity e = s[static_cast<size_t>(a.i4(0))];
+    if (e.deleted) return;
     for (int i = 0; i < Record::kAttributeCount; ++i)
-        a.i4(1 + static_cast<size_t>(i)) = *e->rec.attribute(i);
+        a.i4(1 + static_cast<size_t>(i)) = *e.rec.attribute(i);
 }
 
 void set_attributes(Drawing& d, Store& s, const EventArgs& a) {
-    Entity* e = changeable(d, s, a.i4(0));
-    if (!e) return;
-    Record sent = e->rec;
-    for (int i = 0; i < Record::kAttributeCount; ++i)
-        *sent.attribute(i) = a.i4(1 + static_cast<size_t>(i));
-    change_attributes(d, sent, e->rec);
+    if (!changeable(d, s, a.i4(0))) return;
+    s.update(static_cast<size_t>(a.i4(0)), [&](Entity& e) {
+        Record sent = e.rec;
+        for (int i = 0; i < Record::kAttributeCount; ++i)
+            *sent.attribute(i) = a.i4(1 + static_cast<size_t>(i));
+        change_attributes(d, sent, e.rec);
+    });
 }
 
 void change_data(Drawing& d, Store& s, const EventArgs& a) {
     if (a.size() != kRecordBlockSize + 1 || a[0].type() != VT_I4) return;
     Record sent;
     if (!read_block(a, 1, sent)) return;
-    Entity* e = changeable(d, s, a.i4(0));
-    if (!e || sent.id != e->rec.id || !answer::bounded_text(sent.text)) return;
+    if (!changeable(d, s, a.i4(0))) return;
+    const size_t n = static_cast<size_t>(a.i4(0));
+    if (sent.id != s.shared(n).rec.id || !answer::bounded_text(sent.text)) return;
     if (geo::drawable(sent) && !geo::box_of(sent)) return;
-    Record changed = e->rec;
+    Entity e = s[n];
+    Record changed = e.rec;
     if (!change_attributes(d, sent, changed)) return;
     // Everything but the attributes is the block's.
     Record out = sent;
     for (int i = 0; i < Record::kAttributeCount; ++i)
         *out.attribute(i) = *changed.attribute(i);
-    e->rec = std::move(out);
+    e.rec = std::move(out);
+    s.set(n, e);
 }
 
 }  // namespace

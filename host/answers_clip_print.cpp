@@ -11,7 +11,9 @@
 //   Mode 1 writes them, other modes are ignored. Flags are kept as 1 for any value but 0;
 //   margins must lie in 0..1000 mm, the print scale must be positive, the overlap and the
 //   print area finite, else the whole write is refused. The print commands (setup -7930,
-//   print -7928, preview -7927) are counted; nothing is printed.
+//   print -7928, preview -7927) are counted; with a print folder (HostSettings) a print
+//   and a preview write the paper there as a PDF (host/pdf.h), named after the document
+//   and the command's count; without one nothing is printed.
 // - Displaying onto a device context is not answered: the host has none.
 #include <cmath>
 #include <variant>
@@ -19,6 +21,7 @@
 #include "host/answer_util.h"
 #include "host/answers.h"
 #include "host/drawing_ops.h"
+#include "host/pdf.h"
 
 namespace host {
 
@@ -104,6 +107,18 @@ void install_print(EventSink& sink, PrintSettings& print, platform::com::DispId 
     });
 }
 
+// A print or preview with a print folder: the paper as a PDF there. The command has no
+// result; a failure goes to the host's debug output.
+void print_paper(Drawing& d, bool preview, int32_t number) {
+    if (d.host.print_folder.empty()) return;
+    try {
+        pdf::print(
+            d, std::filesystem::path(d.host.print_folder) / pdf::print_file(d, preview, number));
+    } catch (const std::exception& e) {
+        d.debug_line(e.what());
+    }
+}
+
 bool any_settings(PrintSettings&) {
     return true;
 }
@@ -111,13 +126,15 @@ bool any_settings(PrintSettings&) {
 void install_printing(EventSink& sink, Drawing& d) {
     using P = PrintSettings;
     PrintSettings& print = d.host.print;
-    sink.set_default(ev::ZolSendMessage, [&print](EventArgs a) {
+    sink.set_default(ev::ZolSendMessage, [&d, &print](EventArgs a) {
         if (!a.shaped({VT_I4})) return;
         int32_t* counter = a.i4(0) == -7930   ? &print.setups
                            : a.i4(0) == -7928 ? &print.prints
                            : a.i4(0) == -7927 ? &print.previews
                                               : nullptr;
         if (counter && *counter < INT32_MAX) ++*counter;
+        if (counter && counter != &print.setups)
+            print_paper(d, counter == &print.previews, *counter);
     });
     install_print(sink, print, ev::ZolPrintColor, {&P::ColorMode, &P::nWidthColor}, any_settings);
     install_print(sink, print, ev::ZolPrintMargin,

@@ -59,24 +59,27 @@ void install_flags(EventSink& sink, Drawing& d) {
     });
     sink.set_default(ev::ZolSetFlag, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2})) return;
-        Entity* e = d.at(a.i4(0));
-        if (!e || e->deleted) return;
-        answer::switch_bits(e->rec.flag, a.i4(1), a.i2(2) == 1);
+        if (!Drawing::holds(d.entities, a.i4(0))) return;
+        const auto n = static_cast<size_t>(a.i4(0));
+        if (d.entities.shared(n).deleted) return;
+        d.entities.update(
+            n, [&](Entity& e) { answer::switch_bits(e.rec.flag, a.i4(1), a.i2(2) == 1); });
     });
     sink.set_default(ev::ZolSetFlagAfter, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2, VT_I4}) || a.i4(0) < 0) return;
         int32_t n = 0;
         for (size_t i = static_cast<size_t>(a.i4(0)); i < d.entities.size(); ++i) {
-            Record& r = d.entities[i].rec;
-            if (!d.entities[i].live()) continue;
-            answer::switch_bits(r.flag, a.i4(1), a.i2(2) == 1);
+            if (!d.entities.live(i)) continue;
+            d.entities.update(
+                i, [&](Entity& e) { answer::switch_bits(e.rec.flag, a.i4(1), a.i2(2) == 1); });
             ++n;
         }
         a.i4(3) = n;
     });
     sink.set_default(ev::ZolCheckFlag, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I2})) return;
-        const Entity* e = d.at(a.i4(0));
+        const bool there = Drawing::holds(d.entities, a.i4(0));
+        const Entity* e = there ? &d.entities.shared(static_cast<size_t>(a.i4(0))) : nullptr;
         const int32_t bits = a.i4(1);
         a.i2(2) = answer::flag(e && !e->deleted && bits != 0 && (e->rec.flag & bits) == bits);
     });

@@ -24,12 +24,14 @@ namespace {
 void install_extents(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolGetMinmaxPrimitive, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_R8, VT_I2, VT_I2})) return;
-        const Entity* head = d.at(a.i4(0));
-        if (!head || !head->live()) return;
+        if (!Drawing::holds(d.entities, a.i4(0)) ||
+            !d.entities.live(static_cast<size_t>(a.i4(0)))) {
+            return;
+        }
         geo::Box box;
         const size_t first = static_cast<size_t>(a.i4(0));
         for (size_t i = first; i < Drawing::package_end(d.entities, first); ++i) {
-            if (!d.entities[i].live()) continue;
+            if (!d.entities.live(i)) continue;
             if (const auto b = geo::box_of(d.entities[i].rec, a.i2(7) == 1)) box.add(*b);
         }
         if (!box.empty()) answer::box(a, 1, box.x1, box.y1, box.x2, box.y2);

@@ -92,28 +92,30 @@ using StoreOf = Store Drawing::*;
 void add_record(Drawing& d, StoreOf store, EventArgs a) {
     if (a.size() != kRecordBlockSize + 1 || a[kRecordBlockSize].type() != VT_I4) return;
     int32_t& position = a.i4(kRecordBlockSize);
-    // Read straight into the new entity: the record is stored once, never copied.
     Store& s = d.*store;
-    Entity* e = d.append_to(s);
-    if (!e) {
+    if (Drawing::full(s)) {
         position = -1;
         return;
     }
-    if (!read_values(a, 0, e->rec)) {
-        s.pop_back();
+    // Every value of the block is read into it: a record kept from one call to the next
+    // keeps the room of its strings.
+    static thread_local Record rec;
+    if (!read_values(a, 0, rec)) {
+        // Refused: a negative position, so that nothing is stamped or drawn at the 0 the
+        // control preset.
+        position = -1;
         return;
     }
-    position = static_cast<int32_t>(s.size() - 1);
-    d.complete(s);
+    position = d.add_to(s, rec);
 }
 
 // ZolGetData / ZolGetDataWBZ: n, then the block. A deleted entity has no record to give.
 void get_record(Drawing& d, StoreOf store, EventArgs a) {
     if (a.size() != kRecordBlockSize + 1 || a[0].type() != VT_I4) return;
-    const auto& items = d.*store;
+    const Store& items = d.*store;
     const int32_t n = a.i4(0);
-    if (n < 0 || static_cast<size_t>(n) >= items.size()) return;
-    const Entity& e = items[static_cast<size_t>(n)];
+    if (!Drawing::holds(items, n)) return;
+    const Entity e = items[static_cast<size_t>(n)];
     if (!e.deleted) write_block(e.rec, a, 1);
 }
 
@@ -148,8 +150,9 @@ void install_record_answers(EventSink& sink, Drawing& d) {
     // and only its creation date (1) is kept.
     sink.set_default(ev::ZolSetCreateDate, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
-        Entity* e = d.at(a.i4(0));
-        if (e) d.stamp(e->created);
+        if (Drawing::holds(d.entities, a.i4(0))) {
+            d.stamp_created(d.entities, static_cast<size_t>(a.i4(0)));
+        }
     });
     // The whole package goes; entities on locked layers stay.
     sink.set_default(ev::ZolDeleteData, [&d](EventArgs a) {

@@ -137,31 +137,29 @@ void install_intersections(EventSink& sink) {
 }
 
 // The live drawn records of the package at n; empty when there is none.
-std::vector<const Record*> package_records(const Store& s, int32_t n) {
-    std::vector<const Record*> out;
-    if (n < 0 || static_cast<size_t>(n) >= s.size() || !s[static_cast<size_t>(n)].live()) {
-        return out;
-    }
+std::vector<Record> package_records(const Store& s, int32_t n) {
+    std::vector<Record> out;
+    if (!Drawing::holds(s, n) || !s.live(static_cast<size_t>(n))) return out;
     const size_t end = Drawing::package_end(s, static_cast<size_t>(n));
     for (size_t i = static_cast<size_t>(n); i < end; ++i) {
-        if (s[i].live() && geo::drawable(s[i].rec)) out.push_back(&s[i].rec);
+        if (s.live(i) && geo::drawable(s.shared(i).rec)) out.push_back(s[i].rec);
     }
     return out;
 }
 
-bool single_round(const std::vector<const Record*>& records) {
+bool single_round(const std::vector<Record>& records) {
     return records.size() == 1 &&
-           (records[0]->id == Record::kCircle || records[0]->id == Record::kArc);
+           (records[0].id == Record::kCircle || records[0].id == Record::kArc);
 }
 
-std::vector<geo::Pt> outline(const std::vector<const Record*>& records) {
+std::vector<geo::Pt> outline(const std::vector<Record>& records) {
     std::vector<geo::Pt> points;
-    for (const Record* r : records) {
-        if (const auto p = geo::start_point(*r)) points.push_back(*p);
+    for (const Record& r : records) {
+        if (const auto p = geo::start_point(r)) points.push_back(*p);
     }
     if (!records.empty()) {
-        const auto ends = geo::end_points(*records.back());
-        const Record& last = *records.back();
+        const auto ends = geo::end_points(records.back());
+        const Record& last = records.back();
         if ((last.id == Record::kLine || last.id == Record::kSegment || last.id == Record::kArc) &&
             !points.empty()) {
             const geo::Pt end = ends[1];
@@ -181,16 +179,16 @@ void install_measures(EventSink& sink, Drawing& d) {
             if (!a.shaped({VT_I4, VT_R8})) return;
             const auto records = package_records(*store, a.i4(0));
             if (records.empty()) return;
-            a.r8(1) = single_round(records) ? geo::area(*records[0])
-                                            : geo::polygon_area(outline(records));
+            a.r8(1) =
+                single_round(records) ? geo::area(records[0]) : geo::polygon_area(outline(records));
         });
         sink.set_default(length_id, [store = store](EventArgs a) {
             if (!a.shaped({VT_I4, VT_R8})) return;
             const auto records = package_records(*store, a.i4(0));
             if (records.empty()) return;
             double total = 0;
-            for (const Record* r : records)
-                total += geo::length(*r);
+            for (const Record& r : records)
+                total += geo::length(r);
             a.r8(1) = total;
         });
         sink.set_default(inside_id, [store = store](EventArgs a) {
@@ -198,9 +196,8 @@ void install_measures(EventSink& sink, Drawing& d) {
             const auto records = package_records(*store, a.i4(0));
             const geo::Pt p = pt(a, 1);
             bool in = false;
-            if (records.size() == 1 && records[0]->id == Record::kCircle) {
-                in = std::hypot(p.x - records[0]->x1, p.y - records[0]->y1) <
-                     std::fabs(records[0]->r);
+            if (records.size() == 1 && records[0].id == Record::kCircle) {
+                in = std::hypot(p.x - records[0].x1, p.y - records[0].y1) < std::fabs(records[0].r);
             } else {
                 in = geo::inside(outline(records), p);
             }

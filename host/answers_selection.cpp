@@ -72,7 +72,7 @@ bool has_attribute(const Record& r, int32_t mode, int32_t value) {
 template <class Match>
 int32_t first_match(const Store& s, int32_t start, Match match) {
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        if (s[i].live() && match(s[i].rec)) return static_cast<int32_t>(i);
+        if (s.live(i) && match(s[i].rec)) return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -162,9 +162,9 @@ void snap(const Drawing& d, const EventArgs& a) {
     const geo::Pt at{a.r8(0), a.r8(1)};
     if (!geo::finite({at.x, at.y})) return;
     std::vector<geo::Pt> candidates;
-    for (const Entity& e : d.entities) {
-        if (!ops::pickable(d, e)) continue;
-        for (geo::Pt p : geo::end_points(e.rec))
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        if (!ops::pickable(d, d.entities.shared(i))) continue;
+        for (geo::Pt p : geo::end_points(d.entities[i].rec))
             candidates.push_back(p);
     }
     const auto size = d.paper_size();
@@ -193,7 +193,8 @@ void dump(Drawing& d, int32_t target) {
                                    : nullptr;
     if (!s) return;
     int32_t live = 0, selected = 0;
-    for (const Entity& e : *s) {
+    for (size_t i = 0; i < s->size(); ++i) {
+        const Entity& e = s->shared(i);
         if (!e.live()) continue;
         ++live;
         if (e.rec.selected()) ++selected;

@@ -51,9 +51,8 @@ void replace_with(Drawing& d, const Store& from, Store& to, const EventArgs& a) 
 
 int32_t live_count(const Store& s) {
     int32_t n = 0;
-    for (const Entity& e : s) {
-        if (e.live()) ++n;
-    }
+    for (size_t i = 0; i < s.size(); ++i)
+        n += s.live(i);
     return n;
 }
 
@@ -84,8 +83,8 @@ void install_whole_buffer(EventSink& sink, Drawing& d) {
             ops::draw_package(d, d.work, a.i4(0));
             return;
         }
-        for (Entity& e : d.work) {
-            if (ops::pickable(d, e) && e.draws < INT32_MAX) ++e.draws;
+        for (size_t i = 0; i < d.work.size(); ++i) {
+            if (ops::pickable(d, d.work.shared(i))) d.work.count_draw(i);
         }
     });
     sink.set_default(ev::ZolCheckMinmaxWBZ, [&d](EventArgs a) {
@@ -112,8 +111,7 @@ void install_stores(EventSink& sink, Drawing& d) {
     sink.set_default(ev::ZolSetCreateDateAfter, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4}) || a.i4(1) != 1) return;
         for (size_t i = static_cast<size_t>(std::max(a.i4(0), 0)); i < d.entities.size(); ++i) {
-            Entity& e = d.entities[i];
-            if (!e.deleted) d.stamp(e.created);
+            if (!d.entities.shared(i).deleted) d.stamp_created(d.entities, i);
         }
     });
     sink.set_default(ev::ZolSetDeleteDateSelectedData, [&d](EventArgs a) {

@@ -125,77 +125,60 @@ void Drawing::new_document(bool view_shown) {
     *this = next_document(view_shown);
 }
 
-int32_t Drawing::add(Record rec) {
-    return add_to(entities, std::move(rec));
+int32_t Drawing::add(const Record& rec) {
+    return add_to(entities, rec);
 }
 
-int32_t Drawing::add_to(Store& store, Record rec) {
-    Entity* e = append_to(store);
-    if (!e) return -1;
-    e->rec = std::move(rec);
+bool Drawing::full(const Store& store) {
+    // Positions are 32-bit, and an arc needs a second slot: the store is full before
+    // positions run out.
+    return store.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max() - 1);
+}
+
+int32_t Drawing::add_to(Store& store, const Record& rec) {
+    if (full(store)) return -1;
+    store.push_back(rec, current_step());
     const auto position = static_cast<int32_t>(store.size() - 1);
-    complete(store);
+    if (rec.id == Record::kArc) {
+        Record next;
+        next.id = Record::kContinuation;
+        next.flag = Record::kPackaged;
+        next.Layer = rec.Layer;
+        store.push_back(next, current_step());
+    }
     return position;
 }
 
-Entity* Drawing::append() {
-    return append_to(entities);
-}
-
-Entity* Drawing::append_to(Store& store) {
-    // Positions are 32-bit, and an arc needs a second slot: the store is full before
-    // positions run out.
-    if (store.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max() - 1)) {
-        return nullptr;
-    }
-    Entity& e = store.emplace_back();
-    e.undo_step = current_step();
-    return &e;
-}
-
-void Drawing::complete(Store& store) {
-    if (store.empty() || store.back().rec.id != Record::kArc) return;
-    const Entity& arc = store.back();
-    Entity next;
-    next.rec.id = Record::kContinuation;
-    next.rec.flag = Record::kPackaged;
-    next.rec.Layer = arc.rec.Layer;
-    next.undo_step = arc.undo_step;
-    store.push_back(std::move(next));
-}
-
-Entity* Drawing::at(int32_t position) {
-    return at(entities, position);
-}
-
-const Entity* Drawing::at(int32_t position) const {
-    return at(const_cast<Store&>(entities), position);
-}
-
-Entity* Drawing::at(Store& store, int32_t position) {
-    if (position < 0 || static_cast<size_t>(position) >= store.size()) return nullptr;
-    return &store[static_cast<size_t>(position)];
+bool Drawing::holds(const Store& store, int32_t position) {
+    return position >= 0 && static_cast<size_t>(position) < store.size();
 }
 
 size_t Drawing::package_end(const Store& store, size_t position) {
     size_t end = position + 1;
-    while (end < store.size() && store[end].rec.packaged())
+    while (end < store.size() && store.shared(end).rec.packaged())
         ++end;
     return end;
 }
 
 void Drawing::erase(Store& store, size_t position) {
     const size_t end =
-        position + 1 < store.size() && store[position + 1].rec.id == Record::kContinuation
+        position + 1 < store.size() && store.shared(position + 1).rec.id == Record::kContinuation
             ? position + 2
             : position + 1;
     for (size_t i = position; i < end && i < store.size(); ++i) {
-        Entity& e = store[i];
-        if (e.deleted) continue;
-        e.deleted = true;
-        e.deleted_step = current_step();
-        stamp(e.deleted_at);
+        if (store.shared(i).deleted) continue;
+        store.update(i, [&](Entity& e) {
+            e.deleted = true;
+            e.deleted_step = current_step();
+            stamp(e.deleted_at);
+        });
     }
+}
+
+void Drawing::stamp_created(Store& store, size_t position) {
+    int32_t created = store.slot(position).created;
+    stamp(created);
+    store.set_created(position, created);
 }
 
 void Drawing::stamp(int32_t& field) {
@@ -203,7 +186,7 @@ void Drawing::stamp(int32_t& field) {
 }
 
 void Drawing::pack(Store& store) {
-    std::erase_if(store, [](const Entity& e) { return e.deleted; });
+    store.erase_if([](const Entity& e) { return e.deleted; });
     if (&store == &entities) {
         // What was undone is gone for good.
         undo_step = current_step();
@@ -214,13 +197,19 @@ void Drawing::pack(Store& store) {
 bool Drawing::undo() {
     const int32_t step = current_step();
     if (step < 1) return false;
-    for (Entity& e : entities) {
-        if (e.deleted && !e.undone && e.deleted_step == step) e.deleted = false;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities.shared(i);
+        if (e.deleted && !e.undone && e.deleted_step == step) {
+            entities.update(i, [](Entity& x) { x.deleted = false; });
+        }
     }
-    for (Entity& e : entities) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities.shared(i);
         if (!e.deleted && e.undo_step == step) {
-            e.deleted = true;
-            e.undone = true;
+            entities.update(i, [](Entity& x) {
+                x.deleted = true;
+                x.undone = true;
+            });
         }
     }
     ++undone;
@@ -230,14 +219,20 @@ bool Drawing::undo() {
 bool Drawing::redo() {
     if (undone == 0) return false;
     const int32_t step = current_step() + 1;
-    for (Entity& e : entities) {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities.shared(i);
         if (e.undone && e.undo_step == step) {
-            e.deleted = false;
-            e.undone = false;
+            entities.update(i, [](Entity& x) {
+                x.deleted = false;
+                x.undone = false;
+            });
         }
     }
-    for (Entity& e : entities) {
-        if (!e.deleted && e.deleted_step == step) e.deleted = true;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities.shared(i);
+        if (!e.deleted && e.deleted_step == step) {
+            entities.update(i, [](Entity& x) { x.deleted = true; });
+        }
     }
     --undone;
     return true;
@@ -247,13 +242,16 @@ void Drawing::next_undo_step() {
     if (undone > 0) {
         // The steps taken back can no longer come back: their numbers are reused.
         const int32_t top = current_step();
-        for (Entity& e : entities) {
+        for (size_t i = 0; i < entities.size(); ++i) {
+            const Entity& e = entities.shared(i);
             if (e.undone) {
-                e.undone = false;
-                e.undo_step = -1;
-                e.deleted_step = -1;
+                entities.update(i, [](Entity& x) {
+                    x.undone = false;
+                    x.undo_step = -1;
+                    x.deleted_step = -1;
+                });
             } else if (e.deleted_step > top) {
-                e.deleted_step = 0;
+                entities.update(i, [](Entity& x) { x.deleted_step = 0; });
             }
         }
         undo_step = top;
@@ -342,22 +340,35 @@ bool drawable_geometry(const Record& r) {
 
 void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
                               std::optional<int32_t> only_layer) const {
+    Record geometry;  // the fields drawable_geometry looks at
     for (size_t i = 0; i < entities.size(); ++i) {
-        const Entity& e = entities[i];
+        const Entity& e = entities.shared(i);
         const Record& r = e.rec;
-        if (!e.live() || (only_layer && r.Layer != *only_layer) || !drawable_geometry(r)) continue;
+        if (!e.live() || (only_layer && r.Layer != *only_layer)) continue;
+        const Store::Slot slot = entities.slot(i);
+        geometry.id = r.id;
+        geometry.x1 = slot.x1;
+        geometry.y1 = slot.y1;
+        geometry.x2 = slot.x2;
+        geometry.y2 = slot.y2;
+        geometry.r = r.r;
+        geometry.sdeg = r.sdeg;
+        geometry.edeg = r.edeg;
+        geometry.dbl[0] = r.dbl[0];
+        geometry.Kaiten = r.Kaiten;
+        if (!drawable_geometry(geometry)) continue;
         EntityView v;
         v.position = static_cast<int32_t>(i);
         v.kind = r.id;
-        v.x1 = r.x1;
-        v.y1 = r.y1;
-        v.x2 = r.x2;
-        v.y2 = r.y2;
+        v.x1 = slot.x1;
+        v.y1 = slot.y1;
+        v.x2 = slot.x2;
+        v.y2 = slot.y2;
         v.r = std::fabs(r.r);
         v.sdeg = r.sdeg;
         v.edeg = r.edeg;
         v.flag = r.flag;
-        v.group = r.group;
+        v.group = slot.group;
         v.dimension = r.dimension;
         v.layer = r.Layer;
         if (const LayerEntry* l = layer(r.Layer)) {
@@ -371,7 +382,7 @@ void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
         v.width = r.width;
         if (const WidthEntry* w = width(r.width)) v.line_width = w->PenWidth / 100.0;
         if (r.is_text()) {
-            v.text = r.text;
+            v.text = slot.text;
             v.height = std::fabs(r.text_height());
             const double character_width = r.dbl[1];
             if (v.height > 0 && std::isfinite(character_width) && character_width > 0) {

@@ -1,12 +1,14 @@
 #pragma once
 // The reference host's document: an in-memory CAD drawing as the host's answers keep it.
-// Entities are stored as the record events deliver them (the 58 values of the record
-// block) with the host's own bookkeeping; beside them the paper, plot scale and origin,
-// view window, layer, colour, line-type and width tables, text style and current
-// attributes, the work buffer and the drag data a CAD keeps per document, and the
-// settings the host keeps for itself (environment, numbered settings, profile, printing),
-// which outlive a document. A plain struct: the answers read and write it directly, tests
-// set it up and look at it.
+// Entities are the records as the record events deliver them (the 58 values of the record
+// block) with the host's own bookkeeping, kept compactly in a Store (host/entity_store.h:
+// read as whole copies, written whole); beside them the paper, plot scale and origin, view
+// window, layer, colour, line-type and width tables, text style and current attributes,
+// the work buffer and the drag data a CAD keeps per document, and the settings the host
+// keeps for itself (environment, numbered settings, profile, printing), which outlive a
+// document. A plain struct: the answers read and write it directly, tests set it up and
+// look at it. Writers and windows read the drawing through for_each_entity, which hands
+// out each entity with its attributes resolved (EntityView).
 //
 // Conventions of this host:
 // - Positions are indices into `entities` (the work buffer: into `work`), from 0.
@@ -47,56 +49,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/entity_store.h"
+
 namespace host {
-
-// One record as the record events carry it, parameters named as in the events.
-struct Record {
-    int32_t id = 0, flag = 0, Layer = 0, segment = 0, color = 0, ltype = 0, width = 0, page = 0,
-            ndata = 0, group = 0, undo = 0, dimension = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, H = 0, t = 0, r = 0, sdeg = 0, edeg = 0;
-    int32_t fillcolor = 0, fillrgb = 0;
-    std::string text;
-    int16_t style = 0, genten = 0;
-    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0, Kaiten = 0;
-    std::array<double, 5> dbl{};     // dbl01..dbl05: a text's height, width, spacing ...
-    std::array<int16_t, 21> ints{};  // int01..int21
-    std::string atr01;               // a text's font name
-
-    static constexpr int32_t kPoint = 1, kLine = 2, kCircle = 3, kArc = 4, kText = 5, kSegment = 10,
-                             kText2 = 20, kContinuation = 254;
-    static constexpr int32_t kSelected = 1, kPackaged = 8;
-    // Indices into `ints` of a text's item code and its number of decimals.
-    static constexpr size_t kItem = 14, kDecimals = 20;
-    // The twelve attribute fields id .. dimension, as the attribute events number them.
-    static constexpr int kAttributeCount = 12;
-
-    bool is_text() const { return id == kText || id == kText2; }
-    bool selected() const { return (flag & kSelected) != 0; }
-    bool packaged() const { return (flag & kPackaged) != 0; }
-    // The character height of a text, in paper millimetres.
-    double text_height() const { return dbl[0]; }
-    // Attribute field i (0 id .. 11 dimension); null for another index.
-    int32_t* attribute(int i);
-    const int32_t* attribute(int i) const { return const_cast<Record*>(this)->attribute(i); }
-};
-
-// An entity of the drawing: the record and what the host noted about it.
-struct Entity {
-    Record rec;
-    int32_t created = 0;       // creation stamp (Drawing::clock when stamped), 0 until stamped
-    int32_t undo_step = 0;     // the undo step in force when it was added
-    int32_t draws = 0;         // how often it was drawn
-    bool deleted = false;      // deleted (kept for undo until the data is packed)
-    int32_t deleted_step = 0;  // the undo step in force when it was deleted
-    int32_t deleted_at = 0;    // deletion stamp (Drawing::clock), 0 when not stamped
-    bool undone = false;       // deleted by taking back the step that added it
-
-    // A primitive the host shows, selects, searches and counts: not deleted and not a
-    // continuation slot.
-    bool live() const { return !deleted && rec.id != Record::kContinuation; }
-};
-
-using Store = std::vector<Entity>;
 
 struct PaperSize {
     double width = 0;   // horizontal, millimetres
@@ -159,6 +114,11 @@ struct DialogAnswers {
     std::optional<std::pair<double, double>> cursor_point = std::pair<double, double>{0, 0};
     // The rectangle the user drags when asked to select; none: the user cancels.
     std::optional<Window> select_window;
+    // A person picks the colour in a real chooser (the runner's --gui installs one): called
+    // with the dialog's screen position (pixels) and the colour picked last; the number
+    // chosen becomes the pick, and a cancelled chooser (nullopt) answers the last pick
+    // again. Without a chooser, colour_pick is the answer.
+    std::function<std::optional<int32_t>(int32_t x, int32_t y, int32_t last)> colour_chooser;
 };
 
 // The environment settings the host keeps for itself.
@@ -212,6 +172,8 @@ struct HostSettings {
     std::map<std::string, std::map<std::string, std::string>> profile;
     size_t profile_entries = 0;
     std::vector<std::string> recent_files;  // most recent first
+    // Where the print commands write the paper as PDF; empty: they print nothing.
+    std::string print_folder;
     // Lines the host wrote to its debug output (the control's debug texts, dumps).
     std::deque<std::string> debug;
 };
@@ -313,26 +275,22 @@ struct Drawing {
 
     // Appends an entity and returns its position (-1 when the drawing is full); an arc
     // gets its continuation slot.
-    int32_t add(Record rec);
+    int32_t add(const Record& rec);
     // The same in another store of the drawing (the work buffer, the drag data); the
     // entity belongs to the undo step in force.
-    int32_t add_to(Store& store, Record rec);
-    // Appends an empty entity to fill in place; null when the drawing is full. Call
-    // complete() once its record is filled.
-    Entity* append();
-    Entity* append_to(Store& store);
-    // Adds the continuation slot after the last entity of a store when it is an arc.
-    void complete(Store& store);
-    // The entity at a position; null when there is none.
-    Entity* at(int32_t position);
-    const Entity* at(int32_t position) const;
-    static Entity* at(Store& store, int32_t position);
+    int32_t add_to(Store& store, const Record& rec);
+    // Whether a store has no room for another entity.
+    static bool full(const Store& store);
+    // Whether a position is one of the store's.
+    static bool holds(const Store& store, int32_t position);
     // One past the last slot of the package that starts at `position`.
     static size_t package_end(const Store& store, size_t position);
 
     // Deletes an entity with its continuation slot, as part of the undo step in force, and
     // stamps its deletion.
     void erase(Store& store, size_t position);
+    // Stamps the creation of the entity at a position.
+    void stamp_created(Store& store, size_t position);
     // Stamps `field` with the next tick of the clock; the clock run out, it stays as it is.
     void stamp(int32_t& field);
     // Drops deleted entities from a store, renumbering the rest.

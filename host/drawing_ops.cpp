@@ -22,10 +22,6 @@ bool fits_i2(int32_t v) {
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
 
-void count_draw(Entity& e) {
-    if (e.draws < INT32_MAX) ++e.draws;
-}
-
 // Checks a shape's values for its kind and builds its record; none when the host refuses
 // them.
 std::optional<Record> shape_record(const Drawing& d, const Shape& sh) {
@@ -124,12 +120,15 @@ int32_t select_where(Drawing& d, Store& s, int32_t mode,
                      const std::function<bool(const Record&)>& hit) {
     if (!select_mode(mode)) return 0;
     int32_t changed = 0;
-    for (Entity& e : s) {
-        if (!editable(d, s, e) || !hit(e.rec)) continue;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!editable(d, s, s.shared(i))) continue;
+        Entity e = s[i];
+        if (!hit(e.rec)) continue;
         const bool was = e.rec.selected();
         const bool now = mode == 0 ? true : mode == 1 ? false : !was;
         if (was == now) continue;
         e.rec.flag ^= Record::kSelected;
+        s.set(i, e);
         ++changed;
     }
     return changed;
@@ -137,7 +136,8 @@ int32_t select_where(Drawing& d, Store& s, int32_t mode,
 
 int32_t count_selected(const Drawing& d, const Store& s) {
     int32_t n = 0;
-    for (const Entity& e : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const Entity& e = s.shared(i);
         if (pickable(d, e) && e.rec.selected()) ++n;
     }
     return n;
@@ -146,9 +146,9 @@ int32_t count_selected(const Drawing& d, const Store& s) {
 std::optional<geo::Box> selected_box(const Drawing& d, const Store& s, int32_t start) {
     geo::Box box;
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        const Entity& e = s[i];
+        const Entity& e = s.shared(i);
         if (!pickable(d, e) || !e.rec.selected()) continue;
-        if (const auto b = geo::box_of(e.rec)) box.add(*b);
+        if (const auto b = geo::box_of(s[i].rec)) box.add(*b);
     }
     if (box.empty()) return std::nullopt;
     return box;
@@ -157,9 +157,9 @@ std::optional<geo::Box> selected_box(const Drawing& d, const Store& s, int32_t s
 void widen_by_entities(const Drawing& d, const Store& s, int32_t start, bool shown_only,
                        bool centres, double& xmin, double& ymin, double& xmax, double& ymax) {
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        const Entity& e = s[i];
+        const Entity& e = s.shared(i);
         if (!e.live() || (shown_only && !d.shown(e.rec))) continue;
-        const auto b = geo::box_of(e.rec, centres);
+        const auto b = geo::box_of(s[i].rec, centres);
         if (!b) continue;
         xmin = std::fmin(xmin, b->x1);
         ymin = std::fmin(ymin, b->y1);
@@ -210,30 +210,35 @@ bool attribute_allowed(Drawing& d, int i, int32_t v) {
 int32_t edit_all(Drawing& d, Store& s, int32_t start, bool selected_only, const Edit& edit) {
     int32_t n = 0;
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        Entity& e = s[i];
-        if (!editable(d, s, e) || (selected_only && !e.rec.selected())) continue;
-        if (edit(e.rec)) ++n;
+        const Entity& shared = s.shared(i);
+        if (!editable(d, s, shared) || (selected_only && !shared.rec.selected())) continue;
+        Entity e = s[i];
+        if (!edit(e.rec)) continue;
+        s.set(i, e);
+        ++n;
     }
     return n;
 }
 
 bool edit_package(Drawing& d, Store& s, int32_t position, const Edit& edit) {
-    const Entity* head = Drawing::at(s, position);
-    if (!head || !editable(d, s, *head)) return false;
+    if (!Drawing::holds(s, position) || !editable(d, s, s.shared(static_cast<size_t>(position)))) {
+        return false;
+    }
     const size_t first = static_cast<size_t>(position), end = Drawing::package_end(s, first);
-    std::vector<Record> edited;
+    std::vector<Entity> edited;
     for (size_t i = first; i < end; ++i) {
-        edited.push_back(s[i].rec);
-        if (s[i].live() && !edit(edited.back())) return false;
+        edited.push_back(s[i]);
+        if (s.live(i) && !edit(edited.back().rec)) return false;
     }
     for (size_t i = first; i < end; ++i)
-        s[i].rec = std::move(edited[i - first]);
+        s.set(i, edited[i - first]);
     return true;
 }
 
 bool delete_package(Drawing& d, Store& s, int32_t position) {
-    const Entity* head = Drawing::at(s, position);
-    if (!head || !editable(d, s, *head)) return false;
+    if (!Drawing::holds(s, position) || !editable(d, s, s.shared(static_cast<size_t>(position)))) {
+        return false;
+    }
     const size_t first = static_cast<size_t>(position), end = Drawing::package_end(s, first);
     for (size_t i = first; i < end; ++i)
         d.erase(s, i);
@@ -243,7 +248,7 @@ bool delete_package(Drawing& d, Store& s, int32_t position) {
 int32_t delete_selected(Drawing& d, Store& s, int32_t start) {
     int32_t n = 0;
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        if (!editable(d, s, s[i]) || !s[i].rec.selected()) continue;
+        if (!editable(d, s, s.shared(i)) || !s.shared(i).rec.selected()) continue;
         d.erase(s, i);
         ++n;
     }
@@ -251,17 +256,18 @@ int32_t delete_selected(Drawing& d, Store& s, int32_t start) {
 }
 
 void draw_package(Drawing& d, Store& s, int32_t position) {
-    const Entity* head = Drawing::at(s, position);
-    if (!head || !pickable(d, *head)) return;
+    if (!Drawing::holds(s, position) || !pickable(d, s.shared(static_cast<size_t>(position)))) {
+        return;
+    }
     const size_t first = static_cast<size_t>(position), end = Drawing::package_end(s, first);
     for (size_t i = first; i < end; ++i) {
-        if (pickable(d, s[i])) count_draw(s[i]);
+        if (pickable(d, s.shared(i))) s.count_draw(i);
     }
 }
 
 void draw_selected(Drawing& d, Store& s, int32_t start) {
     for (size_t i = static_cast<size_t>(std::max(start, 0)); i < s.size(); ++i) {
-        if (pickable(d, s[i]) && s[i].rec.selected()) count_draw(s[i]);
+        if (pickable(d, s.shared(i)) && s.shared(i).rec.selected()) s.count_draw(i);
     }
 }
 
@@ -275,9 +281,10 @@ std::optional<std::pair<double, double>> rotation(double angle, double cs, doubl
 int32_t copy_into(Drawing& d, const Store& from, Store& to, bool selected_only) {
     if (&from == &to) return 0;
     int32_t n = 0;
-    for (const Entity& e : from) {
-        if (!pickable(d, e) || (selected_only && !e.rec.selected())) continue;
-        Record r = e.rec;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const Entity& shared = from.shared(i);
+        if (!pickable(d, shared) || (selected_only && !shared.rec.selected())) continue;
+        Record r = from[i].rec;
         r.flag &= ~Record::kSelected;
         if (d.add_to(to, std::move(r)) < 0) break;
         ++n;
@@ -293,8 +300,10 @@ std::vector<Record> clip_drawing(const Drawing& d, const std::vector<geo::Pt>& p
     geo::Box area;
     for (geo::Pt p : polygon)
         area.add(p);
-    for (const Entity& e : d.entities) {
-        if (!pickable(d, e) || (selected_only && !e.rec.selected())) continue;
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        const Entity& shared = d.entities.shared(i);
+        if (!pickable(d, shared) || (selected_only && !shared.rec.selected())) continue;
+        const Entity e = d.entities[i];
         const auto box = geo::box_of(e.rec);
         if (!box || !box->overlaps(area)) continue;
         for (Record& r : geo::clip(e.rec, polygon, cut)) {
@@ -327,17 +336,17 @@ int32_t search(const Drawing& d, const Store& s, const Query& q) {
     int32_t found = -1;
     double best = std::numeric_limits<double>::infinity();
     for (size_t i = static_cast<size_t>(std::max(q.start, 0)); i < s.size(); ++i) {
-        const Record& r = s[i].rec;
-        if (!pickable(d, s[i]) || (q.skip_locked && d.locked(r))) continue;
+        const Record& r = s.shared(i).rec;
+        if (!pickable(d, s.shared(i)) || (q.skip_locked && d.locked(r))) continue;
         if (q.kind != 0 && r.id != q.kind && !(q.kind == Record::kText && r.is_text())) continue;
         if ((q.sel == 1 && !r.selected()) || (q.sel == 2 && r.selected())) continue;
-        const double dist = geo::distance(r, q.at);
+        const double dist = geo::distance(s[i].rec, q.at);
         if ((q.within_range && dist > range) || !(dist < best)) continue;
         best = dist;
         found = static_cast<int32_t>(i);
     }
     if (q.package) {
-        while (found > 0 && s[static_cast<size_t>(found)].rec.packaged())
+        while (found > 0 && s.shared(static_cast<size_t>(found)).rec.packaged())
             --found;
     }
     return found;
@@ -346,8 +355,10 @@ int32_t search(const Drawing& d, const Store& s, const Query& q) {
 std::optional<int32_t> first_unused(const Store& s, int32_t Record::*field, int32_t from,
                                     int32_t last) {
     std::set<int32_t> used;
-    for (const Entity& e : s) {
-        if (e.live()) used.insert(e.rec.*field);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!s.live(i)) continue;
+        // The group is the entity's own; the other numbers lie in the part it shares.
+        used.insert(field == &Record::group ? s.slot(i).group : s.shared(i).rec.*field);
     }
     // At most used.size() numbers are taken, so this ends within that many steps.
     for (int32_t n = std::max(from, 1); n <= last; ++n) {

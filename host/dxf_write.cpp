@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,6 +34,16 @@ struct LineTypeOut {
     std::string name;
     const LineTypeEntry* entry = nullptr;
 };
+
+// A handle's hexadecimal digits, written into the end of buf.
+std::string_view hex_digits(uint64_t h, char (&buf)[16]) {
+    char* p = buf + sizeof buf;
+    do {
+        *--p = "0123456789ABCDEF"[h & 0xF];
+        h >>= 4;
+    } while (h != 0);
+    return std::string_view(p, static_cast<size_t>(buf + sizeof buf - p));
+}
 
 // Text alignment groups 72 and 73 of a reference point code: horizontal 0 left, 1 centre,
 // 2 right; vertical 0 baseline, 2 middle, 3 top. None for a code outside the nine places.
@@ -65,12 +76,16 @@ class Writer {
   private:
     // ---- groups ----
     void code(int c) {
-        if (c < 10) {
-            out_ << "  ";
-        } else if (c < 100) {
-            out_ << ' ';
-        }
-        out_.integer(c) << '\n';
+        static const std::vector<std::string> codes = [] {
+            std::vector<std::string> all(1072);
+            for (size_t i = 0; i < all.size(); ++i) {
+                all[i] = std::to_string(i);
+                all[i].insert(0, all[i].size() < 3 ? 3 - all[i].size() : 0, ' ');
+                all[i] += '\n';
+            }
+            return all;
+        }();
+        out_ << codes[static_cast<size_t>(c)];
     }
     void str(int c, std::string_view v) {
         code(c);
@@ -92,19 +107,23 @@ class Writer {
     void point(int c, double x, double y) {
         num(c, x);
         num(c + 10, y);
-        num(c + 20, 0);
+        code(c + 20);
+        out_ << "0.0\n";
     }
     void handle(int c, uint64_t h) {
         code(c);
-        char buf[17];
-        int n = 0;
-        do {
-            buf[n++] = "0123456789ABCDEF"[h & 0xF];
-            h >>= 4;
-        } while (h != 0);
-        while (n > 0)
-            out_ << buf[--n];
+        hex(h);
         out_ << '\n';
+    }
+    void hex(uint64_t h) {
+        char buf[16];
+        out_ << hex_digits(h, buf);
+    }
+    // The colour index nearest to a colour, looked up once per colour.
+    int index_of(int32_t rgb) {
+        const auto [it, added] = indices_.try_emplace(rgb, 0);
+        if (added) it->second = nearest_index(rgb);
+        return it->second;
     }
     uint64_t fixed_handle() { return next_fixed_++; }
     void section(std::string_view name) {
@@ -497,11 +516,16 @@ class Writer {
     }
 
     void entity_start(std::string_view type, std::string_view layer) {
-        str(0, type);
-        handle(5, next_entity_++);
-        handle(330, model_record_);
-        str(100, "AcDbEntity");
-        str(8, layer);
+        out_ << "  0\n" << type << "\n  5\n";
+        hex(next_entity_++);
+        // The owner, the model space, is the same for every entity.
+        if (owned_by_model_.empty()) {
+            char buf[16];
+            owned_by_model_.append("\n330\n")
+                .append(hex_digits(model_record_, buf))
+                .append("\n100\nAcDbEntity\n  8\n");
+        }
+        out_ << owned_by_model_ << layer << '\n';
     }
 
     void frame() {
@@ -543,7 +567,7 @@ class Writer {
             ltype_back = ltype_index_.count(v.ltype) ? v.ltype : 1;
         }
         if (v.color != layer.color) {
-            integer(62, nearest_index(v.rgb));
+            integer(62, index_of(v.rgb));
             integer(420, to_true_color(v.rgb));
             color_back = numbers_.color(v.rgb);
         }
@@ -703,6 +727,9 @@ class Writer {
     TextOut& out_;
     const Numbers numbers_;
     const double scale_;
+
+    std::unordered_map<int32_t, int> indices_;
+    std::string owned_by_model_;
 
     size_t count_ = 0;
     geo::Box extent_;

@@ -98,6 +98,14 @@ int set_dialog_script(const std::string& library, const char* script,
     return symbol<Fn>(load(library), "TessarkSetDialogScript", library)(script, print, user);
 }
 
+int set_dialog_driver(const std::string& library, unsigned long long layout, void* driver,
+                      void* observer, void (*print)(const char* utf8_line, void* user),
+                      void* user) {
+    using Fn = decltype(&TessarkSetDialogDriver);
+    return symbol<Fn>(load(library), "TessarkSetDialogDriver", library)(layout, driver, observer,
+                                                                        print, user);
+}
+
 int dialog_script_end(const std::string& library) {
     using Fn = decltype(&TessarkDialogScriptEnd);
     return symbol<Fn>(load(library), "TessarkDialogScriptEnd", library)();

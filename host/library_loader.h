@@ -31,6 +31,10 @@ std::string request_table(const std::string& library);
 int set_dialog_script(const std::string& library, const char* script,
                       void (*print)(const char* utf8_line, void* user), void* user);
 int dialog_script_end(const std::string& library);
+// The library's driver entry (command/dialog_script.h): arms its next ZolInitCommand with a
+// driver and observer of the runner's dialog runtime, checked against `layout`.
+int set_dialog_driver(const std::string& library, unsigned long long layout, void* driver,
+                      void* observer, void (*print)(const char* utf8_line, void* user), void* user);
 
 // The library's listing of the command's dialogs and their controls (its
 // "TessarkFormList" export).

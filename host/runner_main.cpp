@@ -2,12 +2,16 @@
 // registry store, creates the control by its program identifier, connects the reference
 // host and calls the command's entry method ZolInitCommand. The user is played by a script
 // of actions (--script FILE); every dialog with its main values, every action and every
-// message box is printed as the run goes, so a person can follow it. The options and the
-// exit statuses are those of runner_options.h.
+// message box is printed as the run goes, so a person can follow it. With --gui a person
+// plays the user in real windows (or watches the script play in them): tessark-run then
+// hands over to tessark-gui beside it, this same program with the Qt front end linked in
+// (host/gui_hooks.h). The options and the exit statuses are those of runner_options.h.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,7 +19,9 @@
 
 #include "command/dialog_script.h"
 #include "host/dxf.h"
+#include "host/gui_hooks.h"
 #include "host/library_loader.h"
+#include "host/pdf.h"
 #include "host/reference_host.h"
 #include "host/runner_options.h"
 #include "platform/registry/registry.h"
@@ -67,14 +73,17 @@ bool register_control(const std::string& library) {
 }
 
 // Loads the control into the reference host and lets the host call ZolInitCommand; the
-// drawing goes to the SVG file when one is asked for. True when ZolInitCommand succeeded.
-bool run_command(const host::RunnerOptions& o) {
+// drawing goes to the SVG file when one is asked for (and into a window with --gui). True
+// when ZolInitCommand succeeded; `end` tells how the dialogs' run ended.
+bool run_command(const host::RunnerOptions& o, int& end) {
     host::ReferenceHost h;
     h.set_version(o.version);
+    h.drawing().host.print_folder = o.print_to;
     h.sink().set_recording(false);
     if (o.trace)
         h.sink().set_observer([](const host::EventRecord& e) { std::cout << show(e) << "\n"; });
     h.load(kProgId, kSourceInterface);
+    if (o.gui && host::gui_hooks().host_ready) host::gui_hooks().host_ready(h);
     std::cout << "host " << o.version << ": ZolInitCommand\n" << std::flush;
     platform::com::ExcepInfo error;
     const auto hr = h.call("ZolInitCommand", {}, &error);
@@ -92,6 +101,12 @@ bool run_command(const host::RunnerOptions& o) {
         host::dxf::save(h.drawing(), o.dxf);
         std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.dxf << "\n";
     }
+    if (!o.pdf.empty()) {
+        host::pdf::print(h.drawing(), o.pdf);
+        std::cout << "printed the paper to " << o.pdf << "\n";
+    }
+    end = host::dialog_script_end(o.library);
+    if (o.gui) end = host::gui_hooks().finish(h, end);
     return hr == 0;
 }
 
@@ -112,15 +127,17 @@ int run(const host::RunnerOptions& o) {
     }
     if (!register_control(o.library)) return kRunFailed;
 
-    // The script (or none) for the command's dialogs, handed to the library, where the
-    // dialogs run.
+    // The script (or none, or the person's windows) for the command's dialogs, handed to
+    // the library, where the dialogs run.
     if (!o.script.empty()) std::cout << "script " << o.script << "\n";
-    if (host::set_dialog_script(o.library, o.script.empty() ? nullptr : o.script.c_str(),
-                                print_line, nullptr) != 0) {
-        return kScriptFailed;
-    }
-    if (!run_command(o)) return kRunFailed;
-    switch (host::dialog_script_end(o.library)) {
+    const int armed =
+        o.gui ? host::gui_hooks().arm(o, print_line)
+              : host::set_dialog_script(o.library, o.script.empty() ? nullptr : o.script.c_str(),
+                                        print_line, nullptr);
+    if (armed != 0) return o.gui ? armed : kScriptFailed;
+    int end = TESSARK_SCRIPT_NOT_RUN;
+    if (!run_command(o, end)) return kRunFailed;
+    switch (end) {
         case TESSARK_SCRIPT_FINISHED:
         case TESSARK_SCRIPT_URGENT_EXIT:
             return kDone;
@@ -132,6 +149,16 @@ int run(const host::RunnerOptions& o) {
         default:
             return kScriptFailed;
     }
+}
+
+// tessark-run --gui: the same run in tessark-gui, which has the front end linked in.
+int hand_over_to_gui(char** argv) {
+    const std::string gui = runner_folder() + "/tessark-gui";
+    std::cout << std::flush;
+    ::execv(gui.c_str(), argv);
+    std::cerr << "tessark-run: --gui needs " << gui
+              << " (built where Qt 6 is found): " << std::strerror(errno) << "\n";
+    return kBadOptions;
 }
 
 }  // namespace
@@ -149,6 +176,7 @@ int main(int argc, char** argv) {
         std::cout << host::runner_usage();
         return kDone;
     }
+    if (o.gui && !host::gui_hooks().installed()) return hand_over_to_gui(argv);
     if (o.library.empty()) o.library = runner_folder() + "/libtessark.so";
     try {
         return run(o);

@@ -1,6 +1,7 @@
 #include "host/runner_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace host {
@@ -32,6 +33,12 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string v) { o.svg = std::move(v); }},
     {"--dxf", "PATH", "write the host's drawing as DXF when the command has ended",
      [](RunnerOptions& o, std::string v) { o.dxf = std::move(v); }},
+    {"--pdf", "PATH", "print the paper as PDF when the command has ended",
+     [](RunnerOptions& o, std::string v) { o.pdf = std::move(v); }},
+    {"--print-to", "DIR",
+     "the folder where the host's print commands write the paper as PDF\n"
+     "(without it they print nothing)",
+     [](RunnerOptions& o, std::string v) { o.print_to = std::move(v); }},
     {"--trace", nullptr, "print every request event the host receives",
      [](RunnerOptions& o, std::string) { o.trace = true; }},
     {"--requests", nullptr, "print the control's request table and stop",
@@ -40,6 +47,22 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string) { o.forms = true; }},
     {"--unregister", nullptr, "remove the control's registration and stop",
      [](RunnerOptions& o, std::string) { o.unregister = true; }},
+    {"--gui", nullptr,
+     "show the dialogs in real windows: a person plays the user (or watches\n"
+     "--script play), and the drawing is shown when the command has ended",
+     [](RunnerOptions& o, std::string) { o.gui = true; }},
+    {"--screenshots", "DIR",
+     "with --gui: a PNG of every dialog as shown and after each action that\n"
+     "changed it, and of the drawing",
+     [](RunnerOptions& o, std::string v) { o.screenshots = std::move(v); }},
+    {"--record", "FILE", "with --gui: write what was done as a script that replays it",
+     [](RunnerOptions& o, std::string v) { o.record = std::move(v); }},
+    {"--delay", "MS", "with --gui --script: pause so long before each action",
+     [](RunnerOptions& o, std::string v) {
+         int ms = -1;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
+         o.delay_ms = ec == std::errc() && end == v.data() + v.size() && ms >= 0 ? ms : -1;
+     }},
     {"--help", nullptr, "print this text and stop",
      [](RunnerOptions& o, std::string) { o.help = true; }},
 };
@@ -83,6 +106,12 @@ ParsedOptions parse_runner_options(const std::vector<std::string>& args) {
             return parsed;
         }
         row->set(parsed.options, std::move(value));
+    }
+    const RunnerOptions& o = parsed.options;
+    if (o.delay_ms < 0) {
+        parsed.error = "--delay needs a whole number of milliseconds";
+    } else if (!o.gui && (!o.screenshots.empty() || !o.record.empty() || o.delay_ms > 0)) {
+        parsed.error = "--screenshots, --record and --delay go with --gui";
     }
     return parsed;
 }

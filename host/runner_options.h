@@ -15,11 +15,19 @@ struct RunnerOptions {
     std::string script;
     std::string svg;
     std::string dxf;
+    std::string pdf;
+    std::string print_to;
     bool trace = false;
     bool requests = false;
     bool forms = false;
     bool unregister = false;
     bool help = false;
+    // The graphical front end (tessark-gui): real windows, pictures of them, the session
+    // recorded as a script, a pause before each scripted action.
+    bool gui = false;
+    std::string screenshots;
+    std::string record;
+    int delay_ms = 0;
 };
 
 // The runner's exit statuses.

@@ -1,47 +1,38 @@
 #include "host/svg.h"
 
-#include "platform/text/xml.h"
-
-#include "host/geometry.h"
-
-#include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <set>
 #include <stdexcept>
-#include <system_error>
+
+#include "host/geometry.h"
+#include "platform/text/file.h"
+#include "platform/text/xml.h"
 
 namespace host {
 
 namespace {
 
-// Line widths and the size of a point's dot, in paper millimetres.
-constexpr double kPaperLine = 0.35;
+// The frame's width when its width number is no width, the dot of a point, in paper
+// millimetres; places are written to a tenth of a micrometre.
+constexpr double kFrameLine = 0.35;
 constexpr double kEntityLine = 0.18;
 constexpr double kDotRadius = 0.3;
-constexpr int32_t kColourMask = 0xFFFFFF;
+constexpr int kDecimals = 4;
 
-// A number with 12 significant digits (far below a micrometre for any drawing), "." as
-// decimal point whatever the locale.
-std::string num(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
-}
+// The paper an unknown paper type is drawn on: the host's default, A3 landscape.
+constexpr PaperSize kDefaultPaper{420, 297};
 
+// "#rrggbb" of a colour (red in the low byte).
 std::string rgb_text(int32_t value) {
-    const int32_t rgb = value & kColourMask;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF,
-                  (rgb >> 16) & 0xFF);
-    return buf;
-}
-
-std::string colour(const Drawing& d, int32_t number) {
-    const ColorEntry* c = d.color(number);
-    return rgb_text(c ? c->rgb : 0);
+    std::string out = "#";
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int byte = (value >> shift) & 0xFF;
+        out += "0123456789abcdef"[byte >> 4];
+        out += "0123456789abcdef"[byte & 0xF];
+    }
+    return out;
 }
 
 const char* anchor(int16_t genten) {
@@ -69,167 +60,228 @@ const char* vertical_shift(int16_t genten) {
     }
 }
 
+// A text as XML character data.
+void put_escaped(TextOut& out, std::string_view text) {
+    if (platform::text::xml_plain(text)) {
+        out << text;
+    } else {
+        out << platform::text::xml_escape(text);
+    }
+}
+
 class Writer {
   public:
-    explicit Writer(const Drawing& d)
-        : d_(d), scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) {}
+    Writer(const Drawing& d, TextOut& out)
+        : d_(d),
+          out_(out),
+          scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1),
+          paper_(d.paper_size().value_or(kDefaultPaper)),
+          org_x_(std::isfinite(d.paper_org_x) ? d.paper_org_x : 0),
+          org_y_(std::isfinite(d.paper_org_y) ? d.paper_org_y : 0) {
+        for (int i = 0; i < Drawing::kLineTypeCount; ++i)
+            dashes_[static_cast<size_t>(i)] = dash_array(d.line_types[static_cast<size_t>(i)]);
+    }
 
-    std::string run() {
-        std::string body;
-        paper(body);
-        for (const Entity& e : d_.entities) {
-            if (!e.deleted && d_.shown(e.rec)) entity(e.rec, body);
+    void run() {
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+        num(paper_.width) << "mm\" height=\"";
+        num(paper_.height) << "mm\" viewBox=\"0 0 ";
+        num(paper_.width) << ' ';
+        num(paper_.height) << "\">\n<rect class=\"sheet\" width=\"";
+        num(paper_.width) << "\" height=\"";
+        num(paper_.height) << "\" fill=\"white\"/>\n";
+        frame();
+
+        std::set<int32_t> layers;
+        d_.for_each_entity([&](const EntityView& v) {
+            if (v.shown) layers.insert(v.layer);
+        });
+        for (int32_t layer : layers) {
+            out_ << "<g class=\"layer\" id=\"layer";
+            out_.integer(layer) << "\" fill=\"none\" stroke-linecap=\"round\"><title>";
+            const LayerEntry* entry = d_.layer(layer);
+            put_escaped(out_, entry ? std::string_view(entry->Name) : std::string_view());
+            out_ << "</title>\n";
+            d_.for_each_entity([&](const EntityView& v) { entity(v); }, layer);
+            out_ << "</g>\n";
         }
-        if (box_.empty()) box_.add(geo::Pt{0, 0});
-        const double margin = std::max(
-            {(box_.x2 - box_.x1) * 0.03, (box_.y2 - box_.y1) * 0.03, 2 * kPaperLine / scale_});
-        const double x = box_.x1 - margin, y = box_.y1 - margin;
-        const double w = box_.x2 - box_.x1 + 2 * margin, h = box_.y2 - box_.y1 + 2 * margin;
-
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(w * scale_) +
-               "mm\" height=\"" + num(h * scale_) + "mm\" viewBox=\"" + num(x) + " " +
-               num(-(y + h)) + " " + num(w) + " " + num(h) + "\">\n";
-        out += "<rect x=\"" + num(x) + "\" y=\"" + num(-(y + h)) + "\" width=\"" + num(w) +
-               "\" height=\"" + num(h) + "\" fill=\"white\"/>\n";
-        out += "<g transform=\"scale(1 -1)\" fill=\"none\" stroke-width=\"" +
-               num(kEntityLine / scale_) + "\">\n";
-        out += body;
-        out += "</g>\n</svg>\n";
-        return out;
+        out_ << "</svg>\n";
     }
 
   private:
-    void paper(std::string& out) {
-        const auto size = d_.paper_size();
-        if (!size || !geo::finite({d_.paper_org_x, d_.paper_org_y})) return;
-        const double w = size->width / scale_, h = size->height / scale_;
-        const double x = d_.paper_org_x, y = d_.paper_org_y - h;
-        box_.add(geo::Pt{x, y});
-        box_.add(geo::Pt{x + w, y + h});
-        const std::string stroke = d_.frame.style == 0 ? "none" : rgb_text(d_.frame.color);
-        out += "<rect class=\"paper\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) +
-               "\" height=\"" + num(h) + "\" stroke=\"" + stroke + "\" stroke-width=\"" +
-               num(kPaperLine / scale_) + "\"/>\n";
+    TextOut& num(double v) { return out_.fixed(v, kDecimals); }
+    double px(double x) const { return (x - org_x_) * scale_; }
+    double py(double y) const { return (org_y_ - y) * scale_; }
+    // A coordinate pair as two attributes: ` x="..." y="..."`.
+    void at(const char* x, const char* y, double dx, double dy) {
+        out_ << ' ' << x << "=\"";
+        num(px(dx)) << "\" " << y << "=\"";
+        num(py(dy)) << '"';
     }
 
-    void entity(const Record& r, std::string& out) {
-        const std::string c = colour(d_, r.color);
-        switch (r.id) {
+    // The stroke-dasharray of a line type: its pen on, pen off ... in tenths of a
+    // millimetre; empty when it is solid.
+    static std::string dash_array(const LineTypeEntry& t) {
+        std::string out;
+        for (int32_t pen : t.Pen) {
+            if (pen <= 0) break;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%g", out.empty() ? "" : " ", pen / 10.0);
+            out += buf;
+        }
+        return out;
+    }
+
+    void stroke(int32_t rgb, int32_t ltype, double width) {
+        out_ << " stroke=\"" << rgb_text(rgb) << "\" stroke-width=\"";
+        num(width > 0 ? width : kEntityLine) << '"';
+        if (ltype >= 1 && ltype <= Drawing::kLineTypeCount) {
+            const std::string& dashes = dashes_[static_cast<size_t>(ltype - 1)];
+            if (!dashes.empty()) out_ << " stroke-dasharray=\"" << dashes << '"';
+        }
+    }
+
+    void frame() {
+        const std::string colour =
+            d_.frame.style == 0 ? std::string("none") : rgb_text(d_.frame.color);
+        const WidthEntry* w = d_.width(d_.frame.width);
+        out_ << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"";
+        num(paper_.width) << "\" height=\"";
+        num(paper_.height) << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"";
+        num(w ? w->PenWidth / 100.0 : kFrameLine) << '"';
+        if (d_.frame.style >= 1 && d_.frame.style <= Drawing::kLineTypeCount) {
+            const std::string& dashes = dashes_[static_cast<size_t>(d_.frame.style - 1)];
+            if (!dashes.empty()) out_ << " stroke-dasharray=\"" << dashes << '"';
+        }
+        out_ << "/>\n";
+    }
+
+    void entity(const EntityView& v) {
+        if (!v.shown) return;
+        switch (v.kind) {
             case Record::kPoint:
-                if (!geo::finite({r.x1, r.y1})) return;
-                box_.add(geo::Pt{r.x1, r.y1});
-                out += "<circle class=\"point\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(kDotRadius / scale_) + "\" fill=\"" + c + "\"" +
-                       dimension(r) + "/>\n";
-                return;
+                out_ << "<circle class=\"point\"";
+                at("cx", "cy", v.x1, v.y1);
+                out_ << " r=\"";
+                num(kDotRadius) << "\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+                break;
             case Record::kLine:
             case Record::kSegment:
-                if (!geo::finite({r.x1, r.y1, r.x2, r.y2})) return;
-                box_.add(geo::Pt{r.x1, r.y1});
-                box_.add(geo::Pt{r.x2, r.y2});
-                out += std::string("<line class=\"") +
-                       (r.id == Record::kLine ? "line" : "segment") + "\" x1=\"" + num(r.x1) +
-                       "\" y1=\"" + num(r.y1) + "\" x2=\"" + num(r.x2) + "\" y2=\"" + num(r.y2) +
-                       "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
-                return;
+                out_ << (v.kind == Record::kLine ? "<line class=\"line\""
+                                                 : "<line class=\"segment\"");
+                at("x1", "y1", v.x1, v.y1);
+                at("x2", "y2", v.x2, v.y2);
+                stroke(v.rgb, v.ltype, v.line_width);
+                break;
+            case Record::kCircle:
+                out_ << "<circle class=\"circle\"";
+                at("cx", "cy", v.x1, v.y1);
+                out_ << " r=\"";
+                num(v.r * scale_) << '"';
+                stroke(v.rgb, v.ltype, v.line_width);
+                break;
             case Record::kArc:
-                arc(r, c, out);
-                return;
-            case Record::kCircle: {
-                const double radius = std::fabs(r.r);
-                if (!geo::finite({r.x1, r.y1, radius})) return;
-                box_.add(geo::Pt{r.x1 - radius, r.y1 - radius});
-                box_.add(geo::Pt{r.x1 + radius, r.y1 + radius});
-                out += "<circle class=\"circle\" cx=\"" + num(r.x1) + "\" cy=\"" + num(r.y1) +
-                       "\" r=\"" + num(radius) + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
-                return;
-            }
-            case Record::kText:
-            case Record::kText2:
-                text(r, c, out);
-                return;
+                arc(v);
+                stroke(v.rgb, v.ltype, v.line_width);
+                break;
             default:
+                text(v);
                 return;
         }
+        dimension(v);
+        out_ << "/>\n";
     }
 
-    void text(const Record& r, const std::string& c, std::string& out) {
-        const double size = std::fabs(r.text_height()) / scale_;
-        if (!geo::finite({r.x1, r.y1, size, r.Kaiten})) return;
-        box_.add(geo::Pt{r.x1, r.y1});
-        out += "<text class=\"text\" transform=\"translate(" + num(r.x1) + " " + num(r.y1) +
-               ") rotate(" + num(r.Kaiten) + ") scale(1 -1)\" font-size=\"" + num(size) +
-               "\" text-anchor=\"" + anchor(r.genten) + "\" dy=\"" + vertical_shift(r.genten) +
-               "\" fill=\"" + c + "\" stroke=\"none\"" + dimension(r) + ">" +
-               platform::text::xml_escape(r.text) + "</text>\n";
-    }
-
-    // An arc counter-clockwise from sdeg to edeg, as a path in drawing coordinates (the
-    // flip of the group makes the positive sweep counter-clockwise on screen too); an arc
-    // whose ends meet is drawn as a whole turn in two halves.
-    void arc(const Record& r, const std::string& c, std::string& out) {
-        const double radius = std::fabs(r.r);
-        if (!geo::finite({r.x1, r.y1, radius, r.sdeg, r.edeg})) return;
-        const auto bounds = geo::box_of(r);
-        if (!bounds) return;
-        box_.add(*bounds);
-        const double turn = geo::sweep(r.sdeg, r.edeg);
-        const geo::Pt centre{r.x1, r.y1};
-        const geo::Pt start = geo::arc_point(centre, radius, r.sdeg);
-        std::string path = "M " + num(start.x) + " " + num(start.y);
+    // An arc counter-clockwise from sdeg to edeg: with y down on the page, a sweep of the
+    // negative direction; an arc whose ends meet is drawn as a whole turn in two halves.
+    void arc(const EntityView& v) {
+        const double turn = geo::sweep(v.sdeg, v.edeg);
+        const geo::Pt centre{v.x1, v.y1};
+        const geo::Pt start = geo::arc_point(centre, v.r, v.sdeg);
+        out_ << "<path class=\"arc\" d=\"M ";
+        num(px(start.x)) << ' ';
+        num(py(start.y));
         const auto to = [&](double degrees, bool large) {
-            const geo::Pt p = geo::arc_point(centre, radius, degrees);
-            path += " A " + num(radius) + " " + num(radius) + " 0 " + (large ? "1" : "0") + " 1 " +
-                    num(p.x) + " " + num(p.y);
+            const geo::Pt p = geo::arc_point(centre, v.r, degrees);
+            out_ << " A ";
+            num(v.r * scale_) << ' ';
+            num(v.r * scale_) << " 0 " << (large ? '1' : '0') << " 0 ";
+            num(px(p.x)) << ' ';
+            num(py(p.y));
         };
         if (turn >= 360) {
-            to(r.sdeg + 180, false);
-            to(r.sdeg + 360, false);
+            to(v.sdeg + 180, false);
+            to(v.sdeg + 360, false);
         } else {
-            to(r.sdeg + turn, turn > 180);
+            to(v.sdeg + turn, turn > 180);
         }
-        out +=
-            "<path class=\"arc\" d=\"" + path + "\" stroke=\"" + c + "\"" + dimension(r) + "/>\n";
+        out_ << '"';
+    }
+
+    void text(const EntityView& v) {
+        out_ << "<text class=\"text\" transform=\"translate(";
+        num(px(v.x1)) << ' ';
+        num(py(v.y1)) << ") rotate(";
+        num(v.angle == 0 ? 0 : -v.angle) << ')';
+        if (v.width_factor != 1) {
+            out_ << " scale(";
+            num(v.width_factor) << " 1)";
+        }
+        out_ << "\" font-size=\"";
+        num(v.height) << "\" font-family=\"";
+        if (!v.font.empty()) {
+            out_ << '\'';
+            std::string font(v.font);
+            std::erase(font, '\'');
+            put_escaped(out_, font);
+            out_ << "', ";
+        }
+        out_ << "sans-serif\" text-anchor=\"" << anchor(v.genten) << "\" dy=\""
+             << vertical_shift(v.genten) << "\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+        dimension(v);
+        out_ << '>';
+        put_escaped(out_, v.text);
+        out_ << "</text>\n";
     }
 
     // The dimension a primitive belongs to, as an attribute; nothing for none.
-    static std::string dimension(const Record& r) {
-        if (r.dimension == 0) return "";
-        return " data-dimension=\"" + std::to_string(r.dimension) + "\"";
+    void dimension(const EntityView& v) {
+        if (v.dimension == 0) return;
+        out_ << " data-dimension=\"";
+        out_.integer(v.dimension) << '"';
     }
 
     const Drawing& d_;
+    TextOut& out_;
     const double scale_;
-    geo::Box box_;
+    const PaperSize paper_;
+    const double org_x_, org_y_;
+    std::array<std::string, Drawing::kLineTypeCount> dashes_;
 };
 
 }  // namespace
 
+void write_svg(const Drawing& drawing, TextOut& out) {
+    Writer(drawing, out).run();
+    out.finish();
+}
+
 std::string to_svg(const Drawing& drawing) {
-    return Writer(drawing).run();
+    std::string svg;
+    TextOut out([&](std::string_view s) { svg += s; });
+    write_svg(drawing, out);
+    return svg;
 }
 
 void write_svg(const Drawing& drawing, const std::filesystem::path& file) {
-    const std::string svg = to_svg(drawing);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error("cannot write " + file.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::runtime_error("cannot write " + file.string() + ": " + ec.message());
+    try {
+        platform::text::FileReplacement target(file);
+        TextOut out([&](std::string_view s) { target.write(s); });
+        write_svg(drawing, out);
+        target.commit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
     }
 }
 

@@ -26,6 +26,7 @@ char* TextOut::room(size_t n) {
 }
 
 TextOut& TextOut::operator<<(std::string_view s) {
+    if (s.empty()) return *this;
     if (s.size() > buf_.size()) {
         room(buf_.size());  // empties the buffer
         sink_(s);

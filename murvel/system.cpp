@@ -120,7 +120,14 @@ uint32_t MURVEL_CALL GrayScaleRGB(uint32_t c) {
 
 int32_t MURVEL_CALL DeleteRegistrySub(MURVEL_HKEY key, const char* subkey) {
     if (!names_a_sub_key(subkey)) return 0;
-    return guarded(0, [&] { return delete_pass(to_key(key), subkey) == Pass::kSelf ? 1 : 0; });
+    return guarded(0, [&] {
+        // One pass, one change of the store: no other process writes between its reads and
+        // its deletion.
+        reg::Batch batch;
+        const Pass pass = delete_pass(to_key(key), subkey);
+        if (pass == Pass::kNothing || batch.commit() != reg::kSuccess) return 0;
+        return pass == Pass::kSelf ? 1 : 0;
+    });
 }
 
 int32_t MURVEL_CALL DeleteRegistry(MURVEL_HKEY root, const char* subkey) {
@@ -137,21 +144,26 @@ namespace {
 
 int32_t delete_registry(reg::HKey root, const char* subkey) {
     if (!names_a_sub_key(subkey)) return 0;
+    // The whole clean-up is one change of the store: locked against other processes from
+    // the first read to the one write at the end, whatever the number of keys.
+    reg::Batch batch;
     reg::HKey k{};
     if (reg::open_key(root, subkey, reg::kKeyRead, &k) != reg::kSuccess) return 0;
     reg::close_key(k);
-    // Each pass removes one key; a pass that removes nothing would only repeat itself.
-    for (int pass = 0; pass <= 10000; ++pass) {
+    // Each pass removes one key, so a key with k keys below it takes k + 1 passes, however
+    // many that is; a pass that removes nothing would only repeat itself. The keys deleted
+    // before such a pass stay deleted.
+    for (;;) {
         switch (delete_pass(root, subkey)) {
             case Pass::kSelf:
-                return 1;
+                return batch.commit() == reg::kSuccess ? 1 : 0;
             case Pass::kNothing:
+                batch.commit();
                 return 0;
             case Pass::kDeeper:
                 break;
         }
     }
-    return 0;
 }
 
 int32_t product_version(const char* file, char* out) {

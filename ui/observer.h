@@ -16,10 +16,12 @@
 //       Label3: "最大縮尺 1 / 230"
 //   ! msgbox "作図完了 !" [title "Tessark", information, OK] -> OK
 //   --- frmPict unloaded
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/runtime.h"
 #include "ui/script.h"
@@ -60,6 +62,26 @@ std::string describe_form(const Form& form);
 //       txtKaiten     text box
 //       Check1        check box     "条件1"  (on tab "条件1" of tabPlot)
 std::string list_controls(const Form& form);
+
+// Passes everything on to several observers, in the order they were added (null ones are
+// skipped).
+class Observers : public Observer {
+  public:
+    Observers(std::initializer_list<Observer*> observers);
+    void form_shown(const Form& form) override;
+    void form_resumed(const Form& form) override;
+    void form_unloaded(const Form& form) override;
+    void action(const Action& action) override;
+    void waiting(const Form& form) override;
+    void box(const ShownBox& box) override;
+    void handler_failed(const Form& form, std::string_view handler, int number,
+                        std::string_view description) override;
+    void script_error(std::string_view message) override;
+    void unwound() override;
+
+  private:
+    std::vector<Observer*> observers_;
+};
 
 class TextPrinter : public Observer {
   public:

@@ -55,16 +55,25 @@ std::span<const int> box_buttons(int style) {
     }
 }
 
-Runtime::Runtime(Driver* driver, Observer* observer) : driver_(driver), observer_(observer) {
+Runtime::Runtime(Driver* driver, Observer* observer) : observer_(observer) {
     previous_screen_ = &platform::screen::current();
     previous_runtime_ = g_active;
     platform::screen::install(this);
     g_active = this;
+    set_driver(driver);
 }
 
 Runtime::~Runtime() {
+    set_driver(nullptr);
     platform::screen::install(previous_screen_);
     g_active = previous_runtime_;
+}
+
+void Runtime::set_driver(Driver* driver) {
+    if (driver == driver_) return;
+    if (driver_) driver_->detached(*this);
+    driver_ = driver;
+    if (driver_) driver_->attached(*this);
 }
 
 Runtime* Runtime::active() {
@@ -192,7 +201,7 @@ void Runtime::run_loop(Form& form) {
             continue;
         }
         if (observer_) observer_->waiting(form);
-        std::optional<Action> action = take_action();
+        std::optional<Action> action = take_action(Waiting{&form, nullptr});
         if (!action)
             fail("the script ended while " + form.Name() + " waits for an action" +
                  (last_origin_.empty() ? "" : " (last action: " + last_origin_ + ")"));
@@ -233,8 +242,8 @@ void Runtime::fail(const Action& action, const std::string& message) {
     fail(action.origin + ": " + action.to_string() + ": " + message);
 }
 
-std::optional<Action> Runtime::take_action() {
-    std::optional<Action> a = driver_ ? driver_->next() : std::nullopt;
+std::optional<Action> Runtime::take_action(const Waiting& waiting) {
+    std::optional<Action> a = driver_ ? driver_->next_for(waiting) : std::nullopt;
     if (a) last_origin_ = a->origin + ": " + a->to_string();
     return a;
 }
@@ -267,6 +276,9 @@ void Runtime::failure_box(int number, const std::string& description) {
 }
 
 bool Runtime::cursor_pos(platform::screen::Point& out) {
+    if (driver_) {
+        if (std::optional<platform::screen::Point> live = driver_->live_cursor()) cursor_ = *live;
+    }
     out = cursor_readable_ ? cursor_ : platform::screen::Point{};
     return cursor_readable_;
 }
@@ -289,13 +301,14 @@ int Runtime::system_metric(int index) {
 void Runtime::do_events() {
     ++yields_;
     check_abort();
+    if (driver_) driver_->yielded();
     drain_keys();
     check_abort();
 }
 
-Action Runtime::next_box_action(const std::string& waiting) {
+Action Runtime::next_box_action(const std::string& waiting, const ShownBox& box) {
     while (true) {
-        std::optional<Action> a = take_action();
+        std::optional<Action> a = take_action(Waiting{nullptr, &box});
         if (!a) fail("the script ended while " + waiting);
         if (observer_) observer_->action(*a);
         if (a->kind != Kind::kCursor && a->kind != Kind::kCall) return *a;
@@ -313,7 +326,7 @@ int Runtime::message_box(const platform::screen::MessageBoxRecord& box) {
     shown.style = box.style;
     boxes_.push_back(shown);
     size_t index = boxes_.size() - 1;
-    Action a = next_box_action("a message box waits: " + quote(box.text));
+    Action a = next_box_action("a message box waits: " + quote(box.text), shown);
     if (a.kind != Kind::kAnswerMsgBox && a.kind != Kind::kExpectMsgBox)
         fail(a,
              "a message box is waiting, " + quote(box.text) + "; the script must answer it first");
@@ -337,7 +350,7 @@ std::optional<std::string> Runtime::input_box(const std::string& prompt, const s
     shown.initial = initial;
     boxes_.push_back(shown);
     size_t index = boxes_.size() - 1;
-    Action a = next_box_action("an input box waits: " + quote(prompt));
+    Action a = next_box_action("an input box waits: " + quote(prompt), shown);
     if (a.kind == Kind::kExpectInput && a.text != prompt)
         fail(a, "the input box asks " + quote(prompt));
     if (a.kind == Kind::kAnswerInput || a.kind == Kind::kExpectInput)
@@ -603,6 +616,15 @@ void Runtime::execute_on_control(const Action& a, Form& form, Control& c) {
         case Kind::kFocus:
             if (!c.can_take_focus()) fail(a, a.control + " cannot take the focus");
             form.set_active(&c);
+            break;
+        case Kind::kSelect:
+            if (auto* t = dynamic_cast<TextBox*>(&c)) {
+                focus();
+                t->SetSelStart(a.a);
+                t->SetSelLength(a.b);
+            } else {
+                wrong_kind("a text box");
+            }
             break;
         default:
             fail(a, "not an action for a control");

@@ -50,6 +50,7 @@ namespace answer = platform::screen::answer;
 class Driver;
 class Observer;
 struct Action;
+struct Waiting;
 
 // Ends every open modal loop; not a std::exception (see above).
 class ModalAbort {
@@ -112,13 +113,17 @@ class Runtime final : public platform::screen::Screen {
     static Runtime* active();
     static Runtime& current();
 
-    void set_driver(Driver* driver) { driver_ = driver; }
+    // The driver in use (not owned); it hears when it is attached and detached.
+    void set_driver(Driver* driver);
+    Driver* driver() const { return driver_; }
     void set_observer(Observer* observer) { observer_ = observer; }
     Observer* observer() const { return observer_; }
 
     // The simulated screen: cursor in pixels (the "cursor" action sets it), whether the
     // cursor can be read, the screen and its full-screen work area in pixels, twips per
-    // pixel. Defaults: cursor 0, 0; screen 1920 x 1080; work area 1920 x 1040; 15 x 15.
+    // pixel. Defaults: cursor 0, 0; screen 1920 x 1080; work area 1920 x 1040; 15 x 15. A
+    // person's driver sets them from the real screen, and its live cursor takes the place
+    // of the simulated one.
     void set_cursor(int x, int y) { cursor_ = {x, y}; }
     platform::screen::Point cursor() const { return cursor_; }
     void set_cursor_readable(bool v) { cursor_readable_ = v; }
@@ -194,10 +199,10 @@ class Runtime final : public platform::screen::Screen {
     void check_abort();
     [[noreturn]] void fail(const std::string& message);
     [[noreturn]] void fail(const Action& action, const std::string& message);
-    std::optional<Action> take_action();
+    std::optional<Action> take_action(const Waiting& waiting);
     // The next action while a box waits, after carrying out the mouse moves and hook calls
     // that come first.
-    Action next_box_action(const std::string& waiting);
+    Action next_box_action(const std::string& waiting, const ShownBox& box);
     void execute(const Action& action, Form& top);
     void execute_global(const Action& action);
     void execute_on_control(const Action& action, Form& form, Control& control);

@@ -45,8 +45,8 @@ constexpr std::array<Verb, 8> kTextVerbs{{
 }};
 
 constexpr std::string_view kVerbList =
-    "set, type, keys, choose, check, tab, drive, folder, file, click, dblclick, focus, close, "
-    "resize, answer, expect, cancel, cursor, call";
+    "set, type, keys, choose, check, tab, drive, folder, file, click, dblclick, focus, select, "
+    "close, resize, answer, expect, cancel, cursor, call";
 
 bool is_identifier(std::string_view s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -76,6 +76,8 @@ std::string verb_of(Kind kind) {
             return "dblclick";
         case Kind::kFocus:
             return "focus";
+        case Kind::kSelect:
+            return "select";
         case Kind::kClose:
             return "close";
         case Kind::kResize:
@@ -124,6 +126,8 @@ std::string check_action(const Action& a) {
         if (a.a < 0 || a.b < 0) return "a grid cell's row and column are 0 or more";
     }
     if (a.kind == Kind::kResize && (a.a < 0 || a.b < 0)) return "a size is 0 or more";
+    if (a.kind == Kind::kSelect && (a.a < 0 || a.b < 0))
+        return "a selection's start and length are 0 or more";
     if ((a.kind == Kind::kAnswerMsgBox || a.kind == Kind::kExpectMsgBox) &&
         answer_name(a.a).empty())
         return "unknown message box answer " + std::to_string(a.a);
@@ -178,6 +182,12 @@ class LineParser {
             a.kind = Kind::kFocus;
             want(2, "focus FORM.CONTROL");
             target(1, a);
+        } else if (verb == "select") {
+            a.kind = Kind::kSelect;
+            want(4, "select FORM.CONTROL START LENGTH");
+            target(1, a);
+            a.a = integer(2);
+            a.b = integer(3);
         } else if (verb == "close") {
             a.kind = Kind::kClose;
             want(2, "close FORM");
@@ -378,6 +388,8 @@ std::string Action::to_string() const {
             return s + target + (cell ? " " + std::to_string(a) + " " + std::to_string(b) : "");
         case Kind::kFocus:
             return s + target;
+        case Kind::kSelect:
+            return s + target + " " + std::to_string(a) + " " + std::to_string(b);
         case Kind::kClose:
             return s + " " + form;
         case Kind::kResize:
@@ -520,6 +532,12 @@ Script& Script::dblclick(std::string f, std::string c, int row, int col) {
 }
 Script& Script::focus(std::string f, std::string c) {
     return add(make(Kind::kFocus, std::move(f), std::move(c)));
+}
+Script& Script::select(std::string f, std::string c, int start, int length) {
+    Action a = make(Kind::kSelect, std::move(f), std::move(c));
+    a.a = start;
+    a.b = length;
+    return add(std::move(a));
 }
 Script& Script::close(std::string f) {
     return add(make(Kind::kClose, std::move(f)));

@@ -24,6 +24,8 @@
 //                                  and COL, a grid cell
 //   dblclick FORM.CONTROL ROW COL  double-click a grid cell
 //   focus FORM.CONTROL             give a control the focus
+//   select FORM.CONTROL START LEN  select LEN characters of a text box from START (0 the
+//                                  first; LEN 0 puts the caret there), as the mouse does
 //   close FORM                     the window's close box (QueryUnload, then Unload)
 //   resize FORM WIDTH HEIGHT       resize a sizable form's client area (twips)
 //   answer msgbox BUTTON           answer the message box shown now: OK, Cancel, Abort,
@@ -43,7 +45,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen/screen.h"
+
 namespace ui {
+
+class Form;
+class Runtime;
+struct ShownBox;
 
 struct Action {
     enum class Kind {
@@ -59,6 +67,7 @@ struct Action {
         kClick,
         kDblClick,
         kFocus,
+        kSelect,
         kClose,
         kResize,
         kAnswerMsgBox,
@@ -74,8 +83,8 @@ struct Action {
     std::string control;
     std::string text;    // set/type/keys/choose/tab/drive/folder/file/expect texts, hook name
     std::string text2;   // expect input: the answer
-    int a = 0;           // check value, row, width, x, message box answer
-    int b = 0;           // col, height, y
+    int a = 0;           // check value, row, width, x, message box answer, selection start
+    int b = 0;           // col, height, y, selection length
     bool cell = false;   // click with a grid cell
     std::string origin;  // where it came from: "demo.txt:12", "action 3"
 
@@ -87,12 +96,29 @@ struct Action {
     bool targets_form() const;
 };
 
-// Where the modal loops take the user's actions from.
+// What waits for the driver's next action: the form on top, or a message or input box.
+struct Waiting {
+    const Form* form = nullptr;     // the form on top; null while a box waits
+    const ShownBox* box = nullptr;  // the box that waits for its answer
+};
+
+// Where the modal loops take the user's actions from: a script, or a person (the Qt front
+// end of gui/), who needs to know what waits and where the mouse really is.
 class Driver {
   public:
     virtual ~Driver() = default;
     // The next action, or nullopt when there is none left.
     virtual std::optional<Action> next() = 0;
+    // The next action for what waits; a script needs not know and takes its next line.
+    virtual std::optional<Action> next_for(const Waiting& /*waiting*/) { return next(); }
+    // The mouse position on the real screen (pixels) while a person drives; nullopt keeps
+    // the runtime's own cursor, which the script's "cursor" action moves.
+    virtual std::optional<platform::screen::Point> live_cursor() { return std::nullopt; }
+    // The runtime starts and stops taking actions from this driver.
+    virtual void attached(Runtime& /*runtime*/) {}
+    virtual void detached(Runtime& /*runtime*/) {}
+    // Code yielded to pending messages (DoEvents): a person's windows repaint.
+    virtual void yielded() {}
 };
 
 class ScriptParseError : public std::runtime_error {
@@ -128,6 +154,7 @@ class Script : public Driver {
     Script& click(std::string form, std::string control, int row, int col);
     Script& dblclick(std::string form, std::string control, int row, int col);
     Script& focus(std::string form, std::string control);
+    Script& select(std::string form, std::string control, int start, int length);
     Script& close(std::string form);
     Script& resize(std::string form, int width, int height);
     Script& answer_msgbox(int answer);

@@ -24,7 +24,15 @@ std::string ScriptRun::summary() const {
 
 ScriptRun run_scripted(Script& script, Observer* observer,
                        const std::function<void(Runtime&)>& body) {
-    Runtime rt(script, observer);
+    ScriptRun run = run_driven(script, observer, body);
+    run.unused_actions =
+        script.actions().size() - std::min(script.position(), script.actions().size());
+    return run;
+}
+
+ScriptRun run_driven(Driver& driver, Observer* observer,
+                     const std::function<void(Runtime&)>& body) {
+    Runtime rt(driver, observer);
     ScriptRun run;
     try {
         body(rt);
@@ -43,8 +51,6 @@ ScriptRun run_scripted(Script& script, Observer* observer,
         run.end = ScriptRun::End::kUrgentExit;
         run.message = "every dialog was closed by an urgent exit";
     }
-    run.unused_actions =
-        script.actions().size() - std::min(script.position(), script.actions().size());
     return run;
 }
 

@@ -31,5 +31,7 @@ struct ScriptRun {
 // screen through the runtime it is given). Failures other than the runtime's own pass on.
 ScriptRun run_scripted(Script& script, Observer* observer,
                        const std::function<void(Runtime&)>& body);
+// The same with any driver (a person's, for one); the run knows of no unused actions.
+ScriptRun run_driven(Driver& driver, Observer* observer, const std::function<void(Runtime&)>& body);
 
 }  // namespace ui

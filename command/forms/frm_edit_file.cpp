@@ -37,15 +37,16 @@ frmEditFile::frmEditFile() : Form("frmEditFile") {
         b->SetContainer(Frame1);
     for (ui::CommandButton* b : {&cmdRowAdd, &cmdRowDelete, &cmdColsAdd, &cmdColDelete})
         b->SetContainer(Frame2);
+    // The paging and editing buttons sit inside their frames, placed relative to them.
     place_buttons({
-        {&cmdFirst, "<<", 240, 5130, 540, 315},
-        {&cmdPrev, "<", 840, 5130, 540, 315},
-        {&cmdNext, ">", 1440, 5130, 540, 315},
-        {&cmdLast, ">>", 2040, 5130, 540, 315},
-        {&cmdRowAdd, "行追加", 3000, 5130, 1080, 315},
-        {&cmdRowDelete, "行削除", 4140, 5130, 1080, 315},
-        {&cmdColsAdd, "列追加", 5280, 5130, 1080, 315},
-        {&cmdColDelete, "列削除", 6420, 5130, 1080, 315},
+        {&cmdFirst, "<<", 120, 210, 540, 315},
+        {&cmdPrev, "<", 720, 210, 540, 315},
+        {&cmdNext, ">", 1320, 210, 540, 315},
+        {&cmdLast, ">>", 1920, 210, 540, 315},
+        {&cmdRowAdd, "行追加", 120, 210, 1080, 315},
+        {&cmdRowDelete, "行削除", 1260, 210, 1080, 315},
+        {&cmdColsAdd, "列追加", 2400, 210, 1080, 315},
+        {&cmdColDelete, "列削除", 3540, 210, 1080, 315},
         {&cmdBack, "<  戻る", 3240, 5640, 1335, 375},
         {&cmdCancel, "中止", 4785, 5640, 1335, 375},
         {&cmdOK, "次へ  >", 6345, 5640, 1335, 375},

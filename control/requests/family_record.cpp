@@ -78,6 +78,9 @@ void add_record_requests(RequestTable& t) {
 namespace control {
 
 int32_t ZolOptCmd120::HostAddData() {
+    // Two events: the control lives to the stamp, whoever lets go of it during the first.
+    platform::com::ComPtr<ZolOptCmd120> hold(this);
+    ensure_running();
     requests::RecordBlock block;
     block.send_from(*ZolOptModule120::gSharedMPZ, requests::RecordBlock::Doubles::FromRecord);
     int32_t position = 0;

@@ -45,9 +45,15 @@ class SinkList {
     void clear() { sinks_.clear(); }
     bool empty() const { return sinks_.empty(); }
 
-    // Fires an event to every sink; args stand last-first. A sink that fails is ignored,
-    // as the platform's event firing ignores the result of an event handler. The list is
-    // copied first, so a sink that unadvises inside its handler is safe.
+    // Fires an event to every sink; args stand last-first. A sink's failure result is
+    // ignored, as the platform's event firing ignores the result of an event handler. An
+    // exception that escapes a sink's handler is the failure of the call that fired: the
+    // other sinks still have the event, then the first such exception leaves fire as a
+    // run-time error (a RuntimeError unchanged, std::bad_alloc as error 7, any other
+    // std::exception as error 440 with its text), which the firing code traps as it traps
+    // its own failures. Anything else passes unchanged: it is a signal of the process (the
+    // dialogs unwinding), not a failure of the sink. The list is copied first, so a sink
+    // that unadvises inside its handler is safe.
     void fire(DispId id, std::span<Variant> args) const;
 
   private:

@@ -1,14 +1,17 @@
 #include "platform/registry/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <random>
 
 #include "platform/registry/store_file.h"
 
@@ -28,6 +31,8 @@ struct Stamp {
     off_t size = 0;
     long long mtime_sec = 0;
     long long mtime_nsec = 0;
+    long long ctime_sec = 0;
+    long long ctime_nsec = 0;
     bool operator==(const Stamp&) const = default;
 };
 
@@ -38,8 +43,9 @@ struct OpenKey {
 };
 
 struct State {
-    std::mutex mutex;
-    fs::path path;  // the file the tree was read from
+    // Recursive: the calls a Batch makes run in the thread that holds it.
+    std::recursive_mutex mutex;
+    fs::path path;  // the file the tree was read from (symbolic links followed)
     bool fresh = false;
     Stamp stamp;
     store::Tree tree;
@@ -47,6 +53,8 @@ struct State {
     std::string error;
     std::map<std::uintptr_t, OpenKey> handles;
     std::uintptr_t next_handle = 0x100;
+    int batch_depth = 0;  // a Batch is running: changes wait for its commit
+    bool dirty = false;   // the tree holds changes a Batch has not written yet
 };
 
 State& state() {
@@ -63,6 +71,23 @@ fs::path configured_path() {
     return {};
 }
 
+// The file behind a path: symbolic links followed one by one, so that a store reached
+// through a link is replaced at the link's target (the link stays). A target that does not
+// exist yet is where the store will be created. Empty, with a message, for a loop.
+fs::path follow_links(const fs::path& p, std::string& error) {
+    constexpr int kMaxLinks = 40;
+    fs::path at = p;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    error = "too many levels of symbolic links";
+    return {};
+}
+
 Stamp stamp_of(const fs::path& p) {
     Stamp s;
     struct stat st {};
@@ -73,6 +98,8 @@ Stamp stamp_of(const fs::path& p) {
     s.size = st.st_size;
     s.mtime_sec = st.st_mtim.tv_sec;
     s.mtime_nsec = st.st_mtim.tv_nsec;
+    s.ctime_sec = st.st_ctim.tv_sec;
+    s.ctime_nsec = st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -116,24 +143,40 @@ bool read_all(const fs::path& p, std::string& out, std::string& error) {
     return true;
 }
 
+// A new file beside p, opened exclusively under a name no other process or thread uses.
+int create_temporary(const fs::path& p, fs::path& tmp, std::string& error) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = p;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+               std::to_string(random());
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) error = "cannot create " + tmp.string() + ": " + errno_text(errno);
+            return fd;
+        }
+    }
+    error = "cannot create a temporary file beside " + p.string();
+    return -1;
+}
+
 // Writes the whole file to a temporary file beside it and renames that over the old one,
-// so the old file stays whole whatever fails.
+// so the old file stays whole whatever fails. The new file keeps the old one's mode.
 bool write_atomically(const fs::path& p, const std::string& data, std::string& error) {
     std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    fs::path tmp = p;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + tmp.string() + ": " + errno_text(errno);
-        return false;
-    }
+    fs::path tmp;
+    const int fd = create_temporary(p, tmp, error);
+    if (fd < 0) return false;
     const auto fail = [&](const char* what) {
         error = std::string(what) + " " + tmp.string() + ": " + errno_text(errno);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     };
+    if (struct stat st{}; ::stat(p.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return fail("cannot set the mode of");
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -155,15 +198,55 @@ bool write_atomically(const fs::path& p, const std::string& data, std::string& e
     return true;
 }
 
-// Brings the tree up to date with the file; the result is the store's usability.
-int32_t refresh(State& s) {
-    fs::path p = configured_path();
-    if (p.empty()) {
+// The advisory lock that orders the processes using one store: on a file of its own beside
+// the store, since every write replaces the store file itself. Returns the open descriptor
+// holding the lock (closing it lets go), or -1. A shared lock that cannot be had because
+// the folder or the lock file cannot be made is no failure: then no process can be writing.
+int lock_store(const fs::path& store, bool exclusive, std::string& error) {
+    fs::path lock = store;
+    lock += ".lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && exclusive && errno == ENOENT && store.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(store.parent_path(), ec);
+        fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        if (exclusive) error = "cannot lock " + lock.string() + ": " + errno_text(errno);
+        return -1;
+    }
+    while (::flock(fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        error = "cannot lock " + lock.string() + ": " + errno_text(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The store file for the calls that follow, or empty with the reason in s.
+fs::path current_path(State& s) {
+    const fs::path configured = configured_path();
+    if (configured.empty()) {
         s.status = kCantRead;
         s.error = "no registry store file: neither TESSARK_REGISTRY nor HOME is set";
         s.fresh = false;
-        return s.status;
+        return {};
     }
+    std::string error;
+    fs::path p = follow_links(configured, error);
+    if (p.empty()) {
+        s.status = kCantRead;
+        s.error = "registry store " + configured.string() + ": " + error;
+        s.fresh = false;
+    }
+    return p;
+}
+
+// Brings the tree up to date with the file; the result is the store's usability.
+int32_t refresh(State& s, const fs::path& p) {
     Stamp now = stamp_of(p);
     if (s.fresh && p == s.path && now == s.stamp) return s.status;
     s.path = p;
@@ -187,9 +270,9 @@ int32_t refresh(State& s) {
     return s.status;
 }
 
-// Writes the tree after a change. On failure the change is undone by reading the file
-// again at the next call.
-int32_t commit(State& s) {
+// Writes the tree. On failure the change is undone by reading the file again at the next
+// call.
+int32_t write_tree(State& s) {
     std::string error;
     const std::string text = store::serialize(s.tree);
     // A store the reader would refuse is never written.
@@ -205,6 +288,35 @@ int32_t commit(State& s) {
     }
     s.stamp = stamp_of(s.path);
     return kSuccess;
+}
+
+// Writes the tree after a change, or leaves it to the running Batch.
+int32_t commit(State& s) {
+    if (s.batch_depth > 0) {
+        s.dirty = true;
+        return kSuccess;
+    }
+    return write_tree(s);
+}
+
+// Locks the store against other processes (unless a Batch holds it already) and brings
+// the tree up to date with the file. `lock_fd` receives the descriptor to close.
+int32_t open_store(State& s, bool exclusive, int& lock_fd) {
+    lock_fd = -1;
+    // Inside a Batch nobody else writes the store: the tree read at its start stands.
+    if (s.batch_depth > 0 && s.fresh) return s.status;
+    const fs::path p = current_path(s);
+    if (p.empty()) return s.status;
+    if (s.batch_depth == 0) {
+        std::string error;
+        lock_fd = lock_store(p, exclusive, error);
+        if (lock_fd < 0 && !error.empty()) {
+            s.fresh = false;
+            s.error = "registry store " + p.string() + ": " + error;
+            return exclusive ? kCantWrite : kCantRead;
+        }
+    }
+    return refresh(s, p);
 }
 
 int root_index(HKey key) {
@@ -264,12 +376,21 @@ int32_t resolve(State& s, HKey key, Target& t) {
     return kSuccess;
 }
 
-// Locks the store, brings it up to date and resolves the handle; every call starts here.
+// What a call does with the store: reads it, or may change it.
+enum class Use { kRead, kChange };
+
+// Locks the store (shared to read it, exclusive to change it), brings it up to date and
+// resolves the handle; every call starts here, and lets go when it returns.
 class Session {
   public:
-    Session() : lock_(state().mutex), s_(state()) {}
+    explicit Session(Use use) : lock_(state().mutex), s_(state()), use_(use) {}
+    ~Session() {
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     int32_t begin(HKey key, uint32_t need = 0) {
-        if (int32_t r = refresh(s_); r != kSuccess) return r;
+        if (int32_t r = open_store(s_, use_ == Use::kChange, lock_fd_); r != kSuccess) return r;
         if (int32_t r = resolve(s_, key, t_); r != kSuccess) return r;
         return (t_.access & need) == need ? kSuccess : kAccessDenied;
     }
@@ -277,8 +398,10 @@ class Session {
     Target& target() { return t_; }
 
   private:
-    std::lock_guard<std::mutex> lock_;
+    std::lock_guard<std::recursive_mutex> lock_;
     State& s_;
+    Use use_;
+    int lock_fd_ = -1;
     Target t_;
 };
 
@@ -320,7 +443,7 @@ void put_value(store::Node& n, std::string_view name, const Value& v) {
 
 int32_t open_key(HKey parent, std::string_view sub_key, uint32_t access, HKey* out) {
     if (out == nullptr) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kRead);
     if (int32_t r = ss.begin(parent); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
@@ -331,7 +454,7 @@ int32_t open_key(HKey parent, std::string_view sub_key, uint32_t access, HKey* o
 
 int32_t create_key(HKey parent, std::string_view sub_key, HKey* out, bool* created) {
     if (out == nullptr) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(parent, kCreateSubKey); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
@@ -348,12 +471,12 @@ int32_t create_key(HKey parent, std::string_view sub_key, HKey* out, bool* creat
 int32_t close_key(HKey key) {
     if (root_index(key) >= 0) return kSuccess;
     State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     return s.handles.erase(static_cast<std::uintptr_t>(key)) ? kSuccess : kInvalidHandle;
 }
 
 int32_t delete_key(HKey parent, std::string_view sub_key) {
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(parent); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(sub_key, names); r != kSuccess) return r;
@@ -371,16 +494,16 @@ int32_t delete_key(HKey parent, std::string_view sub_key) {
         holder = walk(t.node, up, false, nullptr);
         if (holder == nullptr) return kNotFound;
     }
-    auto it = holder->children.find(store::fold(names.back()));
-    if (it == holder->children.end()) return kNotFound;
-    if (!it->second->children.empty()) return kAccessDenied;
-    holder->children.erase(it);
+    const store::Node* key = holder->child(names.back());
+    if (key == nullptr) return kNotFound;
+    if (!key->children.empty()) return kAccessDenied;
+    holder->remove_child(names.back());
     return commit(ss.store());
 }
 
 int32_t enum_key(HKey key, uint32_t index, char* name, uint32_t* size) {
     if (name == nullptr || size == nullptr) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kRead);
     if (int32_t r = ss.begin(key, kEnumerateSubKeys); r != kSuccess) return r;
     const auto& children = ss.target().node->children;
     if (index >= children.size()) return kNoMoreItems;
@@ -397,14 +520,13 @@ int32_t enum_key(HKey key, uint32_t index, char* name, uint32_t* size) {
 
 int32_t query_info(HKey key, KeyInfo* info) {
     if (info == nullptr) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kRead);
     if (int32_t r = ss.begin(key, kQueryValue); r != kSuccess) return r;
     const store::Node& n = *ss.target().node;
     KeyInfo k;
     k.sub_keys = static_cast<uint32_t>(n.children.size());
     k.values = static_cast<uint32_t>(n.values.size());
-    for (const auto& [f, c] : n.children)
-        k.max_sub_key_length = std::max(k.max_sub_key_length, static_cast<uint32_t>(f.size()));
+    k.max_sub_key_length = static_cast<uint32_t>(n.longest_child_name());
     for (const auto& [f, v] : n.values)
         k.max_value_name_length =
             std::max(k.max_value_name_length, static_cast<uint32_t>(f.size()));
@@ -414,7 +536,7 @@ int32_t query_info(HKey key, KeyInfo* info) {
 
 int32_t set_value(HKey key, std::string_view name, const Value& value) {
     if (!store::valid_value_name(name)) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     put_value(*ss.target().node, name, value);
     return commit(ss.store());
@@ -430,7 +552,7 @@ int32_t set_dword(HKey key, std::string_view name, uint32_t number) {
 
 int32_t query_value(HKey key, std::string_view name, Value* out) {
     if (out == nullptr) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kRead);
     if (int32_t r = ss.begin(key, kQueryValue); r != kSuccess) return r;
     const auto& values = ss.target().node->values;
     auto it = values.find(store::fold(name));
@@ -440,7 +562,7 @@ int32_t query_value(HKey key, std::string_view name, Value* out) {
 }
 
 int32_t delete_value(HKey key, std::string_view name) {
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
     if (ss.target().node->values.erase(store::fold(name)) == 0) return kNotFound;
     return commit(ss.store());
@@ -450,7 +572,7 @@ int32_t write_key(HKey root, std::string_view path,
                   const std::vector<std::pair<std::string, Value>>& values) {
     for (const auto& [name, v] : values)
         if (!store::valid_value_name(name)) return kInvalidParameter;
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(root, kCreateSubKey | kSetValue); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(path, names); r != kSuccess) return r;
@@ -462,15 +584,14 @@ int32_t write_key(HKey root, std::string_view path,
 }
 
 int32_t delete_tree(HKey root, std::string_view path) {
-    Session ss;
+    Session ss(Use::kChange);
     if (int32_t r = ss.begin(root); r != kSuccess) return r;
     std::vector<std::string_view> names;
     if (int32_t r = split(path, names); r != kSuccess) return r;
     if (names.empty()) return kInvalidParameter;
     std::vector<std::string_view> up(names.begin(), names.end() - 1);
     store::Node* holder = walk(ss.target().node, up, false, nullptr);
-    if (holder == nullptr || holder->children.erase(store::fold(names.back())) == 0)
-        return kNotFound;
+    if (holder == nullptr || !holder->remove_child(names.back())) return kNotFound;
     return commit(ss.store());
 }
 
@@ -480,8 +601,42 @@ fs::path store_path() {
 
 std::string last_error() {
     State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     return s.error;
+}
+
+Batch::Batch() {
+    State& s = state();
+    s.mutex.lock();
+    outer_ = s.batch_depth == 0;
+    if (outer_) {
+        status_ = open_store(s, true, lock_fd_);
+        s.dirty = false;
+    } else {
+        status_ = s.status;
+    }
+    ++s.batch_depth;
+}
+
+Batch::~Batch() {
+    State& s = state();
+    --s.batch_depth;
+    if (outer_) {
+        // Changes never written are dropped: the next call reads the file again.
+        if (s.dirty) s.fresh = false;
+        s.dirty = false;
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+    }
+    s.mutex.unlock();
+}
+
+int32_t Batch::commit() {
+    if (!outer_) return kSuccess;
+    if (status_ != kSuccess) return status_;
+    State& s = state();
+    if (!s.dirty) return kSuccess;
+    s.dirty = false;
+    return write_tree(s);
 }
 
 }  // namespace platform::registry

@@ -3,10 +3,16 @@
 // Key and value names compare case-insensitively (ASCII letters) and keep the case they
 // were created with; sub-key paths use "\" as separator. The file is named by the
 // environment variable TESSARK_REGISTRY, or is $XDG_CONFIG_HOME/tessark/registry
-// (~/.config/tessark/registry) when that is unset. It is read on first use and read again
-// whenever it changed on disk; every change is written at once to a temporary file that is
-// renamed over the old one. A store file that cannot be read as a store is never
-// overwritten: every call then fails with kBadStore until the file is mended.
+// (~/.config/tessark/registry) when that is unset; a symbolic link there is followed, and
+// the store lives at its target. It is read on first use and read again whenever it
+// changed on disk; every change is written at once to a temporary file that is renamed
+// over the old one. A store file that cannot be read as a store is never overwritten:
+// every call then fails with kBadStore until the file is mended.
+//
+// Several processes may use one store at once. Each call that changes it holds an advisory
+// lock on "<store>.lock" from reading the file to renaming the new one in place, so no
+// process's change is lost; a call that only reads holds the lock shared. A Batch makes
+// several calls one such change.
 //
 // Keys are reached through handles: the four predefined roots, or a handle returned by
 // open_key / create_key and released by close_key. Functions return result codes
@@ -102,6 +108,30 @@ int32_t write_key(HKey root, std::string_view path,
 // Deletes root\path with everything below it, deepest keys first. kNotFound when the key
 // does not exist.
 int32_t delete_tree(HKey root, std::string_view path);
+
+// Several calls as one change of the store, for a caller that reads and changes it step by
+// step (the registry clean-up): from the Batch's start the store is locked against other
+// processes and read afresh; the calls this thread makes meanwhile change it in memory
+// only, and commit() writes it once. Changes not committed are dropped when the Batch
+// ends. Other threads wait until it ends; a Batch inside a Batch is part of the outer one.
+class Batch {
+  public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // kSuccess, or why the store cannot be used (every call in the batch fails alike).
+    int32_t status() const { return status_; }
+    // Writes the changes made so far (kSuccess when there are none). An inner Batch leaves
+    // the writing to the outer one.
+    int32_t commit();
+
+  private:
+    bool outer_ = false;
+    int lock_fd_ = -1;
+    int32_t status_ = 0;
+};
 
 // The file the store uses now, and a readable account of the last failure to read or
 // write it (empty when the last access succeeded).

@@ -221,8 +221,19 @@ Node& Node::add_child(std::string_view n) {
     if (!slot) {
         slot = std::make_unique<Node>();
         slot->name = std::string(n);
+        ++name_lengths[n.size()];
     }
     return *slot;
+}
+
+bool Node::remove_child(std::string_view n) {
+    auto it = children.find(fold(n));
+    if (it == children.end()) return false;
+    const size_t length = it->second->name.size();
+    children.erase(it);
+    if (auto count = name_lengths.find(length); count != name_lengths.end() && --count->second == 0)
+        name_lengths.erase(count);
+    return true;
 }
 
 const char* root_name(int index) {

@@ -27,8 +27,19 @@ struct Node {
     std::map<std::string, std::unique_ptr<Node>> children;
     std::map<std::string, std::pair<std::string, Value>> values;
 
+    // How many children have a name of each length (bytes).
+    std::map<size_t, size_t> name_lengths;
+
     Node* child(std::string_view name) const;
     Node& add_child(std::string_view name);
+    // Removes the child of that name with everything below it; false when there is none.
+    bool remove_child(std::string_view name);
+    // The length of the longest child name, 0 without children: kept as children come and
+    // go, so asking costs nothing however many there are. Children change through
+    // add_child and remove_child only.
+    size_t longest_child_name() const {
+        return name_lengths.empty() ? 0 : name_lengths.rbegin()->first;
+    }
 };
 
 inline constexpr int kRootCount = 4;

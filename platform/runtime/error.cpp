@@ -40,6 +40,8 @@ std::string error_description(int number) {
             return "オブジェクトが設定されていません";
         case err::kInvalidPattern:
             return "パターン文字列が正しくありません";
+        case err::kAutomation:
+            return "オートメーション エラーです";
         default:
             return "実行時エラーが発生しました";
     }

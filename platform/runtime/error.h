@@ -27,6 +27,7 @@ constexpr int kPathFileAccess = 75;
 constexpr int kPathNotFound = 76;
 constexpr int kObjectNotSet = 91;
 constexpr int kInvalidPattern = 93;  // invalid pattern string
+constexpr int kAutomation = 440;     // a call to another component failed
 }  // namespace err
 
 // The project's own description of an error number; a generic text for unknown numbers.

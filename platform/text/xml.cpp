@@ -45,4 +45,19 @@ std::string xml_escape(std::string_view s) {
     return out;
 }
 
+bool xml_plain(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c == '&' || c == '<' || c == '>' || c == '"' || !allowed_in_xml(c)) return false;
+            ++i;
+            continue;
+        }
+        const Utf8Char ch = utf8_decode(s, i);
+        if (!allowed_in_xml(ch.code)) return false;
+        i += ch.size;
+    }
+    return true;
+}
+
 }  // namespace platform::text

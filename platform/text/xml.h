@@ -8,5 +8,8 @@
 namespace platform::text {
 
 std::string xml_escape(std::string_view s);
+// Whether xml_escape gives the text back unchanged (nothing to escape or replace), so it
+// can be written as it is.
+bool xml_plain(std::string_view s);
 
 }  // namespace platform::text

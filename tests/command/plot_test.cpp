@@ -398,6 +398,20 @@ TEST_F(PlotTest, AFailureInsideAMarkEndsThePlotWithOneBox) {
     EXPECT_EQ(boxes().size(), 1u);
 }
 
+// Whatever the host's handler throws is the failure of the request that fired the event,
+// reported in the plot's one failure box as a run-time error.
+TEST_F(PlotTest, AHostHandlerThatThrowsFailsTheRequestInThePlotsBox) {
+    set_points({{"P1", "0", "0", "1"}});
+    host.sink().override_answer(
+        100, [](std::span<platform::com::Variant>) { throw std::out_of_range("no such group"); });
+    EXPECT_FALSE(UserCommand::PlotPoints());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text,
+              "440\r\nデータ 1 行目（測点 P1）: ここで作図を中止しました（作図済みの 0 点は図面に"
+              "残っています）。ホストがイベント 100 の処理に失敗しました: no such group");
+    EXPECT_EQ(host.events().back().id, 100);
+}
+
 // A host that fails in the middle of the plot: the one box names the point at which
 // sending stopped and how many points the drawing holds, so that a second try is not made
 // blindly over the first points.

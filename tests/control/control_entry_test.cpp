@@ -2,6 +2,12 @@
 // interface, the hand-over to the command, the input reset and the control's end.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include "control/command_seam.h"
 #include "control_fixture.h"
 
@@ -62,6 +68,132 @@ std::vector<Variant> refs(std::vector<int32_t>& v) {
     for (auto& x : v)
         out.push_back(Variant::ref(x));
     return out;
+}
+
+// The 78 state properties in dispatch order, written out here on their own: name, kind, the
+// member that holds it, and what ResetInputState makes of it ("colour": the host's cursor
+// colour, "blanks": 27 blanks, Booleans -1 or 0).
+using Member = std::variant<int32_t ZolOptCmd120::*, double ZolOptCmd120::*,
+                            std::string ZolOptCmd120::*, int16_t ZolOptCmd120::*>;
+struct Property {
+    const char* name;
+    const char* kind;
+    Member member;
+    const char* reset;
+};
+const Property kProperties[] = {
+    {"mcx", "I4", &ZolOptCmd120::mcx, "0"},
+    {"mcy", "I4", &ZolOptCmd120::mcy, "0"},
+    {"mcxUp", "I4", &ZolOptCmd120::mcxUp, "0"},
+    {"mcyUp", "I4", &ZolOptCmd120::mcyUp, "0"},
+    {"vcx", "R8", &ZolOptCmd120::vcx, "0"},
+    {"vcy", "R8", &ZolOptCmd120::vcy, "0"},
+    {"vcxUp", "R8", &ZolOptCmd120::vcxUp, "0"},
+    {"vcyUp", "R8", &ZolOptCmd120::vcyUp, "0"},
+    {"dcx", "R8", &ZolOptCmd120::dcx, "0"},
+    {"dcy", "R8", &ZolOptCmd120::dcy, "0"},
+    {"dcz", "R8", &ZolOptCmd120::dcz, "0"},
+    {"dcxUp", "R8", &ZolOptCmd120::dcxUp, "0"},
+    {"dcyUp", "R8", &ZolOptCmd120::dcyUp, "0"},
+    {"dczUp", "R8", &ZolOptCmd120::dczUp, "0"},
+    {"gcx", "R8", &ZolOptCmd120::gcx, "0"},
+    {"gcy", "R8", &ZolOptCmd120::gcy, "0"},
+    {"gcz", "R8", &ZolOptCmd120::gcz, "0"},
+    {"gcxUp", "R8", &ZolOptCmd120::gcxUp, "0"},
+    {"gcyUp", "R8", &ZolOptCmd120::gcyUp, "0"},
+    {"gczUp", "R8", &ZolOptCmd120::gczUp, "0"},
+    {"scx", "R8", &ZolOptCmd120::scx, "0"},
+    {"scy", "R8", &ZolOptCmd120::scy, "0"},
+    {"scz", "R8", &ZolOptCmd120::scz, "0"},
+    {"scxUp", "R8", &ZolOptCmd120::scxUp, "0"},
+    {"scyUp", "R8", &ZolOptCmd120::scyUp, "0"},
+    {"sczUp", "R8", &ZolOptCmd120::sczUp, "0"},
+    {"sw", "I4", &ZolOptCmd120::sw, "0"},
+    {"nFlags", "I4", &ZolOptCmd120::nFlags, "0"},
+    {"nFlagsUp", "I4", &ZolOptCmd120::nFlagsUp, "0"},
+    {"key", "I4", &ZolOptCmd120::key, "0"},
+    {"Str", "BSTR", &ZolOptCmd120::Str, "blanks"},
+    {"ZolwinViewName", "BSTR", &ZolOptCmd120::ZolwinViewName, "blanks"},
+    {"ZolwinDocName", "BSTR", &ZolOptCmd120::ZolwinDocName, "blanks"},
+    {"msg", "BSTR", &ZolOptCmd120::msg, "blanks"},
+    {"Snap", "BOOL", &ZolOptCmd120::Snap, "0"},
+    {"ButtonUp", "BOOL", &ZolOptCmd120::ButtonUp, "0"},
+    {"Cursor", "I4", &ZolOptCmd120::Cursor, "1"},
+    {"Rubber", "I4", &ZolOptCmd120::Rubber, "0"},
+    {"nDrag", "I4", &ZolOptCmd120::nDrag, "0"},
+    {"CursorColor", "I4", &ZolOptCmd120::CursorColor, "colour"},
+    {"CursorStyle", "I4", &ZolOptCmd120::CursorStyle, "0"},
+    {"CursorWidth", "I4", &ZolOptCmd120::CursorWidth, "0"},
+    {"RubberColor", "I4", &ZolOptCmd120::RubberColor, "colour"},
+    {"RubberStyle", "I4", &ZolOptCmd120::RubberStyle, "0"},
+    {"RubberWidth", "I4", &ZolOptCmd120::RubberWidth, "0"},
+    {"DragColor", "I4", &ZolOptCmd120::DragColor, "-1"},
+    {"DragStyle", "I4", &ZolOptCmd120::DragStyle, "-1"},
+    {"DragWidth", "I4", &ZolOptCmd120::DragWidth, "-1"},
+    {"sizeX", "R8", &ZolOptCmd120::sizeX, "0"},
+    {"sizeY", "R8", &ZolOptCmd120::sizeY, "0"},
+    {"x0", "R8", &ZolOptCmd120::x0, "0"},
+    {"y0", "R8", &ZolOptCmd120::y0, "0"},
+    {"x1", "R8", &ZolOptCmd120::x1, "0"},
+    {"y1", "R8", &ZolOptCmd120::y1, "0"},
+    {"x3", "R8", &ZolOptCmd120::x3, "0"},
+    {"y3", "R8", &ZolOptCmd120::y3, "0"},
+    {"z3", "R8", &ZolOptCmd120::z3, "0"},
+    {"x4", "R8", &ZolOptCmd120::x4, "0"},
+    {"y4", "R8", &ZolOptCmd120::y4, "0"},
+    {"z4", "R8", &ZolOptCmd120::z4, "0"},
+    {"bNoDoc", "BOOL", &ZolOptCmd120::bNoDoc, "-1"},
+    {"bNoView", "BOOL", &ZolOptCmd120::bNoView, "-1"},
+    {"bCTRLIgnoreStrictSnap", "BOOL", &ZolOptCmd120::bCTRLIgnoreStrictSnap, "0"},
+    {"bStream", "BOOL", &ZolOptCmd120::bStream, "0"},
+    {"bAutoDrag", "BOOL", &ZolOptCmd120::bAutoDrag, "-1"},
+    {"bAutoRotate", "BOOL", &ZolOptCmd120::bAutoRotate, "-1"},
+    {"FDmcx0", "I4", &ZolOptCmd120::FDmcx0, "0"},
+    {"FDmcy0", "I4", &ZolOptCmd120::FDmcy0, "0"},
+    {"FDmcx1", "I4", &ZolOptCmd120::FDmcx1, "0"},
+    {"FDmcy1", "I4", &ZolOptCmd120::FDmcy1, "0"},
+    {"FDmcx2", "I4", &ZolOptCmd120::FDmcx2, "0"},
+    {"FDmcy2", "I4", &ZolOptCmd120::FDmcy2, "0"},
+    {"FDgcx0", "R8", &ZolOptCmd120::FDgcx0, "0"},
+    {"FDgcy0", "R8", &ZolOptCmd120::FDgcy0, "0"},
+    {"FDgcx1", "R8", &ZolOptCmd120::FDgcx1, "0"},
+    {"FDgcy1", "R8", &ZolOptCmd120::FDgcy1, "0"},
+    {"FDgcx2", "R8", &ZolOptCmd120::FDgcx2, "0"},
+    {"FDgcy2", "R8", &ZolOptCmd120::FDgcy2, "0"},
+};
+
+// The member's value as text ("5", "2.5", "\"x\"").
+std::string value_of(const ZolOptCmd120& c, const Member& m) {
+    return std::visit(
+        [&](auto p) {
+            if constexpr (std::is_same_v<decltype(p), std::string ZolOptCmd120::*>)
+                return "\"" + c.*p + "\"";
+            else
+                return Variant::r8(static_cast<double>(c.*p)).describe().substr(3);
+        },
+        m);
+}
+
+// Sets the member to a value of its kind that no property has after a reset: k + 2 (or
+// true for a Boolean that resets to false, false for one that resets to true).
+void set_unusual(ZolOptCmd120& c, const Property& p, int k) {
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_reference_t<decltype(c.*m)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                c.*m = "値" + std::to_string(k);
+            else if constexpr (std::is_same_v<T, int16_t>)
+                c.*m = std::string(p.reset) == "0" ? -1 : 0;
+            else
+                c.*m = static_cast<T>(k + 2) + (std::is_same_v<T, double> ? 0.5 : 0);
+        },
+        p.member);
+}
+
+// The member's kind as the property table names it.
+std::string kind_of(const Member& m) {
+    static const char* const names[] = {"I4", "R8", "BSTR", "BOOL"};
+    return names[m.index()];
 }
 
 }  // namespace
@@ -188,50 +320,80 @@ TEST_F(EntryTest, TransDragStoresAndHandsOverWithoutEvents) {
     EXPECT_EQ(command.calls, std::vector<std::string>{"drag"});
 }
 
-TEST_F(EntryTest, PropertiesHaveTheirDispatchIds) {
+// Every property: its dispatch id from its position, its kind and its member; a new control
+// holds 0, "" or false in each, and a value put through the interface reaches that member
+// and no other.
+TEST_F(EntryTest, EveryPropertyHasItsDispatchIdKindAndMember) {
+    ASSERT_EQ(std::size(kProperties), 78u);
     auto* disp = static_cast<platform::com::IDispatch*>(ctl.get());
-    struct Case {
-        const char* name;
-        DispId id;
-    } cases[] = {{"mcx", 0x40030000},           {"Str", 0x4003001E},
-                 {"Snap", 0x40030022},          {"bAutoRotate", 0x40030041},
-                 {"FDgcy2", 0x4003004D},        {"ZolInitCommand", 0x60030000},
-                 {"ZolUrgentExit", 0x60030006}, {"ZolRestartCommand", 0x60030017}};
-    for (const auto& c : cases) {
+    auto all_values = [this] {
+        std::vector<std::string> v;
+        for (const Property& p : kProperties)
+            v.push_back(value_of(*ctl, p.member));
+        return v;
+    };
+    const std::vector<std::string> fresh = all_values();
+    for (size_t k = 0; k < std::size(kProperties); ++k) {
+        const Property& p = kProperties[k];
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(kind_of(p.member), p.kind);
         DispId id = 0;
-        ASSERT_EQ(disp->GetIDOfName(c.name, &id), platform::com::S_OK) << c.name;
-        EXPECT_EQ(id, c.id) << c.name;
+        ASSERT_EQ(disp->GetIDOfName(p.name, &id), platform::com::S_OK);
+        EXPECT_EQ(id, 0x40030000 + static_cast<DispId>(k));
+        Variant v;
+        ASSERT_EQ(disp->Invoke(id, platform::com::DISPATCH_PROPERTYGET, {}, &v, nullptr),
+                  platform::com::S_OK);
+        const std::string kind = p.kind;
+        EXPECT_EQ(v.describe(), kind == "BSTR"   ? "BSTR \"\""
+                                : kind == "BOOL" ? "Bool 0"
+                                : kind == "R8"   ? "R8 0"
+                                                 : "I4 0");
+        EXPECT_EQ(fresh[k], kind == "BSTR" ? "\"\"" : "0");
+        // A value put by dispatch id lands in this property's member alone.
+        Variant put = kind == "BSTR"   ? Variant::bstr("置" + std::to_string(k))
+                      : kind == "BOOL" ? Variant::boolean(true)
+                                       : Variant::i4(static_cast<int32_t>(1000 + k));
+        ASSERT_EQ(
+            disp->Invoke(id, platform::com::DISPATCH_PROPERTYPUT, {&put, 1}, nullptr, nullptr),
+            platform::com::S_OK);
+        std::vector<std::string> want = fresh;
+        want[k] = kind == "BSTR"   ? "\"置" + std::to_string(k) + "\""
+                  : kind == "BOOL" ? "-1"
+                                   : std::to_string(1000 + k);
+        EXPECT_EQ(all_values(), want);
+        ASSERT_EQ(disp->Invoke(id, platform::com::DISPATCH_PROPERTYGET, {}, &v, nullptr),
+                  platform::com::S_OK);
+        EXPECT_EQ(v.describe().substr(v.describe().find(' ') + 1), want[k]);
+        ctl = ZolOptCmd120::create();  // the next property starts from a new control
+        host.attach(ctl.get(), DIID___ZolOptCmd120);
+        disp = static_cast<platform::com::IDispatch*>(ctl.get());
     }
+    // Methods follow the properties; names compare without case; puts convert.
+    DispId id = 0;
+    ASSERT_EQ(disp->GetIDOfName("zolurgentexit", &id), platform::com::S_OK);
+    EXPECT_EQ(id, 0x60030006);
     ASSERT_EQ(host.put_property("Snap", Variant::i4(5)), platform::com::S_OK);
     EXPECT_EQ(ctl->Snap, -1);
-    EXPECT_EQ(host.get_property("Snap").vt(), platform::com::VT_BOOL);
     ASSERT_EQ(host.put_property("CursorColor", Variant::bstr("255")), platform::com::S_OK);
     EXPECT_EQ(host.get_property("cursorcolor").i4_value(), 255);
     EXPECT_EQ(host.put_property("CursorColor", Variant::bstr("x")),
               platform::com::DISP_E_EXCEPTION);
 }
 
-TEST_F(EntryTest, NewControlStartsAtZeroAndResetSetsTheInputDefaults) {
-    EXPECT_EQ(ctl->Cursor, 0);
-    EXPECT_EQ(ctl->Str, "");
-    EXPECT_EQ(ctl->bNoDoc, 0);
+// The input reset gives every one of the 78 properties its value, whatever it held.
+TEST_F(EntryTest, ResetInputStateSetsEveryProperty) {
+    for (size_t k = 0; k < std::size(kProperties); ++k)
+        set_unusual(*ctl, kProperties[k], static_cast<int>(k));
     host.sink().override_answer(15, [](std::span<Variant> a) { a[0].i4_value() = 255; });
-    ctl->mcx = 5;
-    ctl->FDgcx1 = 2;
     ctl->ResetInputState();
     EXPECT_EQ(host.event_ids(), (std::vector<DispId>{4, 15}));
-    EXPECT_EQ(ctl->CursorColor, 255);
-    EXPECT_EQ(ctl->RubberColor, 255);
-    EXPECT_EQ(ctl->DragColor, -1);
-    EXPECT_EQ(ctl->DragWidth, -1);
-    EXPECT_EQ(ctl->Cursor, 1);
-    EXPECT_EQ(ctl->Str, std::string(27, ' '));
-    EXPECT_EQ(ctl->msg, std::string(27, ' '));
-    EXPECT_EQ(ctl->mcx, 0);
-    EXPECT_EQ(ctl->FDgcx1, 0);
-    EXPECT_EQ(ctl->bNoDoc, -1);
-    EXPECT_EQ(ctl->bAutoDrag, -1);
-    EXPECT_EQ(ctl->bStream, 0);
+    for (const Property& p : kProperties) {
+        const std::string reset = p.reset;
+        const std::string want = reset == "colour"   ? "255"
+                                 : reset == "blanks" ? "\"" + std::string(27, ' ') + "\""
+                                                     : reset;
+        EXPECT_EQ(value_of(*ctl, p.member), want) << p.name;
+    }
 }
 
 TEST_F(EntryTest, ExitCommandEmptiesTheRecordArrayAndTellsTheHost) {

@@ -219,22 +219,36 @@ TEST_F(ComplexTest, ReadThenWriteRoundTrip) {
     EXPECT_EQ(added[1].flag, 10);
 }
 
-TEST_F(ComplexTest, HostThatEmptiesTheArrayMidwayEndsWithSubscriptError) {
-    // The host ends the command (the array shrinks to one element) while answering.
+TEST_F(ComplexTest, ArrayEmptiedMidwayEndsWithSubscriptError) {
+    // The record array is the library's, shared by every control: another control's command
+    // ends (the array shrinks to one element) while the host answers this one.
+    auto other = control::ZolOptCmd120::create();
     set_array({{2}, {2}, {10}}, 3);
-    host.sink().override_answer(104, [this](std::span<Variant> a) {
+    host.sink().override_answer(104, [this, &other](std::span<Variant> a) {
         a[kAddPosition].i4_value() = next_position++;
-        ctl->HostExitCommand();
+        other->HostExitCommand();
     });
     EXPECT_EQ(error_of("HostAddComplexEntity"), 9);
     EXPECT_EQ(gMPZArray.ubound(), 0);
 
     drawing = {{1, {2, 0, 3}}, {2, {2}}, {3, {2}}};
-    host.sink().override_answer(103, [this](std::span<Variant> a) {
+    host.sink().override_answer(103, [this, &other](std::span<Variant> a) {
         const int32_t n = a[0].i4_value();
         a[kGetId].i4_value() = drawing[n].id;
         a[kGetNdata].i4_value() = drawing[n].ndata;
-        if (++reads[n] == 2) ctl->HostExitCommand();
+        if (++reads[n] == 2) other->HostExitCommand();
     });
     EXPECT_EQ(error_of("HostGetComplexEntity", 1), 9);
+}
+
+TEST_F(ComplexTest, EndOfThisCommandMidwayStopsAtOnce) {
+    // The host ends this control's command while answering the first addition: the walk
+    // stops there with error 91 and nothing more reaches the host.
+    set_array({{2}, {2}, {10}}, 3);
+    host.sink().override_answer(104, [this](std::span<Variant> a) {
+        a[kAddPosition].i4_value() = next_position++;
+        ctl->HostExitCommand();
+    });
+    EXPECT_EQ(error_of("HostAddComplexEntity"), 91);
+    EXPECT_EQ(host.event_ids(), (std::vector<platform::com::DispId>{104, 1}));
 }

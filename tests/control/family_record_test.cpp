@@ -160,7 +160,11 @@ TEST_F(RecordFamilyTest, AddDataSendsTheBlockByKind) {
                  {3, sent_as_other(3, true)},
                  {5, sent_as_text(5)},
                  {20, sent_as_text(20)},
-                 {-7, sent_as_other(-7, true)}};
+                 {-7, sent_as_other(-7, true)},
+                 // Kinds no request treats specially (254 and 255 only matter to the
+                 // complex-entity reader) travel unchanged.
+                 {254, sent_as_other(254, true)},
+                 {999, sent_as_other(999, true)}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.id);
         const auto rec = full_record(k.id);
@@ -262,6 +266,8 @@ TEST_F(RecordFamilyTest, GetDataReceivesTheBlockByKind) {
         {"HostGetData", 103, 20, text_style},
         {"HostGetData", 103, 2, attributes},
         {"HostGetData", 103, 0, attributes},
+        {"HostGetData", 103, 255, attributes},
+        {"HostGetData", 103, -7, attributes},
         {"HostGetDataWBZ", 141, 20, text_style},
         {"HostGetDataWBZ", 141, 3, attributes},
         // Read as a text whatever the kind.

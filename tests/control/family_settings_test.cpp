@@ -100,57 +100,126 @@ TEST_F(FamilyTest, NumberedSettingsGates) {
     });
 }
 
-// Every numbered request, found by its name, sends that number with the event of its
-// direction and kind; its gate refuses one version below and lets it through at its gate.
+namespace {
+
+// The numbered settings the control knows, written down on their own (not taken from the
+// control's tables): id, value kind, the dispatch ids of the get and the set event (0: no
+// request in that direction) and the gate.
+struct NumberedSetting {
+    int32_t id;
+    const char* kind;
+    platform::com::DispId get_event;
+    platform::com::DispId set_event;
+    const char* gate;
+};
+constexpr NumberedSetting kNumberedSettings[] = {
+    {1005, "I2", 333, 334, "2, 0, 2, 9"},   {1006, "I2", 333, 334, "2, 0, 2, 9"},
+    {1007, "I2", 333, 334, "2, 0, 2, 9"},   {1008, "I2", 0, 334, "2, 0, 2, 9"},
+    {1009, "I2", 333, 334, "2, 0, 2, 9"},   {1011, "I4", 335, 336, "2, 0, 2, 9"},
+    {1012, "R8", 337, 338, "2, 0, 2, 9"},   {1013, "I4", 335, 336, "2, 0, 2, 9"},
+    {1014, "I4", 335, 336, "2, 0, 2, 9"},   {1015, "I2", 333, 334, "2, 0, 2, 9"},
+    {1016, "I2", 333, 334, "2, 0, 2, 9"},   {1017, "I2", 333, 334, "2, 0, 2, 9"},
+    {1018, "I2", 333, 334, "2, 0, 2, 9"},   {1019, "I2", 333, 334, "2, 0, 2, 9"},
+    {1020, "I2", 333, 334, "2, 0, 2, 9"},   {1103, "I2", 333, 334, "2, 0, 2, 9"},
+    {1104, "I2", 333, 334, "2, 0, 2, 9"},   {1105, "I2", 333, 334, "2, 0, 2, 9"},
+    {1106, "I2", 333, 334, "2, 0, 2, 9"},   {1108, "I2", 333, 334, "2, 0, 2, 9"},
+    {1112, "I2", 333, 334, "2, 0, 2, 9"},   {1113, "I2", 333, 334, "2, 0, 2, 9"},
+    {1114, "I2", 333, 334, "2, 0, 2, 9"},   {1115, "I4", 335, 336, "2, 0, 2, 9"},
+    {1116, "I4", 335, 336, "2, 0, 2, 9"},   {1117, "R8", 337, 338, "2, 0, 2, 9"},
+    {1118, "I4", 335, 336, "2, 0, 2, 9"},   {1119, "I4", 335, 336, "2, 0, 2, 9"},
+    {1120, "R8", 337, 338, "2, 0, 2, 9"},   {1121, "R8", 337, 338, "2, 0, 2, 9"},
+    {1201, "I2", 333, 334, "2, 0, 2, 9"},   {1202, "I2", 333, 334, "2, 0, 2, 9"},
+    {1203, "I2", 333, 334, "2, 0, 2, 9"},   {1204, "I2", 333, 334, "2, 0, 2, 9"},
+    {1205, "I2", 333, 334, "2, 0, 2, 9"},   {1206, "I2", 333, 334, "2, 0, 2, 9"},
+    {1207, "I2", 333, 334, "2, 0, 2, 9"},   {1208, "R8", 337, 338, "2, 0, 2, 9"},
+    {1209, "I4", 335, 336, "2, 0, 2, 9"},   {1301, "I2", 333, 334, "2, 0, 2, 9"},
+    {1302, "I2", 333, 334, "2, 0, 2, 9"},   {1303, "I2", 333, 334, "2, 0, 2, 9"},
+    {1304, "I2", 333, 334, "2, 0, 2, 9"},   {1305, "I2", 333, 334, "2, 0, 2, 9"},
+    {1306, "I2", 333, 334, "2, 0, 2, 9"},   {1307, "I4", 335, 336, "2, 0, 2, 9"},
+    {1308, "BSTR", 339, 340, "2, 0, 2, 9"}, {1401, "I2", 333, 334, "2, 0, 2, 9"},
+    {1402, "I2", 333, 334, "2, 0, 2, 9"},   {1501, "BSTR", 339, 340, "2, 0, 3, 3"},
+    {2001, "R8", 337, 338, "2, 0, 2, 9"},   {2002, "R8", 337, 338, "2, 0, 2, 9"},
+    {2101, "I2", 333, 334, "2, 0, 2, 9"},   {2103, "I2", 333, 334, "2, 0, 2, 9"},
+    {3001, "I4", 335, 0, "2, 0, 3, 3"},
+};
+
+// The word a request name carries for a value kind.
+std::string kind_word(const std::string& kind) {
+    if (kind == "I2") return "Integer";
+    if (kind == "I4") return "Long";
+    if (kind == "R8") return "Double";
+    return "String";
+}
+
+}  // namespace
+
+// Every numbered setting of the list has exactly its requests: named by its kind and id,
+// firing its event with the id as a 32-bit integer and the value of its kind, behind its
+// gate; and the control has no numbered request besides them.
 TEST_F(FamilyTest, EveryNumberedSettingRequest) {
-    const std::map<std::string, std::pair<int, std::string>> kinds = {{"Integer", {333, "I2"}},
-                                                                      {"Long", {335, "I4"}},
-                                                                      {"Double", {337, "R8"}},
-                                                                      {"String", {339, "BSTR"}}};
-    std::set<std::string> getters, setters;
-    for (const auto& row : control::requests::table().rows()) {
-        // Host, Get or Set, the kind word, the id: HostGetInteger1005.
-        const std::string& name = row->name;
-        if (name.size() < 8 || name.substr(0, 4) != "Host") continue;
-        const std::string direction = name.substr(4, 3);
-        const size_t digits = name.find_first_of("0123456789");
-        if ((direction != "Get" && direction != "Set") || digits == std::string::npos) continue;
-        const auto kind_it = kinds.find(name.substr(7, digits - 7));
-        const std::string id = name.substr(digits);
-        if (kind_it == kinds.end() || id.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
+    std::set<std::string> expected;
+    int getters = 0, setters = 0;
+    for (const NumberedSetting& s : kNumberedSettings) {
+        const std::string kind = s.kind;
+        const std::string id = std::to_string(s.id);
+        const std::string zero = kind == "BSTR" ? "\"\"" : "0";
+        // The gate's version with its last part one less: refused.
+        std::string below = s.gate;
+        below.back() = static_cast<char>(below.back() - 1);
+        for (const bool get : {true, false}) {
+            const platform::com::DispId event = get ? s.get_event : s.set_event;
+            if (event == 0) continue;
+            ++(get ? getters : setters);
+            const std::string name =
+                std::string("Host") + (get ? "Get" : "Set") + kind_word(kind) + id;
+            expected.insert(name);
+            SCOPED_TRACE(name);
+            std::vector<Variant> args;
+            std::string sent = zero;
+            if (!get) {
+                const Variant value = kind == "I2"   ? Variant::i2(-2)
+                                      : kind == "I4" ? Variant::i4(70000)
+                                      : kind == "R8" ? Variant::r8(0.5)
+                                                     : Variant::bstr("v");
+                args.push_back(value);
+                sent = kind == "I2"   ? "-2"
+                       : kind == "I4" ? "70000"
+                       : kind == "R8" ? "0.5"
+                                      : "\"v\"";
+            }
+            std::string refused = get ? kind + " " + zero : "Empty";
+            if (s.id == 3001) refused = "Empty";  // the one getter that answers a variant
+            check({.request = name,
+                   .args = args,
+                   .result = refused,
+                   .version = below,
+                   .messages = 1});
+            check(
+                {.request = name,
+                 .args = args,
+                 .events = {std::to_string(event) + "(I4& " + id + ", " + kind + "& " + sent + ")"},
+                 .result = get && s.id != 3001 ? kind + " " + zero
+                           : get               ? "I4 0"
+                                               : "Empty",
+                 .version = s.gate,
+                 .silent = true});
         }
-        const bool get = direction == "Get";
-        (get ? getters : setters).insert(id);
-        const auto& [get_event, kind] = kind_it->second;
-        const bool late = id == "1501" || id == "3001";
-        const std::string gate = late ? "2, 0, 3, 3" : "2, 0, 2, 9";
-        const std::string below = late ? "2, 0, 3, 2" : "2, 0, 2, 8";
-        std::vector<Variant> args;
-        std::string value = kind == "BSTR" ? "\"\"" : "0";
-        if (!get) {
-            args.push_back(kind == "BSTR" ? Variant::bstr("v") : Variant::i2(1));
-            value = kind == "BSTR" ? "\"v\"" : "1";
-        }
-        const std::string event = std::to_string(get_event + (get ? 0 : 1)) + "(I4& " + id + ", " +
-                                  kind + "& " + value + ")";
-        std::string empty = "Empty";
-        if (get) empty = kind + " " + (kind == "BSTR" ? "\"\"" : "0");
-        if (id == "3001") empty = "Empty";
-        check(
-            {.request = row->name, .args = args, .result = empty, .version = below, .messages = 1});
-        check({.request = row->name,
-               .args = args,
-               .events = {event},
-               .result = id == "3001" ? "I4 0" : empty,
-               .version = gate,
-               .silent = true});
     }
-    EXPECT_EQ(getters.size(), 54u);
-    EXPECT_EQ(setters.size(), 54u);
-    EXPECT_EQ(getters.count("1008"), 0u) << "setting 1008 cannot be read";
-    EXPECT_EQ(setters.count("3001"), 0u) << "setting 3001 cannot be written";
-    EXPECT_EQ(getters.count("3001") + setters.count("1008"), 2u);
+    EXPECT_EQ(getters, 54);
+    EXPECT_EQ(setters, 54);
+    // No numbered request outside the list.
+    std::set<std::string> numbered;
+    for (const auto& row : control::requests::table().rows()) {
+        const std::string& name = row->name;
+        const bool host_get_set = name.rfind("HostGet", 0) == 0 || name.rfind("HostSet", 0) == 0;
+        for (const char* word : {"Integer", "Long", "Double", "String"}) {
+            const std::string w = word;
+            if (host_get_set && name.compare(7, w.size(), w) == 0 && name.size() > 7 + w.size() &&
+                name.find_first_not_of("0123456789", 7 + w.size()) == std::string::npos)
+                numbered.insert(name);
+        }
+    }
+    EXPECT_EQ(numbered, expected);
 }
 
 TEST_F(FamilyTest, MissingNumberedDirectionsAreUnknownRequests) {

@@ -1,6 +1,12 @@
 // The entity record: defaults, clearing, copying, field access by name and by dispatch id.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include "control/module.h"
 #include "control/mpz_class.h"
 #include "platform/runtime/error.h"
@@ -47,20 +53,136 @@ void fill(MPZ_Class& r) {
     }
 }
 
+// The 62 fields in order, written out here on their own: name, kind and the member that
+// holds it.
+using Member = std::variant<int32_t MPZ_Class::*, double MPZ_Class::*, std::string MPZ_Class::*,
+                            int16_t MPZ_Class::*>;
+struct Field {
+    const char* name;
+    const char* kind;
+    Member member;
+};
+const Field kFields[] = {
+    {"id", "I4", &MPZ_Class::id},
+    {"flag", "I4", &MPZ_Class::flag},
+    {"Layer", "I4", &MPZ_Class::Layer},
+    {"segment", "I4", &MPZ_Class::segment},
+    {"color", "I4", &MPZ_Class::color},
+    {"ltype", "I4", &MPZ_Class::ltype},
+    {"width", "I4", &MPZ_Class::width},
+    {"page", "I4", &MPZ_Class::page},
+    {"ndata", "I4", &MPZ_Class::ndata},
+    {"group", "I4", &MPZ_Class::group},
+    {"undo", "I4", &MPZ_Class::undo},
+    {"dimension", "I4", &MPZ_Class::dimension},
+    {"x1", "R8", &MPZ_Class::x1},
+    {"y1", "R8", &MPZ_Class::y1},
+    {"x2", "R8", &MPZ_Class::x2},
+    {"y2", "R8", &MPZ_Class::y2},
+    {"H", "R8", &MPZ_Class::H},
+    {"t", "R8", &MPZ_Class::t},
+    {"r", "R8", &MPZ_Class::r},
+    {"sdeg", "R8", &MPZ_Class::sdeg},
+    {"edeg", "R8", &MPZ_Class::edeg},
+    {"fillcolor", "I4", &MPZ_Class::fillcolor},
+    {"fillrgb", "I4", &MPZ_Class::fillrgb},
+    {"atrid", "I2", &MPZ_Class::atrid},
+    {"atrflag", "I2", &MPZ_Class::atrflag},
+    {"ndivide", "I2", &MPZ_Class::ndivide},
+    {"refno", "I2", &MPZ_Class::refno},
+    {"text", "BSTR", &MPZ_Class::text},
+    {"ts_takasa", "R8", &MPZ_Class::ts_takasa},
+    {"ts_haba", "R8", &MPZ_Class::ts_haba},
+    {"ts_kankaku", "R8", &MPZ_Class::ts_kankaku},
+    {"ts_katamuki", "R8", &MPZ_Class::ts_katamuki},
+    {"ts_pitch", "R8", &MPZ_Class::ts_pitch},
+    {"ts_fonttype", "I2", &MPZ_Class::ts_fonttype},
+    {"ts_rectflag", "I2", &MPZ_Class::ts_rectflag},
+    {"ts_pitchflag", "I2", &MPZ_Class::ts_pitchflag},
+    {"ts_pointflag", "I2", &MPZ_Class::ts_pointflag},
+    {"ts_scaleflag", "I2", &MPZ_Class::ts_scaleflag},
+    {"ts_tateflag", "I2", &MPZ_Class::ts_tateflag},
+    {"ts_charset", "I2", &MPZ_Class::ts_charset},
+    {"ts_family", "I2", &MPZ_Class::ts_family},
+    {"ts_italic", "I2", &MPZ_Class::ts_italic},
+    {"ts_bold", "I2", &MPZ_Class::ts_bold},
+    {"ts_underline", "I2", &MPZ_Class::ts_underline},
+    {"ts_strikeout", "I2", &MPZ_Class::ts_strikeout},
+    {"ts_unit", "I2", &MPZ_Class::ts_unit},
+    {"ts_unitdisp", "I2", &MPZ_Class::ts_unitdisp},
+    {"ts_item", "I2", &MPZ_Class::ts_item},
+    {"ts_hi5", "I2", &MPZ_Class::ts_hi5},
+    {"ts_textflag", "I2", &MPZ_Class::ts_textflag},
+    {"ts_dgsymbol", "I2", &MPZ_Class::ts_dgsymbol},
+    {"ts_decsymbol", "I2", &MPZ_Class::ts_decsymbol},
+    {"ts_nodg", "I2", &MPZ_Class::ts_nodg},
+    {"ts_nodec", "I2", &MPZ_Class::ts_nodec},
+    {"ts_Fontname", "BSTR", &MPZ_Class::ts_Fontname},
+    {"style", "I2", &MPZ_Class::style},
+    {"genten", "I2", &MPZ_Class::genten},
+    {"cx1", "R8", &MPZ_Class::cx1},
+    {"cy1", "R8", &MPZ_Class::cy1},
+    {"cx2", "R8", &MPZ_Class::cx2},
+    {"cy2", "R8", &MPZ_Class::cy2},
+    {"Kaiten", "R8", &MPZ_Class::Kaiten},
+};
+
+std::string kind_of(const Member& m) {
+    static const char* const names[] = {"I4", "R8", "BSTR", "I2"};
+    return names[m.index()];
+}
+
+// Every member's value as text, in the table's order.
+std::vector<std::string> members(const MPZ_Class& r) {
+    std::vector<std::string> out;
+    for (const Field& f : kFields) {
+        out.push_back(std::visit(
+            [&](auto p) {
+                if constexpr (std::is_same_v<decltype(p), std::string MPZ_Class::*>)
+                    return r.*p;
+                else
+                    return Variant::r8(static_cast<double>(r.*p)).describe().substr(3);
+            },
+            f.member));
+    }
+    return out;
+}
+
 }  // namespace
 
-TEST(MPZRecord, HasTheSixtyTwoFieldsInOrder) {
-    auto f = MPZ_Class::fields();
-    ASSERT_EQ(f.size(), 62u);
-    EXPECT_STREQ(f[0].name, "id");
-    EXPECT_STREQ(f[12].name, "x1");
-    EXPECT_STREQ(f[27].name, "text");
-    EXPECT_STREQ(f[54].name, "ts_Fontname");
-    EXPECT_STREQ(f[61].name, "Kaiten");
-    int texts = 0;
-    for (const auto& x : f)
-        texts += x.kind == FieldKind::BSTR;
-    EXPECT_EQ(texts, 2);
+// Every field: its place in the record's table, its dispatch id from its number, its kind
+// and its member; a value put by dispatch id reaches that member and no other, and reads
+// back through the interface.
+TEST(MPZRecord, EveryFieldHasItsNumberKindAndMember) {
+    ASSERT_EQ(std::size(kFields), 62u);
+    ASSERT_EQ(MPZ_Class::fields().size(), 62u);
+    for (size_t k = 0; k < std::size(kFields); ++k) {
+        const Field& f = kFields[k];
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(kind_of(f.member), f.kind);
+        EXPECT_STREQ(MPZ_Class::fields()[k].name, f.name);
+        auto r = MPZ_Class::create();
+        platform::com::DispId id = 0;
+        ASSERT_EQ(r->GetIDOfName(f.name, &id), platform::com::S_OK);
+        EXPECT_EQ(id, 0x40030000 + static_cast<platform::com::DispId>(k));
+        const std::string kind = f.kind;
+        Variant v;
+        ASSERT_EQ(r->Invoke(id, platform::com::DISPATCH_PROPERTYGET, {}, &v, nullptr),
+                  platform::com::S_OK);
+        EXPECT_EQ(v.describe(), kind + (kind == "BSTR" ? " \"\"" : " 0"));
+        Variant put = kind == "BSTR" ? Variant::bstr("字" + std::to_string(k))
+                                     : Variant::i4(static_cast<int32_t>(100 + k));
+        ASSERT_EQ(r->Invoke(id, platform::com::DISPATCH_PROPERTYPUT, {&put, 1}, nullptr, nullptr),
+                  platform::com::S_OK);
+        std::vector<std::string> want(std::size(kFields), "0");
+        for (size_t j = 0; j < std::size(kFields); ++j)
+            if (std::string(kFields[j].kind) == "BSTR") want[j] = "";
+        want[k] = kind == "BSTR" ? "字" + std::to_string(k) : std::to_string(100 + k);
+        EXPECT_EQ(members(*r), want);
+        ASSERT_EQ(r->Invoke(id, platform::com::DISPATCH_PROPERTYGET, {}, &v, nullptr),
+                  platform::com::S_OK);
+        EXPECT_EQ(v.describe(), kind + (kind == "BSTR" ? " \"" + want[k] + "\"" : " " + want[k]));
+    }
 }
 
 TEST(MPZRecord, NewAndClearedRecordsAreEmpty) {
@@ -96,21 +218,9 @@ TEST(MPZRecord, CopyFromItselfChangesNothing) {
     EXPECT_EQ(a->id, 1);
 }
 
-TEST(MPZRecord, AnyKindIsStoredUnchanged) {
-    auto a = MPZ_Class::create();
-    for (int32_t id : {0, 1, 5, 20, 254, 255, 999, -7}) {
-        a->id = id;
-        EXPECT_EQ(a->get(*MPZ_Class::field("id")).i4_value(), id);
-    }
-}
-
-TEST(MPZRecord, DispatchIdsFollowTheFieldNumbers) {
+TEST(MPZRecord, DispatchNamesWithoutCaseAndPutsConvert) {
     auto r = MPZ_Class::create();
     platform::com::DispId id = 0;
-    ASSERT_EQ(r->GetIDOfName("id", &id), platform::com::S_OK);
-    EXPECT_EQ(id, 0x40030000);
-    ASSERT_EQ(r->GetIDOfName("Kaiten", &id), platform::com::S_OK);
-    EXPECT_EQ(id, 0x4003003D);
     ASSERT_EQ(r->GetIDOfName("TS_FONTNAME", &id), platform::com::S_OK);
     EXPECT_EQ(id, 0x40030000 + 54);
     EXPECT_EQ(r->GetIDOfName("nosuch", &id), platform::com::DISP_E_UNKNOWNNAME);

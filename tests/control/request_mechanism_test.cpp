@@ -4,6 +4,9 @@
 // host.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include "control_fixture.h"
 #include "platform/runtime/error.h"
 
@@ -315,20 +318,104 @@ TEST(RequestDeclaration, MalformedLinesAreRejected) {
     EXPECT_THROW(t.add("once(): E#2()"), std::logic_error) << "names are case-insensitive";
 }
 
-TEST(RequestTable, EveryRowOfTheControlParsesAndIsListed) {
+// The listing (tessark-run --requests) tells what each request does: called with plain
+// arguments, every request fires events, and only those whose dispatch ids its line names
+// (hand-written requests describe theirs in words); a gate shown refuses one version below
+// it and lets the request through at it; a request shown without a gate runs on the oldest
+// host.
+TEST_F(RequestTest, EveryRequestDoesWhatItsListingSays) {
     const auto& t = table();
-    ASSERT_FALSE(t.rows().empty());
+    ASSERT_GT(t.rows().size(), 400u);
+    // The dispatch ids a listing line names: "(224)" or "#107".
+    auto listed_ids = [](const std::string& line) {
+        std::set<platform::com::DispId> ids;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if ((line[i] == '(' || line[i] == '#') && i + 1 < line.size() &&
+                std::isdigit(static_cast<unsigned char>(line[i + 1]))) {
+                size_t end = i + 1;
+                while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+                    ++end;
+                if (line[i] == '#' || (end < line.size() && line[end] == ')'))
+                    ids.insert(std::stoi(line.substr(i + 1, end - i - 1)));
+            }
+        }
+        return ids;
+    };
+    // The version string one below a version number.
+    auto version_text = [](int32_t n) {
+        return std::to_string(n / 1000000) + ", " + std::to_string(n / 10000 % 100) + ", " +
+               std::to_string(n / 100 % 100) + ", " + std::to_string(n % 100);
+    };
     for (const auto& row : t.rows()) {
+        const std::string line = describe(*row);
+        SCOPED_TRACE(line);
         EXPECT_EQ(t.find(row->name), row.get());
-        EXPECT_FALSE(describe(*row).empty());
+        const size_t bar = line.find(" | ");
+        ASSERT_NE(bar, std::string::npos);
+        EXPECT_EQ(line.substr(0, bar), row->name);
+        const std::string gate = line.substr(bar + 3, line.find(" | ", bar + 3) - bar - 3);
+        auto call = [&](const std::string& version) {
+            // HostExitCommand ends the command; the host starts the next one.
+            if (ctl->command_ended()) ctl->ZolInitCommand();
+            host_version(version);
+            host.clear_events();
+            boxes().clear();
+            std::vector<Variant> args;
+            for (const ArgDef& a : row->args) {
+                switch (a.kind) {
+                    case Kind::I2:
+                        args.push_back(Variant::i2(0));
+                        break;
+                    case Kind::Bool:
+                        args.push_back(Variant::boolean(false));
+                        break;
+                    case Kind::I4:
+                        args.push_back(Variant::i4(0));
+                        break;
+                    case Kind::R8:
+                        args.push_back(Variant::r8(0));
+                        break;
+                    case Kind::Bstr:
+                        args.push_back(Variant::bstr("1"));
+                        break;
+                    case Kind::R8Array:
+                        args.push_back(Variant::bstr("0"));  // one element, index 0
+                        break;
+                    default:
+                        args.push_back(Variant());
+                        break;
+                }
+            }
+            try {
+                ctl->CallRequest(row->name, args);
+            } catch (const platform::runtime::RuntimeError&) {
+                // Empty arguments may not suit it; what it fired before counts all the same.
+            }
+            std::set<platform::com::DispId> fired;
+            for (const auto& e : host.events())
+                fired.insert(e.id);
+            return fired;
+        };
+        const std::set<platform::com::DispId> listed = listed_ids(line.substr(bar + 3));
+        const std::set<platform::com::DispId> fired = call("99, 0, 0, 0");
+        EXPECT_FALSE(fired.empty());
+        for (auto id : fired)
+            EXPECT_TRUE(listed.count(id)) << "fires " << id << " without listing it";
+        EXPECT_TRUE(boxes().empty());
+        if (gate == "-") {
+            // On the oldest host too (where a request may choose an older event).
+            const std::set<platform::com::DispId> old_host = call("0, 0, 0, 1");
+            EXPECT_FALSE(old_host.empty()) << "an ungated request runs on any host";
+            for (auto id : old_host)
+                EXPECT_TRUE(listed.count(id)) << "fires " << id << " without listing it";
+            EXPECT_TRUE(boxes().empty());
+        } else {
+            ASSERT_EQ(gate.front(), '"');
+            const std::string at = gate.substr(1, gate.size() - 2);
+            const int32_t n = ZolOptCmd120::VersionToNumber(at);
+            EXPECT_TRUE(call(version_text(n - 1)).empty()) << "one version below its gate";
+            EXPECT_EQ(boxes().size(), 1u);
+            EXPECT_EQ(call(at), fired) << "at its gate";
+        }
     }
-    EXPECT_EQ(describe(t.get("HostGetZolVersion")),
-              "HostGetZolVersion | - | ZolGetZolVersion (224)");
-    // A hand-written request lists its events as its declaration describes them.
-    EXPECT_EQ(describe(t.get("HostCreatePoint")),
-              "HostCreatePoint | - | ZolSetPoint#107(X:R8, Y:R8, takasa:R8=0, position:I4=0); "
-              "when position >= 0: ZolSetCreateDate#127(n:I4=position, mdate:I4=1); "
-              "ZolDrawObject#118(n:I4=position, Draw:I2=1) | return position");
-    EXPECT_EQ(describe(t.get("HostSetDimentionText")),
-              "HostSetDimentionText | \"2, 0, 3, 3\" | ZolSetDimentionText (360)");
 }

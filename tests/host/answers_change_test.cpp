@@ -17,7 +17,7 @@ namespace {
 class ChangeTest : public HostTest {
   protected:
     int32_t line() { return request("HostCreateLine", {R(0), R(0), R(10), R(0)}).i4_value(); }
-    const Record& at(int32_t n) { return drawing().entities.at(static_cast<size_t>(n)).rec; }
+    Record at(int32_t n) { return drawing().entities.at(static_cast<size_t>(n)).rec; }
 };
 
 }  // namespace

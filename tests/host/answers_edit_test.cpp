@@ -20,7 +20,7 @@ class EditTest : public HostTest {
     int32_t arc(double x, double y, double r, double s, double e) {
         return request("HostCreateArc", {R(x), R(y), R(r), R(s), R(e)}).i4_value();
     }
-    Record& at(int32_t n) { return drawing().entities.at(static_cast<size_t>(n)).rec; }
+    Record at(int32_t n) { return drawing().entities.at(static_cast<size_t>(n)).rec; }
     // Sets the current text style's number of decimals.
     void decimals(int16_t n) {
         ctl->HostGetCurrentTextAtr();

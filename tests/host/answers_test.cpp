@@ -272,6 +272,31 @@ TEST_F(HostTest, ColourTableCarriesHighBytesThatTheControlMasks) {
     EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), 7);
 }
 
+TEST_F(HostTest, APersonPicksTheColourInTheChooser) {
+    // What the person does in the chooser, in turn: pick 12, cancel, pick 30.
+    std::vector<std::optional<int32_t>> picks{12, std::nullopt, 30};
+    std::vector<std::array<int32_t, 3>> asked;
+    drawing().dialog.colour_pick = 7;
+    drawing().dialog.colour_chooser = [&](int32_t x, int32_t y, int32_t last) {
+        asked.push_back({x, y, last});
+        const std::optional<int32_t> pick = picks.front();
+        picks.erase(picks.begin());
+        return pick;
+    };
+    int32_t x = 10, y = 20;
+    EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), 12);
+    // Cancelled: the colour picked last, again.
+    EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), 12);
+    int32_t rgb = 0;
+    EXPECT_EQ(request("HostGetColorRgbfromDialog",
+                      {Variant::i4(300), Variant::i4(400), Variant::ref(rgb)})
+                  .i4_value(),
+              30);
+    EXPECT_EQ(rgb, drawing().color(30)->rgb);
+    const std::vector<std::array<int32_t, 3>> expected{{10, 20, 7}, {10, 20, 12}, {300, 400, 12}};
+    EXPECT_EQ(asked, expected);
+}
+
 TEST_F(HostTest, TextStyleIsTheHostsUntilSet) {
     ctl->HostGetCurrentTextAtr();
     EXPECT_EQ(rec().id, 5);
@@ -389,7 +414,8 @@ TEST_F(NonsenseTest, AlmostRightEventsChangeNothing) {
     ctl->HostAddData();
     const std::string before = snapshot();
 
-    // A record block with one parameter of the wrong kind: no entity, position untouched.
+    // A record block with one parameter of the wrong kind: no entity, and a negative
+    // position, not the 0 the control presets (it would stamp and draw entity 0).
     std::vector<int32_t> i4s(60);
     std::vector<double> r8s(60);
     std::vector<int16_t> i2s(60);
@@ -421,9 +447,11 @@ TEST_F(NonsenseTest, AlmostRightEventsChangeNothing) {
     for (size_t i = 0; i < kinds.size(); ++i)
         block.push_back(ref_of(i == 23 ? 'l' : kinds[i], i));  // text sent as an integer
     block.push_back(Variant::ref(i4s[58]));
-    i4s[58] = 77;
-    send(host::ev::ZolAddData, block);
-    EXPECT_EQ(i4s[58], 77);
+    for (auto id : {host::ev::ZolAddData, host::ev::ZolAddDataWBZ}) {
+        i4s[58] = 0;
+        send(id, block);
+        EXPECT_EQ(i4s[58], -1) << id;
+    }
 
     // Positions that do not exist, values the host cannot keep.
     int32_t far = std::numeric_limits<int32_t>::max(), minus = -1, one = 1;

@@ -82,8 +82,8 @@ TEST_F(WorkBufferTest, StoreAddsTheBufferToTheDrawingAndStampsIt) {
     request("HostCopySelectedDataWBZ");
     request("HostMoveWBZ", {R(100), R(0)});
     // Dimension numbers kept (cDim), packages and references cleared.
-    drawing().work[0].rec.dimension = 6;
-    drawing().work[1].rec.flag |= Record::kPackaged;
+    drawing().work.update(0, [](host::Entity& e) { e.rec.dimension = 6; });
+    drawing().work.update(1, [](host::Entity& e) { e.rec.flag |= Record::kPackaged; });
     const int32_t clock = drawing().clock;
     EXPECT_EQ(request("HostStoreWBZ", {B(false), B(true), B(false)}).i4_value(), 2);
     EXPECT_EQ(xs(drawing().entities), (std::vector<double>{0, 1, 2, 100, 101}));
@@ -118,7 +118,7 @@ TEST_F(WorkBufferTest, SelectedDataInTheDrawingIsDeletedByDate) {
 TEST_F(WorkBufferTest, SelectedEditsInTheBuffer) {
     for (int i = 0; i < 3; ++i)
         request("HostSetLineWBZ", {R(i), R(0), R(i), R(1)});
-    drawing().work[2].rec.flag |= Record::kSelected;
+    drawing().work.update(2, [](host::Entity& e) { e.rec.flag |= Record::kSelected; });
     // Events of the work buffer's selection, which no request raises.
     int32_t count = 0, start = 0;
     send(host::ev::ZolWBZGetnSelect, {Variant::ref(count)});

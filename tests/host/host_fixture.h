@@ -4,6 +4,7 @@
 // own for files it writes.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -69,17 +70,21 @@ class HostTest : public ::testing::Test {
         std::vector<platform::com::Variant> last_first(natural.rbegin(), natural.rend());
         host.sink().Invoke(id, platform::com::DISPATCH_METHOD, last_first, nullptr, nullptr);
     }
-    // The live primitives of a store (continuation slots and deleted entities left out).
-    static std::vector<const host::Record*> live(const host::Store& s) {
+    // The live primitives of a store (continuation slots and deleted entities left out), as
+    // copies the test keeps until it ends.
+    std::vector<const host::Record*> live(const host::Store& s) {
         std::vector<const host::Record*> out;
-        for (const auto& e : s) {
-            if (e.live()) out.push_back(&e.rec);
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s.live(i)) out.push_back(&kept_.emplace_back(s[i].rec));
         }
         return out;
     }
 
     host::ReferenceHost host;
     platform::com::ComPtr<control::ZolOptCmd120> ctl;
+
+  private:
+    std::deque<host::Record> kept_;
 };
 
 // A folder under the system's temporary folder, removed with everything in it.

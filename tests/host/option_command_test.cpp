@@ -129,7 +129,8 @@ TEST_F(OptionCommandTest, CopiedTurnedAndStoredPrimitivesLandInTheDrawing) {
     EXPECT_EQ(count(svg, "class=\"circle\""), 2u);
     EXPECT_EQ(count(svg, "class=\"arc\""), 2u);
     EXPECT_EQ(count(svg, "class=\"text\""), 2u);
-    EXPECT_NE(svg.find("translate(170 50) rotate(90)"), std::string::npos);
+    // On the default paper (A3 at 1:1, its upper-left corner at 0, 297), y pointing down.
+    EXPECT_NE(svg.find("translate(170 247) rotate(-90)"), std::string::npos);
 
     // One undo takes the whole command back.
     request("HostUndo");

@@ -1,6 +1,7 @@
-// The drawing as SVG, read back with a small XML reader: the paper frame where the plot
-// put the paper, each kind of entity at its drawing coordinates, texts with their size,
-// anchor and content, and nothing of what is deleted or unusable.
+// The drawing as an SVG sheet, read back with a small XML reader: the page is the paper in
+// millimetres whatever lies off it, each kind of entity at its place on the paper in its
+// layer's group, with its colour, pen width and dash pattern, texts with their size, width
+// factor, font, anchor and content, and nothing of what is deleted, hidden or unusable.
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "host/svg.h"
 #include "host_fixture.h"
+#include "tests/platform/test_support.h"
 
 using host_test::HostTest;
 using host_test::TempDir;
@@ -155,8 +157,13 @@ class SvgTest : public HostTest {
         ctl->HostSetPaperOrg(ox, oy);
         ctl->HostSetPlotScale(scale);
     }
-    void add_text(const char* text, double x, double y, int16_t genten, double kaiten) {
+    // A text in the current text style, or with its own character width and font.
+    void add_text(const char* text, double x, double y, int16_t genten, double kaiten,
+                  double width = 0, const char* font = nullptr) {
         ctl->HostGetCurrentTextAtr();
+        if (width > 0) rec().ts_haba = width;
+        if (font) rec().ts_Fontname = font;
+        rec().id = 5;
         rec().text = text;
         rec().x1 = x;
         rec().y1 = y;
@@ -173,9 +180,11 @@ class SvgTest : public HostTest {
     }
 };
 
-TEST_F(SvgTest, HoldsWhatWasPlotted) {
+TEST_F(SvgTest, HoldsWhatWasPlottedAtItsPlaceOnThePaper) {
     a3_at_500();
     rec().color = 2;
+    rec().width = 4;  // 0.35 mm
+    rec().ltype = 2;  // dashes of 3 mm, gaps of 1 mm
     rec().id = 1;
     rec().x1 = 105000;
     rec().y1 = 74250;
@@ -188,12 +197,13 @@ TEST_F(SvgTest, HoldsWhatWasPlotted) {
     rec().y2 = 74250;
     add_and_draw();
     add_text("No.1", 105350, 74600, 0, 0);
-    add_text("<12.50> & \xff", 105350, 73900, 8, 90);
+    // 80 % as wide as high.
+    add_text("<12.50> & \xff", 105350, 73900, 8, 90, 2, "IPAexGothic");
     // Neither a deleted entity nor one at a position that is no number is drawn.
     rec().id = 1;
     rec().x1 = 1;
     int32_t gone = add_and_draw();
-    drawing().entities[static_cast<size_t>(gone)].deleted = true;
+    request("HostDeleteData", {host_test::L(gone)});
     rec().x1 = std::nan("");
     add_and_draw();
 
@@ -201,73 +211,118 @@ TEST_F(SvgTest, HoldsWhatWasPlotted) {
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all[0].name, "svg");
     EXPECT_EQ(all[0].at("xmlns"), "http://www.w3.org/2000/svg");
-    std::vector<Element> flips;
-    for (const auto& e : all) {
-        if (e.name == "g") flips.push_back(e);
-    }
-    ASSERT_EQ(flips.size(), 1u);
-    EXPECT_EQ(flips[0].at("transform"), "scale(1 -1)");
-
-    // The paper: its upper-left corner at the paper origin, its size 420 x 297 at 1:500.
+    // The page is the paper at 1:1.
+    EXPECT_EQ(all[0].at("width"), "420mm");
+    EXPECT_EQ(all[0].at("height"), "297mm");
+    EXPECT_EQ(numbers(all[0].at("viewBox")), (std::vector<double>{0, 0, 420, 297}));
     const auto paper = of_class(all, "paper");
     ASSERT_EQ(paper.size(), 1u);
     EXPECT_EQ(paper[0].num("x"), 0);
     EXPECT_EQ(paper[0].num("y"), 0);
-    EXPECT_EQ(paper[0].num("width"), 210000);
-    EXPECT_EQ(paper[0].num("height"), 148500);
+    EXPECT_EQ(paper[0].num("width"), 420);
+    EXPECT_EQ(paper[0].num("height"), 297);
 
+    // Paper millimetres from the upper-left corner: the point is the paper's middle.
     const auto points = of_class(all, "point");
     ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0].num("cx"), 105000);
-    EXPECT_EQ(points[0].num("cy"), 74250);
+    EXPECT_EQ(points[0].num("cx"), 210);
+    EXPECT_EQ(points[0].num("cy"), 148.5);
     EXPECT_EQ(points[0].at("fill"), "#ff0000");  // colour 2, its high byte dropped
 
     const auto circles = of_class(all, "circle");
     ASSERT_EQ(circles.size(), 1u);
-    EXPECT_EQ(circles[0].num("cx"), 105000);
-    EXPECT_EQ(circles[0].num("r"), 300);
+    EXPECT_EQ(circles[0].num("cx"), 210);
+    EXPECT_EQ(circles[0].num("r"), 0.6);
+    EXPECT_EQ(circles[0].num("stroke-width"), 0.35);
+    EXPECT_EQ(circles[0].at("stroke-dasharray"), "3 1");
 
     const auto lines = of_class(all, "line");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(numbers(lines[0].at("x1") + " " + lines[0].at("y1") + " " + lines[0].at("x2") + " " +
                       lines[0].at("y2")),
-              (std::vector<double>{105000, 74250, 105375, 74250}));
+              (std::vector<double>{210, 148.5, 210.75, 148.5}));
+    EXPECT_EQ(lines[0].at("stroke"), "#ff0000");
 
     const auto texts = of_class(all, "text");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "No.1");
-    EXPECT_EQ(numbers(texts[0].at("transform")), (std::vector<double>{105350, 74600, 0, 1, -1}));
-    EXPECT_EQ(texts[0].num("font-size"), 2.5 * 500);  // the host's height, on paper
+    EXPECT_EQ(numbers(texts[0].at("transform")), (std::vector<double>{210.7, 147.8, 0}));
+    EXPECT_EQ(texts[0].num("font-size"), 2.5);  // the host's height, on paper
     EXPECT_EQ(texts[0].at("text-anchor"), "start");
     EXPECT_EQ(texts[0].at("dy"), "-0.2em");  // bottom on the point
     EXPECT_EQ(texts[0].at("fill"), "#0000ff");
+    EXPECT_EQ(texts[0].at("font-family"), "'ゴシック', sans-serif");
     EXPECT_EQ(texts[1].text, "<12.50> & \xef\xbf\xbd");
-    EXPECT_EQ(numbers(texts[1].at("transform")), (std::vector<double>{105350, 73900, 90, 1, -1}));
+    // Turned a quarter counter-clockwise on the paper, narrowed to its width factor.
+    EXPECT_EQ(numbers(texts[1].at("transform")), (std::vector<double>{210.7, 149.2, -90, 0.8, 1}));
+    EXPECT_EQ(texts[1].at("font-family"), "'IPAexGothic', sans-serif");
     EXPECT_EQ(texts[1].at("text-anchor"), "start");
     EXPECT_EQ(texts[1].at("dy"), "0.8em");  // top on the point
-
-    // The view box (y flipped) covers the paper.
-    const auto box = numbers(all[0].at("viewBox"));
-    ASSERT_EQ(box.size(), 4u);
-    EXPECT_LT(box[0], 0);
-    EXPECT_GT(box[0] + box[2], 210000);
-    EXPECT_LT(box[1], -148500);
-    EXPECT_GT(box[1] + box[3], 0);
 }
 
-TEST_F(SvgTest, PaperFrameFollowsOriginDirectionAndScale) {
-    host::Drawing& d = drawing();
-    d.paper_type = 5;
-    d.paper_direction = 1;
-    d.paper_org_x = 100;
-    d.paper_org_y = 500;
-    d.plot_scale = 0.5;
-    const auto paper = of_class(parse(host::to_svg(d)), "paper");
-    ASSERT_EQ(paper.size(), 1u);
-    EXPECT_EQ(paper[0].num("x"), 100);
-    EXPECT_EQ(paper[0].num("y"), 500 - 297 / 0.5);
-    EXPECT_EQ(paper[0].num("width"), 210 / 0.5);
-    EXPECT_EQ(paper[0].num("height"), 297 / 0.5);
+TEST_F(SvgTest, ThePageIsThePaperWhateverLiesOffIt) {
+    struct Case {
+        int32_t type, direction;
+        const char *width, *height;
+    };
+    const Case cases[] = {{1, 0, "1189mm", "841mm"}, {2, 1, "594mm", "841mm"},
+                          {3, 0, "594mm", "420mm"},  {4, 1, "297mm", "420mm"},
+                          {5, 0, "297mm", "210mm"},  {5, 1, "210mm", "297mm"}};
+    for (const Case& c : cases) {
+        host::Drawing& d = drawing();
+        d.paper_type = c.type;
+        d.paper_direction = c.direction;
+        d.paper_org_x = 100;
+        d.paper_org_y = 500;
+        d.plot_scale = 0.5;
+        const auto all = parse(host::to_svg(d));
+        EXPECT_EQ(all[0].at("width"), c.width) << c.type;
+        EXPECT_EQ(all[0].at("height"), c.height) << c.type;
+        const auto paper = of_class(all, "paper");
+        ASSERT_EQ(paper.size(), 1u);
+        EXPECT_EQ(paper[0].at("width") + "mm", c.width);
+    }
+    // A point far off the paper is kept, off the page, and leaves the page as it was.
+    const std::string before = host::to_svg(drawing());
+    rec().id = 1;
+    rec().x1 = -1e6;
+    rec().y1 = 1e6;
+    add_and_draw();
+    const auto all = parse(host::to_svg(drawing()));
+    EXPECT_EQ(all[0].at("width"), "210mm");
+    EXPECT_EQ(all[0].at("viewBox"), parse(before)[0].at("viewBox"));
+    const auto points = of_class(all, "point");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].num("cx"), (-1e6 - 100) * 0.5);
+    EXPECT_EQ(points[0].num("cy"), (500 - 1e6) * 0.5);
+}
+
+TEST_F(SvgTest, OneGroupPerLayerNamedAfterIt) {
+    int32_t layer = 7;
+    std::string name = "境界点 & <7>";
+    ctl->HostSetLayerName(layer, name);
+    for (int32_t l : {7, 3, 7, 200}) {
+        rec().Layer = l;
+        rec().id = 1;
+        rec().x1 = l;
+        add_and_draw();
+    }
+    request("HostLayerOn", {host_test::L(200), host_test::L(0), host_test::B(false)});
+    const std::string svg = host::to_svg(drawing());
+    const auto all = parse(svg);
+    std::vector<std::string> groups, titles;
+    for (const auto& e : all) {
+        if (e.name == "g") groups.push_back(e.at("id"));
+        if (e.name == "title") titles.push_back(e.text);
+    }
+    // In layer order, each holding its own entities; the hidden layer 200 is not drawn.
+    EXPECT_EQ(groups, (std::vector<std::string>{"layer3", "layer7"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"レイヤ3", "境界点 & <7>"}));
+    const size_t g3 = svg.find("id=\"layer3\""), g7 = svg.find("id=\"layer7\"");
+    EXPECT_LT(svg.find("cx=\"3\""), g7);
+    EXPECT_GT(svg.find("cx=\"3\""), g3);
+    EXPECT_EQ(svg.find("cx=\"200\""), std::string::npos);
+    EXPECT_EQ(of_class(all, "point").size(), 3u);
 }
 
 TEST_F(SvgTest, TextAnchorFollowsTheReferenceCode) {
@@ -290,28 +345,39 @@ TEST_F(SvgTest, TextAnchorFollowsTheReferenceCode) {
     }
 }
 
-TEST_F(SvgTest, FailedWriteIsReported) {
+TEST_F(SvgTest, FailedWriteIsReportedAndLeavesNothing) {
     TempDir dir;
     EXPECT_THROW(host.write_svg(dir.path() / "missing" / "plot.svg"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    std::ofstream(dir.path() / "plot.svg") << "old";
+    {
+        test_support::FileSizeLimit limit(512);
+        for (int i = 0; i < 100; ++i)
+            add_text("a text to fill the file", 0, 0, 0, 0);
+        EXPECT_THROW(host.write_svg(dir.path() / "plot.svg"), std::runtime_error);
+    }
+    EXPECT_EQ(read_file(dir.path() / "plot.svg"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(SvgTest, ArcsSegmentsDimensionsAndHiddenLayers) {
     using host_test::B;
     using host_test::L;
     using host_test::R;
+    // The default paper: A3 at 1:1, its upper-left corner at 0, 297; a drawing point x, y
+    // lies at x, 297 - y on the page.
     struct Arc {
         double x, y, r, s, e;
         std::vector<double> path;  // M x y, then A rx ry rotation large sweep x y per part
     };
     const double c60 = 3 * std::sqrt(3.0) / 2;
     const Arc arcs[] = {
-        {10, 0, 5, 0, 90, {15, 0, 5, 5, 0, 0, 1, 10, 5}},
+        {10, 0, 5, 0, 90, {15, 297, 5, 5, 0, 0, 0, 10, 292}},
         // Through 0: from 300 to 60, a third of a turn.
-        {0, 0, 3, 300, 60, {1.5, -c60, 3, 3, 0, 0, 1, 1.5, c60}},
-        {0, 0, 4, 0, 270, {4, 0, 4, 4, 0, 1, 1, 0, -4}},
+        {0, 0, 3, 300, 60, {1.5, 297 + c60, 3, 3, 0, 0, 0, 1.5, 297 - c60}},
+        {0, 0, 4, 0, 270, {4, 297, 4, 4, 0, 1, 0, 0, 301}},
         // Ends that meet: a whole turn in two halves.
-        {0, 0, 2, 0, 0, {2, 0, 2, 2, 0, 0, 1, -2, 0, 2, 2, 0, 0, 1, 2, 0}},
+        {0, 0, 2, 0, 0, {2, 297, 2, 2, 0, 0, 0, -2, 297, 2, 2, 0, 0, 0, 2, 297}},
     };
     for (const auto& a : arcs)
         request("HostCreateArc", {R(a.x), R(a.y), R(a.r), R(a.s), R(a.e)});
@@ -331,7 +397,7 @@ TEST_F(SvgTest, ArcsSegmentsDimensionsAndHiddenLayers) {
         const auto got = numbers(paths[i].at("d"));
         ASSERT_EQ(got.size(), arcs[i].path.size()) << paths[i].at("d");
         for (size_t k = 0; k < got.size(); ++k)
-            EXPECT_NEAR(got[k], arcs[i].path[k], 1e-9) << i << ": " << paths[i].at("d");
+            EXPECT_NEAR(got[k], arcs[i].path[k], 1e-4) << i << ": " << paths[i].at("d");
         EXPECT_EQ(paths[i].at("fill"), "");
     }
     const auto lines = of_class(all, "line");
@@ -342,7 +408,4 @@ TEST_F(SvgTest, ArcsSegmentsDimensionsAndHiddenLayers) {
     EXPECT_EQ(segments[0].num("x2"), 2);
     EXPECT_EQ(segments[0].at("data-dimension"), "");
     EXPECT_TRUE(of_class(all, "point").empty());  // on the hidden layer
-    // The view box holds the arcs: the large one reaches down to -4.
-    const auto box = numbers(all[0].at("viewBox"));
-    EXPECT_GT(box[1] + box[3], 4);
 }

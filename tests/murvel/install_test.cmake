@@ -19,6 +19,21 @@ foreach(f ${library} ${prefix}/include/murvel.h ${prefix}/${LIBDIR}/pkgconfig/mu
   endif()
 endforeach()
 
+# The library carries its version: the file libmurvel.so.3.1.0 with the soname
+# libmurvel.so.3, which links point at, and the programs built below ask for.
+foreach(f libmurvel.so.3.1.0 libmurvel.so.3)
+  if(NOT EXISTS ${prefix}/${LIBDIR}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+function(expect_dynamic file what)
+  run(objdump -p ${file})
+  if(NOT last_output MATCHES "${what}")
+    message(FATAL_ERROR "${file}: no ${what} in\n${last_output}")
+  endif()
+endfunction()
+expect_dynamic(${library} "SONAME +libmurvel\\.so\\.3\n")
+
 # find_package
 run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK}/cmake-build -G Ninja
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
@@ -26,6 +41,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK}/cmake-build -G Ninja
 run(${CMAKE_COMMAND} --build ${WORK}/cmake-build)
 run(${WORK}/cmake-build/murvel_consumer ${library})
 message(STATUS "find_package build: ${last_output}")
+expect_dynamic(${WORK}/cmake-build/murvel_consumer "NEEDED +libmurvel\\.so\\.3\n")
 # Without the library's path the program finds the library it was loaded with.
 run(${WORK}/cmake-build/murvel_consumer)
 if(NOT last_output MATCHES "libmurvel\\.so[^:]*: version 3, 1, 0, 3")
@@ -42,3 +58,8 @@ run(${C_COMPILER} ${c_flags} ${CONSUMER}/main.c ${pc_flags} -lm -o ${WORK}/pc_co
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 run(${WORK}/pc_consumer)
 message(STATUS "pkg-config build: ${last_output}")
+expect_dynamic(${WORK}/pc_consumer "NEEDED +libmurvel\\.so\\.3\n")
+run(pkg-config --modversion murvel)
+if(NOT last_output STREQUAL "3.1.0.3\n")
+  message(FATAL_ERROR "pkg-config version: ${last_output}")
+endif()

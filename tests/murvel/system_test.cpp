@@ -2,6 +2,7 @@
 // the test, and version texts of libraries and program files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,6 +146,97 @@ TEST_F(RegistryCleanUp, DeepChainsNeedNoDeepStack) {
     make(path.c_str());
     EXPECT_EQ(DeleteRegistry(MURVEL_HKEY_CURRENT_USER, "Deep"), 1);
     EXPECT_FALSE(exists("Deep"));
+}
+
+// Writes the store file at once: the keys given by their paths below HKEY_CURRENT_USER.
+void write_store(const fs::path& file, const std::vector<std::string>& paths) {
+    std::string text = "tessark-registry 1\n";
+    for (const std::string& path : paths) {
+        text += "key \"HKEY_CURRENT_USER\"";
+        for (size_t start = 0;;) {
+            const size_t end = path.find('\\', start);
+            text += " \"" + path.substr(start, end - start) + "\"";
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        text += "\n";
+    }
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Counts the times a file of a folder is replaced (a new file renamed over it).
+class ReplaceCounter {
+  public:
+    ReplaceCounter(const fs::path& folder, std::string name) : name_(std::move(name)) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~ReplaceCounter() { ::close(fd_); }
+    int count() {
+        alignas(inotify_event) char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) return count_;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->len > 0 && name_ == e->name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+    int count_ = 0;
+};
+
+// A clean-up is one change of the store, written once, however many keys it removes; and
+// it goes on for as long as its passes remove keys (more than 10000 of them too).
+TEST_F(RegistryCleanUp, OneCleanUpWritesTheStoreOnceWhateverItsSize) {
+    std::vector<std::string> paths{"Software\\Keep"};
+    for (int i = 0; i < 10001; ++i)
+        paths.push_back("Software\\Wide\\k" + std::to_string(i));
+    paths.push_back("Software\\Wide\\k7\\deeper\\still");
+    write_store(file_, paths);
+    ReplaceCounter writes(store_.path(), "registry");
+    EXPECT_EQ(DeleteRegistry(MURVEL_HKEY_CURRENT_USER, "Software\\Wide"), 1);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_FALSE(exists("Software\\Wide"));
+    EXPECT_TRUE(exists("Software\\Keep"));
+    // One pass of the clean-up is one write too.
+    make("K\\A\\A1");
+    const int before = writes.count();
+    EXPECT_EQ(DeleteRegistrySub(MURVEL_HKEY_CURRENT_USER, "K"), 0);
+    EXPECT_EQ(writes.count(), before + 1);
+    EXPECT_FALSE(exists("K\\A\\A1"));
+}
+
+// Processes cleaning up at once, each its own subtree of 31 keys: every call succeeds and
+// no key of any subtree is left (none brought back by another process's write).
+TEST_F(RegistryCleanUp, ProcessesCleaningUpAtOnceLeaveNothingBehind) {
+    constexpr int kProcesses = 6;
+    std::vector<std::string> paths{"Software\\Keep"};
+    for (int p = 0; p < kProcesses; ++p) {
+        // A full binary tree of depth 5: 1 + 2 + 4 + 8 + 16 keys.
+        for (int depth = 0; depth < 5; ++depth) {
+            for (int n = 0; n < (1 << depth); ++n) {
+                std::string path = "Software\\T" + std::to_string(p);
+                for (int level = depth - 1; level >= 0; --level)
+                    path += "\\b" + std::to_string((n >> level) & 1);
+                paths.push_back(path);
+            }
+        }
+    }
+    write_store(file_, paths);
+    const std::vector<int> results = test_support::run_processes(kProcesses, [](int p) {
+        return DeleteRegistry(MURVEL_HKEY_CURRENT_USER,
+                              ("Software\\T" + std::to_string(p)).c_str());
+    });
+    EXPECT_EQ(results, std::vector<int>(kProcesses, 1));
+    const std::string text = file_text();
+    EXPECT_EQ(text.find("\"T"), std::string::npos) << text;
+    EXPECT_TRUE(exists("Software\\Keep"));
 }
 
 TEST_F(RegistryCleanUp, AStoreThatCannotBeChangedEndsTheLoopAtOnce) {

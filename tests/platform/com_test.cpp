@@ -2,12 +2,16 @@
 // the sink list through which events are fired.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/com/connection.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/guid.h"
 #include "platform/com/variant.h"
+#include "platform/runtime/error.h"
 
 using namespace platform::com;
 
@@ -104,11 +108,13 @@ class RecordingSink final : public IDispatch {
     HRESULT GetIDOfName(std::string_view, DispId*) override { return DISP_E_UNKNOWNNAME; }
     HRESULT Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*, ExcepInfo*) override {
         ids.push_back(id);
+        if (fail) fail();
         if (id == 49 && !args.empty()) args[0].r8_value() = 0.002;
         return S_OK;
     }
     uint32_t refs = 0;
     std::vector<DispId> ids;
+    std::function<void()> fail;  // throws while the sink handles an event
 };
 
 }  // namespace
@@ -127,4 +133,80 @@ TEST(SinkList, FiresToTheAdvisedSinkAndReleasesOnUnadvise) {
     EXPECT_EQ(list.unadvise(cookie), S_OK);
     EXPECT_EQ(sink.refs, 0u);
     EXPECT_EQ(list.unadvise(cookie), CONNECT_E_NOCONNECTION);
+}
+
+// What a failing sink does to the call that fires: an exception becomes the run-time failure
+// of that call once every sink has had the event; the kind of failure decides its number.
+TEST(SinkList, AnExceptionFromASinkBecomesTheRunTimeFailureOfTheEvent) {
+    namespace rt = platform::runtime;
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        int number;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"a run-time error keeps its number and text",
+         [] { throw rt::RuntimeError(57, "読めません"); }, 57, "読めません"},
+        {"any other failure is an automation error with its text",
+         [] { throw std::runtime_error("disk gone"); }, 440,
+         "ホストがイベント 49 の処理に失敗しました: disk gone"},
+        {"memory", [] { throw std::bad_alloc(); }, 7, rt::error_description(7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSink first, second;
+        first.fail = c.fail;
+        SinkList list(IID_IDispatch);
+        uint32_t cookie = 0;
+        ASSERT_EQ(list.advise(&first, &cookie), S_OK);
+        ASSERT_EQ(list.advise(&second, &cookie), S_OK);
+        double scale = 0;
+        Variant arg = Variant::ref(scale);
+        try {
+            list.fire(49, std::span<Variant>(&arg, 1));
+            ADD_FAILURE() << "no failure";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), c.description);
+        }
+        // The other sink had the event all the same.
+        EXPECT_EQ(second.ids, std::vector<DispId>{49});
+        EXPECT_EQ(scale, 0.002);
+        list.clear();
+
+        // The only sink fails alike.
+        ASSERT_EQ(list.advise(&first, &cookie), S_OK);
+        try {
+            list.fire(49, std::span<Variant>(&arg, 1));
+            ADD_FAILURE() << "no failure";
+        } catch (const rt::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+        list.clear();
+    }
+}
+
+// A sink that answers with a failure result is ignored, as event results are.
+TEST(SinkList, AFailureResultOfASinkIsIgnored) {
+    class FailingSink final : public IDispatch {
+      public:
+        HRESULT QueryInterface(const Guid& iid, void** out) override {
+            *out = iid == IID_IDispatch || iid == IID_IUnknown ? this : nullptr;
+            return *out ? S_OK : E_NOINTERFACE;
+        }
+        uint32_t AddRef() override { return 1; }
+        uint32_t Release() override { return 1; }
+        HRESULT GetIDOfName(std::string_view, DispId*) override { return DISP_E_UNKNOWNNAME; }
+        HRESULT Invoke(DispId, uint16_t, std::span<Variant>, Variant*, ExcepInfo*) override {
+            return DISP_E_EXCEPTION;
+        }
+    } failing;
+    RecordingSink after;
+    SinkList list(IID_IDispatch);
+    uint32_t cookie = 0;
+    ASSERT_EQ(list.advise(&failing, &cookie), S_OK);
+    ASSERT_EQ(list.advise(&after, &cookie), S_OK);
+    EXPECT_NO_THROW(list.fire(7, {}));
+    EXPECT_EQ(after.ids, std::vector<DispId>{7});
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -262,8 +264,124 @@ TEST_F(RegistryTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_file(file_), before);
-    // No temporary file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    // No temporary file is left behind: the store and its lock file are all there is.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"registry", "registry.lock"}));
+}
+
+// Processes writing one store at once: every change that reports success is in the store.
+TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNoChange) {
+    constexpr int kProcesses = 4, kKeys = 50;
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software", &k), kSuccess);  // read before the fork
+    close_key(k);
+    const std::vector<int> statuses = test_support::run_processes(kProcesses, [](int p) {
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string path = "Software\\P" + std::to_string(p) + "\\K" + std::to_string(i);
+            const Value v = Value::dword(static_cast<uint32_t>(p * 1000 + i));
+            if (write_key(kCurrentUser, path, {{"n", v}}) != kSuccess) return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(kProcesses, 0));
+    int found = 0;
+    for (int p = 0; p < kProcesses; ++p) {
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string path = "Software\\P" + std::to_string(p) + "\\K" + std::to_string(i);
+            Value v;
+            if (open_key(kCurrentUser, path, kKeyRead, &k) != kSuccess) continue;
+            if (query_value(k, "n", &v) == kSuccess && v.number == uint32_t(p * 1000 + i)) ++found;
+            close_key(k);
+        }
+    }
+    EXPECT_EQ(found, kProcesses * kKeys);
+    // Each writer's temporary files were its own and are gone.
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A batch is one change: other processes wait for it, and what they write after it
+// survives it; a batch that is not committed changes nothing.
+TEST_F(RegistryTest, BatchHoldsOtherProcessesOffUntilItsOneWrite) {
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\A", &k), kSuccess);
+    close_key(k);
+    // The other process is started first (a process forked while a batch runs would
+    // inherit its held lock); it writes when told to.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        char c = 0;
+        ::close(go[1]);
+        if (::read(go[0], &c, 1) != 1) ::_exit(2);
+        HKey c_key{};
+        ::_exit(create_key(kCurrentUser, "Software\\C", &c_key) == kSuccess ? 0 : 1);
+    }
+    ::close(go[0]);
+    std::optional<Batch> batch(std::in_place);
+    ASSERT_EQ(batch->status(), kSuccess);
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\B", &k), kSuccess);
+    close_key(k);
+    ASSERT_EQ(delete_key(kCurrentUser, "Software\\A"), kSuccess);
+    // Not yet on disk; the other process, told to write now, waits for the batch.
+    EXPECT_EQ(read_file(file_).find("\"B\""), std::string::npos);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    ::usleep(200 * 1000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the other process did not wait";
+    EXPECT_EQ(batch->commit(), kSuccess);
+    batch.reset();  // the batch ends, and the other process goes on
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(sub_key_name(kCurrentUser, 0), "Software");
+    ASSERT_EQ(open_key(kCurrentUser, "Software", kKeyRead, &k), kSuccess);
+    EXPECT_EQ(sub_key_name(k, 0), "B");
+    EXPECT_EQ(sub_key_name(k, 1), "C");
+    EXPECT_EQ(sub_key_name(k, 2), "<none>");
+    close_key(k);
+    {
+        Batch batch;
+        ASSERT_EQ(delete_key(kCurrentUser, "Software\\B"), kSuccess);
+    }
+    EXPECT_EQ(open_key(kCurrentUser, "Software\\B", kKeyRead, &k), kSuccess);
+    close_key(k);
+}
+
+// A store reached through a symbolic link is written at the link's target; the link stays.
+TEST_F(RegistryTest, StoreBehindASymbolicLinkIsWrittenAtItsTarget) {
+    fs::create_directories(dir_ / "real");
+    fs::create_symlink("real/store", dir_ / "link");    // relative, and the target is not there
+    fs::create_symlink(dir_ / "link", dir_ / "link2");  // a link to a link
+    point_at(dir_ / "link2");
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\One", &k), kSuccess);
+    close_key(k);
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Two", &k), kSuccess);
+    close_key(k);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link2"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+    const std::string text = read_file(dir_ / "real" / "store");
+    EXPECT_NE(text.find("\"One\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Two\""), std::string::npos) << text;
+    ::chmod((dir_ / "real" / "store").c_str(), 0600);
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Three", &k), kSuccess);
+    close_key(k);
+    EXPECT_EQ(fs::status(dir_ / "real" / "store").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "the store keeps its mode";
+
+    // A loop of links is refused, and nothing is written.
+    fs::create_symlink(dir_ / "loop2", dir_ / "loop1");
+    fs::create_symlink(dir_ / "loop1", dir_ / "loop2");
+    point_at(dir_ / "loop1");
+    EXPECT_EQ(create_key(kCurrentUser, "Software", &k), kCantRead);
+    EXPECT_NE(last_error().find("symbolic links"), std::string::npos) << last_error();
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop1"));
 }
 
 TEST_F(RegistryTest, UnwritableFolderIsReported) {

@@ -1,17 +1,22 @@
 #pragma once
 // Helpers shared by the tests: the error number a call raises, a temporary folder of the
 // test's own, a registry store of the test's own, an environment variable set for a while,
-// and a file-size limit that makes writes fail the way a full disk does.
+// a file-size limit that makes writes fail the way a full disk does, and processes run side
+// by side.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/error.h"
 
@@ -125,5 +130,38 @@ class FileSizeLimit {
     rlimit saved_{};
     sighandler_t old_handler_;
 };
+
+// Runs body(0) .. body(n - 1) in n child processes that start together (each waits until
+// all are forked) and returns each one's exit status: body's result, or -1 for a child
+// that did not exit normally. The children leave by _exit, running no test teardown.
+template <class Body>
+std::vector<int> run_processes(int n, Body&& body) {
+    int go[2];
+    if (::pipe(go) != 0) throw std::runtime_error("pipe failed");
+    std::vector<pid_t> children;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = ::fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            ::close(go[1]);
+            char c = 0;
+            // Returns at the parent's close of the write end, when every child exists.
+            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(body(i));
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<int> statuses;
+    for (pid_t pid : children) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
+}
 
 }  // namespace test_support

@@ -1,0 +1,84 @@
+#pragma once
+// The host's drawing in a window, shown when the command has ended. The paper lies as a
+// white sheet on the desk, at 1:1 in paper millimetres as the SVG sheet has it, and every
+// entity is drawn in its colour, line type and pen width, texts in their height, angle,
+// width and reference point, as the host keeps them. The layers that hold entities are
+// listed with check boxes that show or hide them on screen (a layer the host hides starts
+// hidden; the drawing itself is never changed). Drag to pan, turn the wheel to zoom about
+// the mouse, "全体表示" fits the sheet and everything drawn into the window. The drawing is
+// saved as an SVG sheet or as DXF through the host's own writers.
+//
+// The picture is made once per view (pan, zoom, size, layers) and kept, so a drawing of
+// many entities costs one pass over them per change, not per repaint; entities that would
+// land on the pixels of one painted before are left out (gui/overdraw.h).
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "host/drawing.h"
+
+class QLabel;
+class QListWidget;
+
+namespace gui {
+
+class DrawingWindow : public QWidget {
+  public:
+    explicit DrawingWindow(const host::Drawing& drawing, QWidget* parent = nullptr);
+    ~DrawingWindow() override;
+
+    // Fits the sheet and everything drawn into the view.
+    void fit();
+    // Zooms by a factor about a point of the view (pixels).
+    void zoom(double factor, QPointF about);
+    // Moves the view by pixels.
+    void pan(QPointF by);
+    // Shows or hides a layer's entities on screen.
+    void show_layer(int32_t layer, bool shown);
+    bool layer_shown(int32_t layer) const { return !hidden_.count(layer); }
+    // Pixels per paper millimetre.
+    double scale() const { return zoom_; }
+
+    // Saves the drawing as SVG (".svg") or DXF (any other name); false with the reason in
+    // `error` when it cannot be written.
+    bool save(const std::string& path, std::string* error = nullptr) const;
+    // Asks for a file name and saves (the window's buttons).
+    void save_as(bool dxf);
+
+    // The picture of the view as it is drawn now (tests, screenshots).
+    QImage picture();
+    QWidget* canvas() const { return canvas_; }
+    // Heard when the window is closed.
+    std::function<void()> closed;
+    QListWidget* layer_list() const { return layers_; }
+
+    // Sheet millimetres of a drawing point, and pixels of the view of a sheet point.
+    QPointF to_sheet(double x, double y) const;
+    QPointF to_view(QPointF sheet) const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    friend class Canvas;
+    void render(QImage& image) const;
+    void changed();
+    void describe();
+
+    const host::Drawing& drawing_;
+    double scale_ = 1;  // the plot scale: drawing units to paper millimetres
+    double org_x_ = 0, org_y_ = 0;
+    host::PaperSize paper_;
+    QRectF extent_;    // the sheet and everything drawn, sheet millimetres
+    double zoom_ = 1;  // pixels per sheet millimetre
+    QPointF origin_;   // the view's top-left corner, sheet millimetres
+    std::set<int32_t> hidden_;
+    size_t count_ = 0;  // the entities drawn
+    QWidget* canvas_ = nullptr;
+    QListWidget* layers_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+}  // namespace gui

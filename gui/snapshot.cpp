@@ -1,0 +1,66 @@
+#include "gui/snapshot.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QWidget>
+#include <cstdio>
+#include <stdexcept>
+
+namespace gui {
+
+QImage window_image(QWidget& window) {
+    const QImage client = window.grab().toImage();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.text = window.windowTitle();
+    bar.titleBarFlags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    bar.titleBarState = Qt::WindowActive;
+    bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarCloseButton;
+    bar.state |= QStyle::State_Active | QStyle::State_Enabled;
+    bar.palette = window.palette();
+    QStyle* style = window.style();
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window);
+    constexpr int kBorder = 1;
+    const int w = client.width() / std::max<qreal>(1, client.devicePixelRatio());
+    const int h = client.height() / std::max<qreal>(1, client.devicePixelRatio());
+    QImage image(w + 2 * kBorder, h + title + 2 * kBorder, QImage::Format_RGB32);
+    image.fill(window.palette().color(QPalette::Dark));
+    QPainter p(&image);
+    bar.rect = QRect(kBorder, kBorder, w, title);
+    style->drawComplexControl(QStyle::CC_TitleBar, &bar, &p, &window);
+    p.drawImage(QRect(kBorder, kBorder + title, w, h), client);
+    return image;
+}
+
+Snapshots::Snapshots(std::filesystem::path folder) : folder_(std::move(folder)) {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec)
+        throw std::runtime_error("cannot make the folder " + folder_.string() + ": " +
+                                 ec.message());
+}
+
+std::optional<std::filesystem::path> Snapshots::shoot(QWidget& window, const std::string& what) {
+    if (!enabled()) return std::nullopt;
+    return write(window_image(window), what);
+}
+
+std::optional<std::filesystem::path> Snapshots::write(const QImage& image,
+                                                      const std::string& what) {
+    if (!enabled()) return std::nullopt;
+    auto it = last_.find(what);
+    if (it != last_.end() && it->second == image) return std::nullopt;
+    last_[what] = image;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03zu-", written_.size() + 1);
+    const std::filesystem::path file = folder_ / (number + what + ".png");
+    if (!image.save(QString::fromStdString(file.string()), "PNG"))
+        throw std::runtime_error("cannot write " + file.string());
+    written_.push_back(file);
+    return file;
+}
+
+}  // namespace gui

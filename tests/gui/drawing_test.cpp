@@ -1,0 +1,171 @@
+// The host's side for a person: the drawing window over the sample site's drawing (its
+// layers, hiding one, fitting, zooming about the mouse, saving through the host's writers),
+// and the colour chooser that answers the host's colour dialog with a colour number.
+#include <QColorDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/colour_chooser.h"
+#include "gui/drawing_window.h"
+#include "gui/form_window.h"
+#include "host/dxf.h"
+#include "host/svg.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace gui_test {
+namespace {
+
+// How many pixels of the picture have this colour.
+int pixels_of(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+class DrawingWindowTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        const ui::ScriptRun run = run_script(example_script("plot-csv.script"));
+        ASSERT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+    }
+    QColor colour(int32_t number) {
+        return QColor::fromRgb(gui::rgb_of(host().drawing().color(number)->rgb & 0xFFFFFF));
+    }
+};
+
+TEST_F(DrawingWindowTest, ShowsTheLayersAsDrawnAndHidesOneOnRequest) {
+    gui::DrawingWindow w(host().drawing());
+    w.resize(800, 600);
+    w.show();
+    w.fit();
+    QListWidget* layers = w.layer_list();
+    ASSERT_EQ(layers->count(), 3);
+    EXPECT_TRUE(layers->item(0)->text().startsWith("001:基準点"))
+        << layers->item(0)->text().toStdString();
+    EXPECT_TRUE(layers->item(1)->text().startsWith("004:境界点"));
+    for (int i = 0; i < layers->count(); ++i)
+        EXPECT_EQ(layers->item(i)->checkState(), Qt::Checked);
+
+    // The boundary markers' colour is on the picture until their layer is unticked.
+    const QColor markers = colour(16);
+    const int before = pixels_of(w.picture(), markers);
+    EXPECT_GT(before, 50);
+    layers->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(w.layer_shown(4));
+    const int after = pixels_of(w.picture(), markers);
+    EXPECT_LT(after, before);
+    EXPECT_GT(after, 0);  // the control points of layer 1 share the colour
+    layers->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(pixels_of(w.picture(), markers), 0);
+}
+
+TEST_F(DrawingWindowTest, FitsZoomsAboutTheMouseAndPans) {
+    gui::DrawingWindow w(host().drawing());
+    w.resize(800, 600);
+    w.show();
+    w.fit();
+    // Every entity within the view once fitted.
+    const QRect view = w.canvas()->rect();
+    host().drawing().for_each_entity([&](const host::EntityView& v) {
+        EXPECT_TRUE(view.contains(w.to_view(w.to_sheet(v.x1, v.y1)).toPoint()))
+            << v.x1 << ", " << v.y1;
+    });
+    // The sheet point under the mouse stays there while zooming.
+    const QPointF mouse(300, 200);
+    const QPointF sheet = w.to_view({0, 0});
+    const double scale = w.scale();
+    w.zoom(2, mouse);
+    EXPECT_DOUBLE_EQ(w.scale(), 2 * scale);
+    EXPECT_NEAR(w.to_view({0, 0}).x(), mouse.x() + (sheet.x() - mouse.x()) * 2, 1e-9);
+    EXPECT_NEAR(w.to_view({0, 0}).y(), mouse.y() + (sheet.y() - mouse.y()) * 2, 1e-9);
+    // A drag moves the view by what the mouse moved.
+    const QPointF before = w.to_view({100, 100});
+    QTest::mousePress(w.canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(w.canvas(), QPoint(160, 130));
+    QTest::mouseRelease(w.canvas(), Qt::LeftButton, {}, QPoint(160, 130));
+    EXPECT_NEAR(w.to_view({100, 100}).x(), before.x() + 60, 1e-9);
+    EXPECT_NEAR(w.to_view({100, 100}).y(), before.y() + 30, 1e-9);
+    // And "全体表示" fits again.
+    QTest::mouseClick(w.findChild<QPushButton*>("fit"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(w.scale(), scale);
+}
+
+TEST_F(DrawingWindowTest, SavesThroughTheHostsWriters) {
+    gui::DrawingWindow w(host().drawing());
+    ASSERT_TRUE(w.save((work / "site.svg").string()));
+    EXPECT_EQ(test_support::read_bytes(work / "site.svg"), host::to_svg(host().drawing()));
+    ASSERT_TRUE(w.save((work / "site.dxf").string()));
+    EXPECT_EQ(test_support::read_bytes(work / "site.dxf"), host::dxf::to_dxf(host().drawing()));
+    std::string error;
+    EXPECT_FALSE(w.save((work / "no-such-folder" / "site.svg").string(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// Answers the colour chooser that opens next: a colour, or Cancel.
+void answer_chooser(std::optional<QColor> colour) {
+    QTimer::singleShot(0, [colour] {
+        auto* dialog = dynamic_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (colour) {
+            dialog->setCurrentColor(*colour);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+TEST_F(GuiTest, TheColourChooserAnswersTheHostsColourNumbers) {
+    const host::Drawing& d = host().drawing();
+    const auto rgb = [&](int32_t n) {
+        return QColor::fromRgb(gui::rgb_of(d.color(n)->rgb & 0xFFFFFF));
+    };
+    answer_chooser(rgb(5));
+    EXPECT_EQ(gui::choose_colour(d, 10, 20, 16), 5);
+    // A colour the table does not hold: its nearest.
+    QColor near = rgb(120);
+    near.setRed(std::min(255, near.red() + 1));
+    answer_chooser(near);
+    EXPECT_EQ(gui::choose_colour(d, 10, 20, 16),
+              gui::nearest_colour(d, near.red() | near.green() << 8 | near.blue() << 16));
+    answer_chooser(std::nullopt);
+    EXPECT_EQ(gui::choose_colour(d, 10, 20, 16), std::nullopt);
+}
+
+TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
+    gui::install_colour_chooser(host().drawing());
+    const QColor chosen = QColor::fromRgb(gui::rgb_of(host().drawing().color(3)->rgb & 0xFFFFFF));
+    gui::Session session({});
+    Person p(session);
+    p.click("BComDlg", "OK");
+    p.click("frmLayerList", "cmdOK");
+    p.open_folder("frmFile", "Dir", "examples");
+    p.pick("frmFile", "File", "site.csv");
+    p.click("frmFile", "cmdOK");
+    p.click("frmEditFile", "cmdOK");
+    p.click("frmPict", "cmdOK");
+    p.then([&] {
+        answer_chooser(chosen);
+        QTest::mouseClick(p.widget("frmPlotProp", "cmdColorN"), Qt::LeftButton);
+    });
+    p.check([&] {
+        // The swatch shows the colour chosen; the standard colour is its number.
+        QWidget* swatch = p.widget("frmPlotProp", "pctN");
+        EXPECT_EQ(swatch->grab().toImage().pixelColor(swatch->width() / 2, swatch->height() / 2),
+                  chosen);
+    });
+    p.click("frmPlotProp", "cmdCancel");
+    p.click("BComDlg", "Cancel");
+    const ui::ScriptRun run = run_person(session, p);
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+    EXPECT_TRUE(p.done());
+    EXPECT_EQ(host().drawing().dialog.colour_pick, 3);
+}
+
+}  // namespace
+}  // namespace gui_test
