@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a text coordinate table. The reader either refuses the input as
 // too large (error 7) or returns one row per line that is not blank, numbered from 1, every
 // row with a field and narrower than the grid, and every field valid UTF-8; and reading in
-// small blocks without cutting comma lines straight into the table gives the same table.
+// small blocks without cutting comma lines straight into the table gives the same table, and
+// so does reading it in parts side by side on threads.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -35,14 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(g.rows() == t.rows() && g.columns() == t.columns() && g.utf8() == t.utf8() &&
               g.replaced_lines() == t.replaced_lines() &&
               g.first_replaced_line() == t.first_replaced_line());
+        command::readers::ReadOptions parts;
+        parts.threads = 3;
+        parts.bytes_per_thread = 0;
+        const TextTable p = command::readers::parse_text_table(bytes, parts);
+        check(p.rows() == t.rows() && p.columns() == t.columns() && p.utf8() == t.utf8() &&
+              p.replaced_lines() == t.replaced_lines() &&
+              p.first_replaced_line() == t.first_replaced_line());
         for (int32_t r = 0; r < t.rows(); ++r) {
             const int32_t n = t.field_count(r);
             check(n >= 1 && n < t.columns());
             check(t.number_text(r) == std::to_string(r + 1));
-            check(g.field_count(r) == n);
+            check(g.field_count(r) == n && p.field_count(r) == n);
+            check(p.number_text(r) == t.number_text(r));
             for (int32_t i = 0; i < n; ++i) {
                 check(platform::text::is_valid_utf8(t.field(r, i)));
                 check(g.field(r, i) == t.field(r, i));
+                check(p.field(r, i) == t.field(r, i));
             }
         }
     } catch (const platform::runtime::RuntimeError& e) {

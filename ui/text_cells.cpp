@@ -41,7 +41,13 @@ void TextCells::drop_run(const Row& r) {
 void TextCells::make_room(size_t cells, size_t bytes) {
     const bool fits = cells <= kMaxEntries - cells_.size() && bytes <= kMaxEntries - text_.size();
     if (fits) {
-        if (unused_text_ > text_.size() / 2 || unused_cells_ > cells_.size() / 2) compact();
+        // Room set aside and never written costs no memory: it does not count here.
+        const size_t text_unused = unused_text_ - aside_text_;
+        const size_t cells_unused = unused_cells_ - aside_cells_;
+        if (text_unused > (text_.size() - aside_text_) / 2 ||
+            cells_unused > (cells_.size() - aside_cells_) / 2) {
+            compact();
+        }
         return;
     }
     compact();
@@ -168,7 +174,7 @@ void TextCells::resize(size_t rows) {
     if (rows_.empty() || (unused_text_ == text_.size() && unused_cells_ == cells_.size())) {
         cells_.release();
         text_.release();
-        unused_cells_ = unused_text_ = 0;
+        unused_cells_ = unused_text_ = aside_cells_ = aside_text_ = 0;
     }
 }
 
@@ -201,7 +207,56 @@ void TextCells::clear_cells() {
         r = {};
     cells_.release();
     text_.release();
-    unused_cells_ = unused_text_ = 0;
+    unused_cells_ = unused_text_ = aside_cells_ = aside_text_ = 0;
+}
+
+std::vector<TextCells::Part> TextCells::set_aside(std::span<const PartRoom> rooms) {
+    size_t rows = 0, cells = 0, bytes = 0;
+    for (const PartRoom& r : rooms) {
+        rows += r.rows;
+        cells += r.cells;
+        bytes += r.bytes;
+        if (cells > kMaxEntries || bytes > kMaxEntries) too_large();
+    }
+    make_room(cells, bytes);
+    std::vector<Part> parts;
+    parts.reserve(rooms.size());
+    Part p;
+    p.rows_begin = rows_.size();
+    p.cells_begin = cells_.size();
+    p.text_begin = text_.size();
+    // Mapped as the parts write it, not cleared here.
+    rows_.reserve_estimate(rows_.size() + rows);
+    cells_.reserve_estimate(cells_.size() + cells);
+    text_.reserve_estimate(text_.size() + bytes);
+    rows_.grow_by(rows);
+    cells_.grow_by(cells);
+    text_.grow_by(bytes);
+    for (const PartRoom& r : rooms) {
+        p.rows = r.rows;
+        p.cells = r.cells;
+        p.bytes = r.bytes;
+        parts.push_back(p);
+        p.rows_begin += r.rows;
+        p.cells_begin += r.cells;
+        p.text_begin += r.bytes;
+    }
+    return parts;
+}
+
+void TextCells::keep_parts(std::span<const Part> parts) {
+    if (parts.empty()) return;
+    for (const Part& p : parts) {
+        if (&p != &parts.back()) {
+            aside_cells_ += p.cells - p.cells_written;
+            aside_text_ += p.bytes - p.bytes_written;
+        }
+    }
+    unused_cells_ += aside_cells_;
+    unused_text_ += aside_text_;
+    const Part& last = parts.back();
+    cells_.resize(last.cells_begin + last.cells_written);
+    text_.resize(last.text_begin + last.bytes_written);
 }
 
 void TextCells::reserve(size_t rows, size_t cells, size_t text_bytes) {
@@ -226,6 +281,8 @@ void TextCells::swap(TextCells& other) noexcept {
     text_.swap(other.text_);
     std::swap(unused_cells_, other.unused_cells_);
     std::swap(unused_text_, other.unused_text_);
+    std::swap(aside_cells_, other.aside_cells_);
+    std::swap(aside_text_, other.aside_text_);
     std::swap(watch_first_, other.watch_first_);
     std::swap(watch_last_, other.watch_last_);
 }
@@ -247,7 +304,7 @@ void TextCells::compact() {
     }
     cells_.swap(cells);
     text_.swap(text);
-    unused_cells_ = unused_text_ = 0;
+    unused_cells_ = unused_text_ = aside_cells_ = aside_text_ = 0;
 }
 
 }  // namespace ui

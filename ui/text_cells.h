@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/heap/bulk.h"
 
@@ -63,6 +64,28 @@ class TextCells {
     template <class Fill>
     void append_row_in_place(size_t cells, size_t bytes, Fill&& fill);
     class Appender;
+
+    // Writing one table on several threads at once: set_aside() appends room for each part
+    // (exactly so many rows, after those of the part before; at most so many cells and bytes
+    // of text), each part is then written by an Appender of its own opened on it, on its own
+    // thread, and keep_parts() makes what the parts wrote the table's. The room a part set
+    // aside and did not write stays in the arena between the parts, unused and never
+    // touched: address space only. RuntimeError 7 beyond the limits.
+    struct PartRoom {
+        size_t rows = 0, cells = 0, bytes = 0;
+    };
+    struct Part {
+        size_t rows_begin = 0, rows = 0;
+        size_t cells_begin = 0, cells = 0;
+        size_t text_begin = 0, bytes = 0;
+        // What its appender wrote, when it closed.
+        size_t rows_written = 0, cells_written = 0, bytes_written = 0;
+    };
+    std::vector<Part> set_aside(std::span<const PartRoom> rooms);
+    // The parts (as set_aside gave them, their appenders closed) must each have written all
+    // their rows.
+    void keep_parts(std::span<const Part> parts);
+
     // Rows: appended empty, or dropped from the end.
     void resize(size_t rows);
     void insert_row(size_t at);
@@ -122,6 +145,8 @@ class TextCells {
     platform::heap::BulkArray<char> text_;
     size_t unused_cells_ = 0;  // entries of cells_ and bytes of text_ no row refers to any more
     size_t unused_text_ = 0;
+    size_t aside_cells_ = 0;  // of those, room set aside for parts and never written
+    size_t aside_text_ = 0;
     uint32_t watch_first_ = UINT32_MAX;
     uint32_t watch_last_ = 0;
 };
@@ -160,6 +185,18 @@ class TextCells::Appender {
         committed_ends_ = ends_;
         committed_text_ = text_;
     }
+    // Writes the part (TextCells::set_aside) from its start.
+    Appender(TextCells& table, Part& part) : table_(table), part_(&part) {
+        rows_begin_ = part.rows_begin;
+        cells_begin_ = part.cells_begin;
+        text_begin_ = part.text_begin;
+        row_start_ = row_ = table.rows_.data() + part.rows_begin;
+        row_end_ = row_ + part.rows;
+        ends_start_ = ends_ = committed_ends_ = table.cells_.data() + part.cells_begin;
+        ends_end_ = ends_ + part.cells;
+        text_start_ = text_ = committed_text_ = table.text_.data() + part.text_begin;
+        text_end_ = text_ + part.bytes;
+    }
     ~Appender() { close(); }
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
@@ -196,6 +233,12 @@ class TextCells::Appender {
     void close() {
         if (closed_) return;
         closed_ = true;
+        if (part_) {
+            part_->rows_written = rows();
+            part_->cells_written = static_cast<size_t>(committed_ends_ - ends_start_);
+            part_->bytes_written = static_cast<size_t>(committed_text_ - text_start_);
+            return;
+        }
         table_.rows_.resize(rows_begin_ + rows());
         table_.cells_.resize(cells_begin_ + static_cast<size_t>(committed_ends_ - ends_start_));
         table_.text_.resize(text_begin_ + static_cast<size_t>(committed_text_ - text_start_));
@@ -207,6 +250,7 @@ class TextCells::Appender {
     }
 
     TextCells& table_;
+    Part* part_ = nullptr;
     size_t rows_begin_ = 0, cells_begin_ = 0, text_begin_ = 0;
     Row* row_start_ = nullptr;
     Row* row_ = nullptr;

@@ -49,6 +49,12 @@ class EncodingProbe {
   public:
     void see(std::string_view line, int64_t number);
     Encoding encoding() const;
+    // Adds what another probe saw of the lines that follow those this one saw (a file read
+    // in parts): the verdict is then the one on all of them.
+    void add(const EncodingProbe& later) {
+        valid_ = valid_ && later.valid_;
+        multibyte_ = multibyte_ || later.multibyte_;
+    }
 
   private:
     bool bom_ = false;
@@ -121,6 +127,8 @@ class RunningEncoding {
     bool reread() const { return reread_; }
     // The encoding of the file when all its lines have been seen.
     Encoding encoding() const { return encoding_; }
+    // What was seen of the lines (nothing when the verdict was made already).
+    const EncodingProbe& probe() const { return probe_; }
 
   private:
     bool fixed_ = false;
@@ -133,9 +141,13 @@ class RunningEncoding {
 // tests read with small blocks (so that lines cross the ends of blocks) and without the
 // shortcuts for common lines (comma lines cut and decoded straight into the table), to hold
 // both ways to the same table.
+// A large file is gone through in parts on several threads side by side, each part of at
+// least bytes_per_thread bytes (tests set it low, so that small files are read in parts too).
 struct ReadOptions {
     size_t block_size = platform::text::LineBlocks::Options{}.block_size;
     bool shortcuts = true;
+    size_t threads = 0;  // 0: as many as the machine runs at once, at most 8; 1: one reading
+    uint64_t bytes_per_thread = uint64_t{2} << 20;
 };
 
 inline platform::text::LineBlocks::Options block_options(const ReadOptions& options) {
@@ -158,6 +170,13 @@ inline void copy_padded(char* dst, const char* src, size_t n) {
 // counted up digit by digit rather than converted anew for each row.
 class RowNumber {
   public:
+    RowNumber() = default;
+    // Starting at `first` (1 or more).
+    explicit RowNumber(uint64_t first) {
+        size_ = 0;
+        for (uint64_t n = first; n > 0 || size_ == 0; n /= 10)
+            digits_[kWidth - ++size_] = static_cast<char>('0' + n % 10);
+    }
     // The current number's text, readable for 16 bytes (copy_padded).
     std::string_view text() const { return {digits_ + kWidth - size_, size_}; }
     // Counts up by one.

@@ -1,12 +1,18 @@
 #include "command/readers/text_table.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "command/readers/reader_support.h"
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
+#include "platform/text/file_parts.h"
+#include "platform/text/posix_file.h"
 
 namespace command::readers {
 
@@ -21,6 +27,94 @@ namespace {
 // Nothing but spaces and tabs, or nothing at all.
 bool is_blank(std::string_view s) {
     return s.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Calls f(field) for each field of a decoded line that is not blank, as the grid shows it: a
+// comma line split at every comma (empty fields count, blanks stay), any other line at runs
+// of spaces (nothing else separates).
+template <class F>
+void for_each_field(std::string_view s, F&& f) {
+    if (const size_t first = s.find(','); first != std::string_view::npos) {
+        // Fields are short, so the commas are found by one pass over the bytes rather than a
+        // search per field.
+        size_t start = 0;
+        for (size_t at = first; at < s.size(); ++at) {
+            if (s[at] == ',') {
+                f(s.substr(start, at - start));
+                start = at + 1;
+            }
+        }
+        f(s.substr(start));
+        return;
+    }
+    for (;;) {
+        const size_t start = s.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        s.remove_prefix(start);
+        const std::string_view field = s.substr(0, s.find(' '));
+        f(field);
+        s.remove_prefix(field.size());
+    }
+}
+
+// What cut_line wrote.
+struct Cut {
+    size_t decoded = 0;   // bytes of the line's text, its number and commas included
+    size_t replaced = 0;  // sequences that were not code page 932
+};
+
+// Writes a comma line (a line of the block, scanned with scan_line: `scan`, the offsets of
+// its commas in `cuts`) as a row through `out`: its number `digits` (readable for 16 bytes),
+// then its fields, copied, or decoded from code page 932 field by field when it holds a byte
+// from 0x80 up (a comma is no part of any of its characters, so decoding the fields one by
+// one gives what decoding the line and splitting it gives). A row of four fields whose X, Y
+// and elevation are plain decimals within range (the elevation may be empty) is tagged with
+// keep(numbers), what those texts read as. The caller has made sure the row fits.
+template <class Keep>
+Cut cut_line(ui::TextCells::Appender& out, std::string_view raw,
+             const platform::text::LineScan& scan, const uint32_t* cuts, std::string_view digits,
+             Keep&& keep) {
+    const bool decode = scan.high;
+    const size_t fields = scan.separators + 1;
+    Cut cut;
+    out.begin_row();
+    copy_padded(out.text(), digits.data(), digits.size());
+    out.end_cell(digits.size());
+    cut.decoded = digits.size() + scan.separators;
+    size_t start = 0;
+    for (size_t k = 0; k < fields; ++k) {
+        const size_t end = k < scan.separators ? cuts[k] : raw.size();
+        const std::string_view field = raw.substr(start, end - start);
+        size_t size = field.size();
+        if (decode && start <= scan.last_high && end > scan.first_high) {
+            size = platform::text::cp932_decode_to(field, out.text(), cut.replaced);
+        } else {
+            copy_padded(out.text(), field.data(), field.size());
+        }
+        out.end_cell(size);
+        cut.decoded += size;
+        start = end + 1;
+    }
+    uint32_t tag = 0;
+    if (fields == 4 && (!decode || cuts[0] > scan.last_high)) {
+        const auto plain = [&](size_t k, double& v) {
+            const size_t begin = cuts[k - 1] + 1;
+            const size_t end = k < 3 ? cuts[k] : raw.size();
+            rt::PlainDecimal d;
+            if (!rt::read_plain_decimal(raw.substr(begin, end - begin), d)) {
+                return k == 3 && begin == end;  // no elevation
+            }
+            v = rt::value_of(d);
+            return true;
+        };
+        PointNumbers kept;
+        if (plain(1, kept.north) && plain(2, kept.east) && plain(3, kept.elevation) &&
+            within_range(kept)) {
+            tag = keep(kept);
+        }
+    }
+    out.end_row(tag);
+    return cut;
 }
 
 }  // namespace
@@ -81,29 +175,16 @@ void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
     t.cells_.start_row();
     const std::string_view number = number_.text();
     size_t fields = 0;
-    if (const size_t first = s.find(','); first != std::string_view::npos) {
-        // A comma line: every comma separates, empty fields count, blanks stay. Fields are
-        // short, so the commas are found by one pass over the bytes rather than a search
-        // per field.
-        fields = static_cast<size_t>(std::count(s.begin() + first, s.end(), ',')) + 1;
+    if (s.find(',') != std::string_view::npos) {
+        // A comma line: every comma separates, empty fields count, blanks stay.
+        fields = static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
         check_room(fields, s.size() + number.size());
         t.cells_.add_cell(number);
-        size_t start = 0;
-        for (size_t at = first; at < s.size(); ++at) {
-            if (s[at] == ',') {
-                t.cells_.add_cell(s.substr(start, at - start));
-                start = at + 1;
-            }
-        }
-        t.cells_.add_cell(s.substr(start));
+        for_each_field(s, [&](std::string_view f) { t.cells_.add_cell(f); });
         t.text_bytes_ += s.size() + number.size();
     } else {
         // A blank-separated line: runs of spaces separate; nothing else does.
-        for (;;) {
-            const size_t start = s.find_first_not_of(' ');
-            if (start == std::string_view::npos) break;
-            s.remove_prefix(start);
-            const std::string_view f = s.substr(0, s.find(' '));
+        for_each_field(s, [&](std::string_view f) {
             check_room(++fields, f.size() + number.size());
             if (fields == 1) {
                 t.cells_.add_cell(number);
@@ -111,8 +192,7 @@ void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
             }
             t.cells_.add_cell(f);
             t.text_bytes_ += f.size();
-            s.remove_prefix(f.size());
-        }
+        });
     }
     number_.next();
     ++rows_;
@@ -192,9 +272,7 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
                 }
             }
             // Cut here: comma lines (never blank) of plain ASCII, or of code page 932 decoded
-            // field by field (a comma is no part of any of its characters, so decoding the
-            // fields one by one gives what decoding the line and splitting it gives), as long
-            // as no limit is near: add_line tells a line beyond one.
+            // field by field, as long as no limit is near: add_line tells a line beyond one.
             const bool decode = scan.high;
             const size_t fields = scan.separators + 1;
             const std::string_view digits = number.text();
@@ -209,51 +287,14 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
                 result.scan = scan;
                 break;
             }
-            out.begin_row();
-            copy_padded(out.text(), digits.data(), digits.size());
-            out.end_cell(digits.size());
-            size_t replaced = 0;
-            size_t decoded = digits.size() + scan.separators;
-            size_t start = 0;
-            for (size_t k = 0; k < fields; ++k) {
-                const size_t end = k < scan.separators ? cuts[k] : raw.size();
-                const std::string_view field = raw.substr(start, end - start);
-                size_t size = field.size();
-                if (decode && start <= scan.last_high && end > scan.first_high) {
-                    size = platform::text::cp932_decode_to(field, out.text(), replaced);
-                } else {
-                    copy_padded(out.text(), field.data(), field.size());
-                }
-                out.end_cell(size);
-                decoded += size;
-                start = end + 1;
-            }
-            // Four fields: X, Y and the elevation kept as the texts read when they are plain
-            // decimals within range (the elevation may be empty); the row tagged.
-            uint32_t tag = 0;
-            if (fields == 4 && (!decode || cuts[0] > scan.last_high)) {
-                const auto plain = [&](size_t k, double& v) {
-                    const size_t begin = cuts[k - 1] + 1;
-                    const size_t end = k < 3 ? cuts[k] : raw.size();
-                    rt::PlainDecimal d;
-                    if (!rt::read_plain_decimal(raw.substr(begin, end - begin), d)) {
-                        return k == 3 && begin == end;  // no elevation
-                    }
-                    v = rt::value_of(d);
-                    return true;
-                };
-                PointNumbers kept;
-                if (plain(1, kept.north) && plain(2, kept.east) && plain(3, kept.elevation) &&
-                    within_range(kept)) {
-                    numbers.push_back(kept);
-                    tag = static_cast<uint32_t>(numbers.size());
-                }
-            }
-            out.end_row(tag);
-            if (replaced > 0) decoder_.count_replaced(n);
+            const Cut cut = cut_line(out, raw, scan, cuts, digits, [&](const PointNumbers& kept) {
+                numbers.push_back(kept);
+                return static_cast<uint32_t>(numbers.size());
+            });
+            if (cut.replaced > 0) decoder_.count_replaced(n);
             number.next();
             ++row_count;
-            text_total += decoded;
+            text_total += cut.decoded;
             fields_total += fields;
             widest = std::max(widest, fields);
             at = scan.next;
@@ -267,6 +308,258 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
     t.columns_ = static_cast<int32_t>(widest) + 1;
     result.at = at;
     return result;
+}
+
+namespace {
+
+// What a first pass finds in a part of the file: its lines, the rows they give (lines that
+// are not blank), room enough for their cells and text (the numbers of the rows apart), and
+// its longest line.
+struct PartCount {
+    int64_t lines = 0;
+    int64_t rows = 0;
+    size_t cells = 0;
+    size_t bytes = 0;
+    size_t longest = 0;
+};
+
+PartCount count_part(std::string_view part, bool first) {
+    PartCount c;
+    uint32_t none[1];
+    for (size_t at = 0; at < part.size();) {
+        const platform::text::LineScan scan = platform::text::scan_line(part, at, ',', none, 0);
+        std::string_view raw = part.substr(at, scan.length);
+        at = scan.next;
+        ++c.lines;
+        c.longest = std::max(c.longest, raw.size());
+        bool high = scan.high;
+        if (first && c.lines == 1 && raw.starts_with(kUtf8Bom)) {
+            raw = without_bom(raw, 1);
+            high = std::any_of(raw.begin(), raw.end(),
+                               [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+        }
+        // A line with a byte from 0x80 up is never blank: it decodes to some character.
+        if (!high && is_blank(raw)) continue;
+        ++c.rows;
+        // Its start, its number and its fields: a comma line's are its commas and one, a
+        // blank-separated line's at most one for every two bytes.
+        const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
+        c.cells += 2 + fields;
+        c.bytes += high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size();
+    }
+    return c;
+}
+
+// Digits of n.
+size_t digits_of(uint64_t n) {
+    size_t d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
+}  // namespace
+
+// How one part of a file read in parts went.
+struct TextTableBuilder::PartResult {
+    int64_t rows = 0;
+    uint64_t fields = 0;
+    uint64_t text_bytes = 0;
+    size_t widest = 0;
+    int64_t replaced_lines = 0;
+    int64_t first_replaced_line = 0;
+    bool high = false;                      // a line held a byte from 0x80 up
+    Encoding decoded_as = Encoding::cp932;  // those lines were decoded as
+    EncodingProbe probe;                    // what was seen of those lines
+    bool refused = false;                   // a line for the ordinary reading to decide
+};
+
+TextTableBuilder::PartResult TextTableBuilder::write_part(ui::TextCells& cells,
+                                                          ui::TextCells::Part& part,
+                                                          std::string_view bytes, int64_t line,
+                                                          uint64_t row, RunningEncoding encoding,
+                                                          PointNumbers* numbers, bool shortcuts) {
+    EncodingProbe seen;  // what earlier tries saw
+    for (;;) {
+        PartResult result;
+        LineDecoder decoder(encoding.encoding());
+        RowNumber number(row + 1);
+        int64_t n = line;
+        uint32_t cuts[kCuts];
+        bool reread = false;
+        {
+            ui::TextCells::Appender out(cells, part);
+            const auto keep = [&](const PointNumbers& kept) {
+                numbers[result.rows] = kept;
+                return static_cast<uint32_t>(row + result.rows + 1);
+            };
+            for (size_t at = 0; at < bytes.size();) {
+                const platform::text::LineScan scan =
+                    platform::text::scan_line(bytes, at, ',', cuts, kCuts);
+                const std::string_view raw = bytes.substr(at, scan.length);
+                at = scan.next;
+                ++n;
+                Encoding enc = decoder.encoding();
+                if (scan.high) {
+                    result.high = true;
+                    enc = encoding.see(raw, n);
+                    decoder.set_encoding(enc);
+                    if (encoding.reread()) {
+                        reread = true;
+                        break;
+                    }
+                }
+                const std::string_view digits = number.text();
+                size_t fields = scan.separators + 1;
+                if (shortcuts && scan.separators > 0 && scan.separators <= kCuts &&
+                    (!scan.high || enc == Encoding::cp932)) {
+                    const size_t most =
+                        digits.size() + (scan.high
+                                             ? platform::text::cp932_decoded_size_max(raw.size())
+                                             : raw.size());
+                    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
+                        !out.room(fields + 1, most + 16)) {
+                        result.refused = true;
+                        break;
+                    }
+                    numbers[result.rows] = PointNumbers{};  // until cut_line keeps some
+                    const Cut cut = cut_line(out, raw, scan, cuts, digits, keep);
+                    if (cut.replaced > 0) decoder.count_replaced(n);
+                    result.text_bytes += cut.decoded;
+                } else {
+                    // The general way, as add_line goes.
+                    const std::string_view s = decoder.decode(raw, n);
+                    if (is_blank(s)) continue;
+                    fields = 0;
+                    size_t text = 0;
+                    for_each_field(s, [&](std::string_view f) {
+                        ++fields;
+                        text += f.size();
+                    });
+                    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
+                        !out.room(fields + 1, digits.size() + text + 16)) {
+                        result.refused = true;
+                        break;
+                    }
+                    numbers[result.rows] = PointNumbers{};  // none kept
+                    out.begin_row();
+                    copy_padded(out.text(), digits.data(), digits.size());
+                    out.end_cell(digits.size());
+                    for_each_field(s, [&](std::string_view f) {
+                        if (!f.empty()) std::memcpy(out.text(), f.data(), f.size());
+                        out.end_cell(f.size());
+                    });
+                    out.end_row();
+                    // Counted as add_line counts it.
+                    result.text_bytes +=
+                        digits.size() + (s.find(',') != std::string_view::npos ? s.size() : text);
+                }
+                number.next();
+                ++result.rows;
+                result.fields += fields;
+                result.widest = std::max(result.widest, fields);
+            }
+        }
+        if (reread) {
+            // The part is read again as code page 932: so will the whole file be.
+            seen.add(encoding.probe());
+            encoding = RunningEncoding(Encoding::cp932);
+            continue;
+        }
+        result.replaced_lines = decoder.replaced_lines();
+        result.first_replaced_line = decoder.first_replaced_line();
+        result.decoded_as = decoder.encoding();
+        seen.add(encoding.probe());
+        result.probe = seen;
+        return result;
+    }
+}
+
+std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
+                                                         const ReadOptions& options,
+                                                         size_t part_count) {
+    const std::vector<std::string_view> parts = platform::text::split_at_lines(bytes, part_count);
+    if (parts.size() < 2) return std::nullopt;
+    const size_t n = parts.size();
+    std::vector<PartCount> counts(n);
+    platform::text::run_parts(n, [&](size_t i) { counts[i] = count_part(parts[i], i == 0); });
+
+    // Where each part starts, and the room for it; a file near a limit, or with a line the
+    // ordinary reading refuses, is left to it.
+    std::vector<int64_t> first_line(n), first_row(n);
+    std::vector<ui::TextCells::PartRoom> rooms(n);
+    int64_t lines = 0, rows = 0;
+    uint64_t cells = 0, text = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const PartCount& c = counts[i];
+        if (c.longest > platform::text::LineReader::kDefaultMaxLine / 2) return std::nullopt;
+        first_line[i] = lines;
+        first_row[i] = rows;
+        lines += c.lines;
+        rows += c.rows;
+        rooms[i].rows = static_cast<size_t>(c.rows);
+        rooms[i].cells = c.cells + 16;
+        rooms[i].bytes =
+            c.bytes + static_cast<size_t>(c.rows) * digits_of(static_cast<uint64_t>(rows)) + 64;
+        cells += rooms[i].cells;
+        text += rooms[i].bytes;
+    }
+    if (rows > TextTable::kMaxRows || cells + 3 * rooms.size() > TextTable::kMaxFields ||
+        text > TextTable::kMaxTextBytes / 2) {
+        return std::nullopt;
+    }
+
+    TextTable table;
+    std::vector<ui::TextCells::Part> room = table.cells_.set_aside(rooms);
+    PointNumberTable& numbers = *table.numbers_;
+    numbers.reserve_estimate(static_cast<size_t>(rows));
+    PointNumbers* const kept = numbers.grow_by(static_cast<size_t>(rows));
+    // A file that begins with the byte-order mark is UTF-8 throughout.
+    const RunningEncoding start =
+        bytes.starts_with(kUtf8Bom) ? RunningEncoding(Encoding::utf8) : RunningEncoding();
+    std::vector<PartResult> results(n);
+    const auto write = [&](size_t i, const RunningEncoding& encoding) {
+        results[i] = write_part(table.cells_, room[i], parts[i], first_line[i],
+                                static_cast<uint64_t>(first_row[i]), encoding, kept + first_row[i],
+                                options.shortcuts);
+    };
+    platform::text::run_parts(n, [&](size_t i) { write(i, start); });
+
+    // The file's encoding from all its lines; a part that decoded its lines otherwise is
+    // written again (a file of UTF-8 lines but for a line of code page 932 further on).
+    EncodingProbe probe = results[0].probe;
+    for (size_t i = 1; i < n; ++i)
+        probe.add(results[i].probe);
+    const Encoding encoding = bytes.starts_with(kUtf8Bom) ? Encoding::utf8 : probe.encoding();
+    std::vector<size_t> again;
+    for (size_t i = 0; i < n; ++i)
+        if (results[i].high && results[i].decoded_as != encoding) again.push_back(i);
+    platform::text::run_parts(again.size(),
+                              [&](size_t k) { write(again[k], RunningEncoding(encoding)); });
+
+    uint64_t fields = 0;
+    uint64_t text_bytes = 0;
+    size_t widest = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const PartResult& r = results[i];
+        if (r.refused || r.rows != counts[i].rows || room[i].rows_written != room[i].rows) {
+            return std::nullopt;
+        }
+        fields += r.fields;
+        text_bytes += r.text_bytes;
+        widest = std::max(widest, r.widest);
+        if (r.replaced_lines > 0 && table.replaced_lines_ == 0) {
+            table.first_replaced_line_ = r.first_replaced_line;
+        }
+        table.replaced_lines_ += r.replaced_lines;
+    }
+    if (fields > TextTable::kMaxFields) return std::nullopt;
+    table.cells_.keep_parts(room);
+    table.columns_ = static_cast<int32_t>(widest) + 1;
+    table.fields_ = fields;
+    table.text_bytes_ = text_bytes;
+    table.utf8_ = encoding == Encoding::utf8;
+    return table;
 }
 
 namespace {
@@ -292,12 +585,46 @@ TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& opti
 
 }  // namespace
 
+namespace {
+
+size_t part_count(uint64_t bytes, const ReadOptions& options) {
+    return platform::text::part_count(bytes, options.threads, options.bytes_per_thread);
+}
+
+// The whole file, read on several threads, when it is a plain file large enough to be gone
+// through in parts; nothing otherwise.
+std::optional<platform::text::PaddedBytes> read_in_parts_if_large(const std::filesystem::path& path,
+                                                                  const ReadOptions& options) {
+    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const size_t parts = part_count(static_cast<uint64_t>(st.st_size), options);
+    if (parts < 2) return std::nullopt;
+    return platform::text::read_file_in_parts(fd.get(), static_cast<uint64_t>(st.st_size), parts);
+}
+
+}  // namespace
+
 TextTable read_text_table(const std::filesystem::path& path) {
+    const ReadOptions options;
+    if (std::optional<platform::text::PaddedBytes> bytes = read_in_parts_if_large(path, options)) {
+        if (std::optional<TextTable> t = TextTableBuilder::read_in_parts(
+                bytes->view(), options, part_count(bytes->view().size(), options))) {
+            return std::move(*t);
+        }
+    }
     platform::text::LineBlocks blocks(path);
-    return read_table(blocks, {});
+    return read_table(blocks, options);
 }
 
 TextTable parse_text_table(std::string_view bytes, const ReadOptions& options) {
+    if (const size_t parts = part_count(bytes.size(), options); parts > 1) {
+        const platform::text::PaddedBytes padded(bytes);
+        if (std::optional<TextTable> t =
+                TextTableBuilder::read_in_parts(padded.view(), options, parts)) {
+            return std::move(*t);
+        }
+    }
     platform::text::LineBlocks blocks(bytes, block_options(options));
     return read_table(blocks, options);
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,7 +116,21 @@ class TextTableBuilder {
                    bool shortcuts);
     TextTable finish();
 
+    // Reads bytes followed by readable padding (platform::text::PaddedBytes) in parts, at
+    // most `parts` of them side by side on threads of their own, into the table the
+    // ordinary reading gives; nothing when the file is for the ordinary reading to decide (a
+    // limit near, a line of its own kind).
+    static std::optional<TextTable> read_in_parts(std::string_view bytes,
+                                                  const ReadOptions& options, size_t parts);
+
   private:
+    struct PartResult;
+    // Writes the rows of the lines of one part into the room set aside for it, and the
+    // numbers kept for them into `numbers` (one for each row); `line` and `row` lines and
+    // rows come before it.
+    static PartResult write_part(ui::TextCells& cells, ui::TextCells::Part& part,
+                                 std::string_view bytes, int64_t line, uint64_t row,
+                                 RunningEncoding encoding, PointNumbers* numbers, bool shortcuts);
     // Checks the limits for `fields` more fields in the current line (the count so far for
     // a blank-separated line) and `bytes` more text.
     void check_room(size_t fields, size_t bytes) const;

@@ -319,6 +319,102 @@ TEST(TextTable, CuttingLinesInBlocksGivesWhatSplittingThemGives) {
     }
 }
 
+// The numbers a table keeps for its rows, and what each row's coordinates read as.
+std::string kept_numbers(TextTable t) {
+    command::PointTable table;
+    auto numbers = t.take_numbers();
+    table.adopt(t.take_cells(), 1, {1, 3, 2, 4}, numbers);
+    std::string out;
+    for (int32_t r = 0; r <= table.last_row(); ++r) {
+        out += table.numbers(r) != nullptr ? "k" : "-";
+        try {
+            const command::readers::PointValues v = command::readers::read_point_values(table, r);
+            out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } catch (const platform::runtime::RuntimeError& e) {
+            out += std::to_string(e.number());
+        }
+    }
+    return out;
+}
+
+// A file gone through in parts, side by side on threads of their own, gives what one
+// reading gives: the rows, their numbers and the numbers kept, the columns, the encoding
+// found from all the lines (a guess of UTF-8 overturned in a later part, a byte-order mark
+// that makes a file UTF-8 whatever follows), the lines with bytes that are no text and the
+// first of them, blank lines and CR LF at the edges of the parts, long lines, and the
+// failure of a line beyond a limit, named by its line.
+TEST(TextTable, ReadingInPartsGivesWhatOneReadingGives) {
+    std::vector<std::string> files = random_text_files();
+    const std::string sjis = platform::text::utf8_to_cp932("測点,1.5,2.5,3\r\n");
+    std::string utf8, cp932, blanks;
+    for (int i = 0; i < 40; ++i) {
+        utf8 += "測点" + std::to_string(i) + ",1.5,-2.25,3\n";
+        cp932 += sjis;
+        blanks += i % 3 == 0 ? "  \t\r\n" : "\r";
+    }
+    files.push_back(utf8 + sjis + utf8);
+    files.push_back(utf8 + cp932 + "x\xff\n" + utf8);
+    files.push_back(cp932 + utf8 + blanks + cp932);
+    files.push_back("\xEF\xBB\xBF" + utf8 + "\xff,1,2\n" + sjis + utf8);
+    files.push_back("\xEF\xBB\xBF  \r\n" + blanks + "P1 1 2 3\n" + blanks);
+    files.push_back(blanks + "P,1,2,3" + blanks + "Q 1 2" + blanks);
+    files.push_back(utf8 + std::string(100, ',') + "\n" + std::string(3000, 'x') + ",1,2,3\n" +
+                    cp932);
+    std::string widest = "x";
+    for (int i = 1; i < TextTable::kMaxColumns - 1; ++i)
+        widest += ",x";
+    files.push_back(cp932 + widest + "\n" + cp932);
+    files.push_back(cp932 + widest + ",x\n" + cp932);
+    files.push_back(cp932 + "a" + std::string(TextTable::kMaxColumns, ' ') + widest + " x\n");
+    files.push_back("");
+    for (const std::string& bytes : files) {
+        command::readers::ReadOptions one;
+        one.threads = 1;
+        const std::string expected = outcome([&] { return parse_text_table(bytes, one); });
+        std::string numbers;
+        if (!expected.starts_with("error")) numbers = kept_numbers(parse_text_table(bytes, one));
+        for (size_t threads : {2, 3, 7}) {
+            for (bool shortcuts : {true, false}) {
+                command::readers::ReadOptions parts;
+                parts.threads = threads;
+                parts.bytes_per_thread = 0;
+                parts.shortcuts = shortcuts;
+                one.shortcuts = shortcuts;
+                ASSERT_EQ(outcome([&] { return parse_text_table(bytes, parts); }),
+                          outcome([&] { return parse_text_table(bytes, one); }))
+                    << testing::PrintToString(bytes) << " in " << threads << " parts";
+                if (!numbers.empty() && shortcuts) {
+                    ASSERT_EQ(kept_numbers(parse_text_table(bytes, parts)), numbers)
+                        << testing::PrintToString(bytes) << " in " << threads << " parts";
+                }
+            }
+        }
+    }
+}
+
+// A file large enough is read on several threads, each its share of the file; the table is
+// the one a single reading of the same bytes gives.
+TEST(TextTable, ALargeFileReadOnThreadsIsTheTableOfOneReading) {
+    test_support::TempDir dir;
+    std::string bytes;
+    const std::string name = platform::text::utf8_to_cp932("測点");
+    for (int i = 0; i < 200000; ++i) {
+        bytes += (i % 5 == 0 ? name : std::string("P")) + std::to_string(i) + "," +
+                 std::to_string(i % 977) + ".125,-" + std::to_string(i % 89) + ".5," +
+                 (i % 7 == 0 ? "" : "12.75") + (i % 1000 == 999 ? "\r\n\r\n" : "\r\n");
+    }
+    ASSERT_GT(bytes.size(), size_t{5} << 20);
+    command::readers::ReadOptions one;
+    one.threads = 1;
+    const TextTable t = read_text_table(dir.write("large.csv", bytes));
+    EXPECT_EQ(t.rows(), 200000);
+    EXPECT_EQ(t.field(159995, 0), "測点159995");
+    EXPECT_EQ(outcome([&] { return read_text_table(dir / "large.csv"); }),
+              outcome([&] { return parse_text_table(bytes, one); }));
+    EXPECT_EQ(kept_numbers(read_text_table(dir / "large.csv")),
+              kept_numbers(parse_text_table(bytes, one)));
+}
+
 // The outcome of reading a row's coordinates: the values, bit for bit, or the failure.
 std::string coordinates(const std::function<command::readers::PointValues()>& read) {
     try {

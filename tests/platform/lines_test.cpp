@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/text/file.h"
+#include "platform/text/file_parts.h"
 #include "platform/text/line_blocks.h"
 #include "platform/text/lines.h"
+#include "platform/text/posix_file.h"
 #include "test_support.h"
 
 using namespace platform::text;
@@ -220,6 +222,68 @@ TEST(LineBlocks, LongLinesTheLineLimitAndReadingAgain) {
     EXPECT_EQ(again.size_hint(), data.size());
     EXPECT_EQ(error_of([&] { LineBlocks r(dir / "missing.txt"); }), 53);
     EXPECT_EQ(error_of([&] { LineBlocks r(dir.path()); }), 75);
+}
+
+// Parts for threads to go through side by side: together the bytes in order, each of whole
+// lines (the lines of the parts are the lines of the bytes), none empty, never a CR LF cut.
+TEST(SplitAtLines, PartsOfWholeLinesWhateverTheirNumber) {
+    std::vector<std::string> inputs = split_inputs();
+    inputs.push_back(std::string(1000, '\r') + "\n");
+    inputs.push_back("a\r\n" + std::string(5000, 'x') + "\r\nb\r\nc");
+    for (const std::string& data : inputs) {
+        for (size_t n : {1, 2, 3, 5, 8, 64}) {
+            const std::vector<std::string_view> parts = split_at_lines(data, n);
+            EXPECT_LE(parts.size(), n);
+            std::string joined;
+            Lines lines;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_FALSE(parts[i].empty());
+                EXPECT_EQ(parts[i].data(), data.data() + joined.size()) << "not in order";
+                if (i > 0) {
+                    EXPECT_FALSE(parts[i - 1].back() == '\r' && parts[i].front() == '\n');
+                }
+                joined += parts[i];
+                for (const std::string& line : split(std::string(parts[i]), LineEnds::any))
+                    lines.push_back(line);
+            }
+            EXPECT_EQ(joined, data);
+            EXPECT_EQ(lines, split(data, LineEnds::any)) << testing::PrintToString(data);
+        }
+    }
+    EXPECT_TRUE(split_at_lines("", 4).empty());
+    // Equal shares where the lines allow it.
+    std::string even;
+    for (int i = 0; i < 1000; ++i)
+        even += "0123456789\n";
+    for (std::string_view part : split_at_lines(even, 4))
+        EXPECT_EQ(part.size(), even.size() / 4);
+}
+
+// A file read whole by several threads, each its share, with padding after it; a file that
+// is not as large as said is left to the ordinary reading.
+TEST(ReadFileInParts, ReadsTheWholeFileOrNothing) {
+    TempDir dir;
+    std::string data;
+    for (int i = 0; i < 50000; ++i)
+        data += "line " + std::to_string(i) + "\r\n";
+    const auto path = dir.write("in.txt", data);
+    const detail::UniqueFd fd = detail::open_for_reading(path);
+    for (size_t parts : {1, 3, 8}) {
+        const std::optional<PaddedBytes> bytes = read_file_in_parts(fd.get(), data.size(), parts);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->view(), data);
+        EXPECT_EQ(std::string(bytes->view().data() + data.size(), PaddedBytes::kPadding),
+                  std::string(PaddedBytes::kPadding, '\0'));
+    }
+    EXPECT_FALSE(read_file_in_parts(fd.get(), data.size() + 10, 3)) << "the file is shorter";
+    EXPECT_FALSE(read_file_in_parts(fd.get(), data.size() - 10, 3)) << "the file is longer";
+    EXPECT_EQ(PaddedBytes("abc").view(), "abc");
+    // Threads for a file: as many as asked, none for less than its share.
+    EXPECT_EQ(part_count(100, 4, 10), 4u);
+    EXPECT_EQ(part_count(25, 4, 10), 2u);
+    EXPECT_EQ(part_count(5, 4, 10), 1u);
+    EXPECT_GE(part_count(1u << 30, 0, 1u << 20), 1u);
+    EXPECT_LE(part_count(1u << 30, 0, 1u << 20), 8u);
 }
 
 TEST(LineReader, OpeningFailuresAreRunTimeErrors) {

@@ -172,4 +172,62 @@ TEST(TextCells, AnAppendersRowsReadAsRowsBuiltCellByCell) {
     EXPECT_EQ(appended.get(3, 1), std::string(70, 'x'));
 }
 
+// Parts written side by side (each by an appender of its own, as threads write them) read
+// as the same rows appended in order; the room a part did not use is no part of any row,
+// and an edit afterwards moves one row rather than compacting the whole table.
+TEST(TextCells, PartsWrittenSideBySideReadAsRowsAppendedInOrder) {
+    const std::vector<std::vector<std::vector<std::string>>> parts = {
+        {{"1", "P1", "100.5"}, {}, {"3", std::string(70, 'x')}},
+        {},
+        {{"4", "", "z"}, {"5"}},
+    };
+    TextCells built, written;
+    built.start_row();
+    built.add_cell("header");
+    written.start_row();
+    written.add_cell("header");
+    std::vector<TextCells::PartRoom> rooms;
+    for (const auto& part : parts) {
+        rooms.push_back({part.size(), 40, 4096});
+        for (const auto& row : part) {
+            built.start_row();
+            for (const std::string& c : row)
+                built.add_cell(c);
+        }
+    }
+    std::vector<TextCells::Part> room = written.set_aside(rooms);
+    ASSERT_EQ(room.size(), parts.size());
+    // The last part first: the parts do not depend on one another.
+    for (size_t p = parts.size(); p-- > 0;) {
+        TextCells::Appender out(written, room[p]);
+        for (const auto& row : parts[p]) {
+            ASSERT_TRUE(out.room(row.size() + 1, 100));
+            out.begin_row();
+            for (const std::string& c : row) {
+                c.copy(out.text(), c.size());
+                out.end_cell(c.size());
+            }
+            out.end_row(static_cast<uint32_t>(p));
+        }
+        EXPECT_FALSE(out.room(1, 1)) << "room for a row beyond the part's";
+    }
+    written.keep_parts(room);
+    ASSERT_EQ(written.rows(), built.rows());
+    for (size_t r = 0; r < built.rows(); ++r) {
+        EXPECT_EQ(written.stored(r), built.stored(r)) << "row " << r;
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(written.get(r, c), built.get(r, c)) << "row " << r << " cell " << c;
+    }
+    EXPECT_EQ(written.tag(1), 0u);
+    EXPECT_EQ(written.tag(4), 2u);
+    const size_t before = written.text_size();
+    written.set(1, 1, "edited");
+    EXPECT_EQ(written.get(1, 1), "edited");
+    EXPECT_EQ(written.get(3, 1), std::string(70, 'x'));
+    EXPECT_GT(written.text_size(), before) << "compacted for one edit";
+    written.start_row();
+    written.add_cell("last");
+    EXPECT_EQ(written.get(written.rows() - 1, 0), "last");
+}
+
 }  // namespace
