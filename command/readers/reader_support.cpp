@@ -1,5 +1,7 @@
 #include "command/readers/reader_support.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -7,6 +9,7 @@
 #include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
 #include "platform/text/escape.h"
+#include "platform/text/posix_file.h"
 #include "platform/text/utf8.h"
 
 namespace command::readers {
@@ -26,6 +29,20 @@ void rethrow_with_context(const std::string& context) {
     } catch (...) {
         throw rt::RuntimeError(51, context + rt::error_description(51));
     }
+}
+
+size_t part_count(uint64_t bytes, const ReadOptions& options) {
+    return platform::text::part_count(bytes, options.threads, options.bytes_per_thread);
+}
+
+std::optional<platform::text::PaddedBytes> read_whole_if_large(const std::filesystem::path& path,
+                                                               const ReadOptions& options) {
+    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const size_t parts = part_count(static_cast<uint64_t>(st.st_size), options);
+    if (parts < 2) return std::nullopt;
+    return platform::text::read_file_in_parts(fd.get(), static_cast<uint64_t>(st.st_size), parts);
 }
 
 std::string line_context(int64_t line) {

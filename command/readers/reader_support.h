@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/text/cp932.h"
+#include "platform/text/file_parts.h"
 #include "platform/text/line_blocks.h"
 #include "platform/text/lines.h"
 
@@ -149,6 +151,15 @@ struct ReadOptions {
     size_t threads = 0;  // 0: as many as the machine runs at once, at most 8; 1: one reading
     uint64_t bytes_per_thread = uint64_t{2} << 20;
 };
+
+// How many threads go through a file of so many bytes (1: one reading).
+size_t part_count(uint64_t bytes, const ReadOptions& options);
+
+// The whole file, each of several threads reading its share, when it is a plain file large
+// enough to be gone through in parts; nothing otherwise. The file errors of the platform
+// when it cannot be opened (53 missing ...).
+std::optional<platform::text::PaddedBytes> read_whole_if_large(const std::filesystem::path& path,
+                                                               const ReadOptions& options);
 
 inline platform::text::LineBlocks::Options block_options(const ReadOptions& options) {
     platform::text::LineBlocks::Options o;

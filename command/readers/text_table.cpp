@@ -1,18 +1,16 @@
 #include "command/readers/text_table.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "command/readers/parts.h"
 #include "command/readers/reader_support.h"
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
 #include "platform/text/file_parts.h"
-#include "platform/text/posix_file.h"
 
 namespace command::readers {
 
@@ -312,17 +310,8 @@ TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, 
 
 namespace {
 
-// What a first pass finds in a part of the file: its lines, the rows they give (lines that
-// are not blank), room enough for their cells and text (the numbers of the rows apart), and
-// its longest line.
-struct PartCount {
-    int64_t lines = 0;
-    int64_t rows = 0;
-    size_t cells = 0;
-    size_t bytes = 0;
-    size_t longest = 0;
-};
-
+// The first pass over a part of a file read in parts: its lines, the rows they give (lines
+// that are not blank), room enough for their cells and text, and its longest line.
 PartCount count_part(std::string_view part, bool first) {
     PartCount c;
     uint32_t none[1];
@@ -350,201 +339,124 @@ PartCount count_part(std::string_view part, bool first) {
     return c;
 }
 
-// Digits of n.
-size_t digits_of(uint64_t n) {
-    size_t d = 1;
-    for (; n >= 10; n /= 10)
-        ++d;
-    return d;
-}
-
 }  // namespace
 
 // How one part of a file read in parts went.
-struct TextTableBuilder::PartResult {
-    int64_t rows = 0;
+struct TextTableBuilder::PartResult : PartWritten {
     uint64_t fields = 0;
     uint64_t text_bytes = 0;
     size_t widest = 0;
     int64_t replaced_lines = 0;
     int64_t first_replaced_line = 0;
-    bool high = false;                      // a line held a byte from 0x80 up
-    Encoding decoded_as = Encoding::cp932;  // those lines were decoded as
-    EncodingProbe probe;                    // what was seen of those lines
-    bool refused = false;                   // a line for the ordinary reading to decide
 };
 
-TextTableBuilder::PartResult TextTableBuilder::write_part(ui::TextCells& cells,
-                                                          ui::TextCells::Part& part,
-                                                          std::string_view bytes, int64_t line,
-                                                          uint64_t row, RunningEncoding encoding,
-                                                          PointNumbers* numbers, bool shortcuts) {
-    EncodingProbe seen;  // what earlier tries saw
-    for (;;) {
-        PartResult result;
-        LineDecoder decoder(encoding.encoding());
-        RowNumber number(row + 1);
-        int64_t n = line;
-        uint32_t cuts[kCuts];
-        bool reread = false;
-        {
-            ui::TextCells::Appender out(cells, part);
-            const auto keep = [&](const PointNumbers& kept) {
-                numbers[result.rows] = kept;
-                return static_cast<uint32_t>(row + result.rows + 1);
-            };
-            for (size_t at = 0; at < bytes.size();) {
-                const platform::text::LineScan scan =
-                    platform::text::scan_line(bytes, at, ',', cuts, kCuts);
-                const std::string_view raw = bytes.substr(at, scan.length);
-                at = scan.next;
-                ++n;
-                Encoding enc = decoder.encoding();
-                if (scan.high) {
-                    result.high = true;
-                    enc = encoding.see(raw, n);
-                    decoder.set_encoding(enc);
-                    if (encoding.reread()) {
-                        reread = true;
-                        break;
-                    }
-                }
-                const std::string_view digits = number.text();
-                size_t fields = scan.separators + 1;
-                if (shortcuts && scan.separators > 0 && scan.separators <= kCuts &&
-                    (!scan.high || enc == Encoding::cp932)) {
-                    const size_t most =
-                        digits.size() + (scan.high
-                                             ? platform::text::cp932_decoded_size_max(raw.size())
-                                             : raw.size());
-                    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
-                        !out.room(fields + 1, most + 16)) {
-                        result.refused = true;
-                        break;
-                    }
-                    numbers[result.rows] = PointNumbers{};  // until cut_line keeps some
-                    const Cut cut = cut_line(out, raw, scan, cuts, digits, keep);
-                    if (cut.replaced > 0) decoder.count_replaced(n);
-                    result.text_bytes += cut.decoded;
-                } else {
-                    // The general way, as add_line goes.
-                    const std::string_view s = decoder.decode(raw, n);
-                    if (is_blank(s)) continue;
-                    fields = 0;
-                    size_t text = 0;
-                    for_each_field(s, [&](std::string_view f) {
-                        ++fields;
-                        text += f.size();
-                    });
-                    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
-                        !out.room(fields + 1, digits.size() + text + 16)) {
-                        result.refused = true;
-                        break;
-                    }
-                    numbers[result.rows] = PointNumbers{};  // none kept
-                    out.begin_row();
-                    copy_padded(out.text(), digits.data(), digits.size());
-                    out.end_cell(digits.size());
-                    for_each_field(s, [&](std::string_view f) {
-                        if (!f.empty()) std::memcpy(out.text(), f.data(), f.size());
-                        out.end_cell(f.size());
-                    });
-                    out.end_row();
-                    // Counted as add_line counts it.
-                    result.text_bytes +=
-                        digits.size() + (s.find(',') != std::string_view::npos ? s.size() : text);
-                }
-                number.next();
-                ++result.rows;
-                result.fields += fields;
-                result.widest = std::max(result.widest, fields);
+TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& target,
+                                                          RunningEncoding& encoding, bool shortcuts,
+                                                          bool& reread) {
+    PartResult result;
+    LineDecoder decoder(encoding.encoding());
+    RowNumber number(target.row + 1);
+    PointNumbers* const numbers = target.numbers;
+    int64_t n = target.line;
+    uint32_t cuts[kCuts];
+    ui::TextCells::Appender out(*target.cells, *target.room);
+    const auto keep = [&](const PointNumbers& kept) {
+        numbers[result.rows] = kept;
+        return static_cast<uint32_t>(target.row + static_cast<uint64_t>(result.rows) + 1);
+    };
+    const std::string_view bytes = target.bytes;
+    for (size_t at = 0; at < bytes.size();) {
+        const platform::text::LineScan scan =
+            platform::text::scan_line(bytes, at, ',', cuts, kCuts);
+        const std::string_view raw = bytes.substr(at, scan.length);
+        at = scan.next;
+        ++n;
+        Encoding enc = decoder.encoding();
+        if (scan.high) {
+            result.high = true;
+            enc = encoding.see(raw, n);
+            decoder.set_encoding(enc);
+            if (encoding.reread()) {
+                reread = true;
+                return result;
             }
         }
-        if (reread) {
-            // The part is read again as code page 932: so will the whole file be.
-            seen.add(encoding.probe());
-            encoding = RunningEncoding(Encoding::cp932);
-            continue;
+        const std::string_view digits = number.text();
+        size_t fields = scan.separators + 1;
+        if (shortcuts && scan.separators > 0 && scan.separators <= kCuts &&
+            (!scan.high || enc == Encoding::cp932)) {
+            // Cut as the single reading cuts it.
+            const size_t most =
+                digits.size() +
+                (scan.high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size());
+            if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
+                !out.room(fields + 1, most + 16)) {
+                result.refused = true;
+                return result;
+            }
+            numbers[result.rows] = PointNumbers{};  // until cut_line keeps some
+            const Cut cut = cut_line(out, raw, scan, cuts, digits, keep);
+            if (cut.replaced > 0) decoder.count_replaced(n);
+            result.text_bytes += cut.decoded;
+        } else {
+            // The general way, as add_line goes.
+            const std::string_view s = decoder.decode(raw, n);
+            if (is_blank(s)) continue;
+            fields = 0;
+            size_t text = 0;
+            for_each_field(s, [&](std::string_view f) {
+                ++fields;
+                text += f.size();
+            });
+            if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
+                !out.room(fields + 1, digits.size() + text + 16)) {
+                result.refused = true;
+                return result;
+            }
+            numbers[result.rows] = PointNumbers{};  // none kept
+            out.begin_row();
+            copy_padded(out.text(), digits.data(), digits.size());
+            out.end_cell(digits.size());
+            for_each_field(s, [&](std::string_view f) {
+                if (!f.empty()) std::memcpy(out.text(), f.data(), f.size());
+                out.end_cell(f.size());
+            });
+            out.end_row();
+            // Counted as add_line counts it.
+            result.text_bytes +=
+                digits.size() + (s.find(',') != std::string_view::npos ? s.size() : text);
         }
-        result.replaced_lines = decoder.replaced_lines();
-        result.first_replaced_line = decoder.first_replaced_line();
-        result.decoded_as = decoder.encoding();
-        seen.add(encoding.probe());
-        result.probe = seen;
-        return result;
+        number.next();
+        ++result.rows;
+        result.fields += fields;
+        result.widest = std::max(result.widest, fields);
     }
+    result.replaced_lines = decoder.replaced_lines();
+    result.first_replaced_line = decoder.first_replaced_line();
+    result.decoded_as = decoder.encoding();
+    return result;
 }
 
 std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
-                                                         const ReadOptions& options,
-                                                         size_t part_count) {
-    const std::vector<std::string_view> parts = platform::text::split_at_lines(bytes, part_count);
-    if (parts.size() < 2) return std::nullopt;
-    const size_t n = parts.size();
-    std::vector<PartCount> counts(n);
-    platform::text::run_parts(n, [&](size_t i) { counts[i] = count_part(parts[i], i == 0); });
-
-    // Where each part starts, and the room for it; a file near a limit, or with a line the
-    // ordinary reading refuses, is left to it.
-    std::vector<int64_t> first_line(n), first_row(n);
-    std::vector<ui::TextCells::PartRoom> rooms(n);
-    int64_t lines = 0, rows = 0;
-    uint64_t cells = 0, text = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const PartCount& c = counts[i];
-        if (c.longest > platform::text::LineReader::kDefaultMaxLine / 2) return std::nullopt;
-        first_line[i] = lines;
-        first_row[i] = rows;
-        lines += c.lines;
-        rows += c.rows;
-        rooms[i].rows = static_cast<size_t>(c.rows);
-        rooms[i].cells = c.cells + 16;
-        rooms[i].bytes =
-            c.bytes + static_cast<size_t>(c.rows) * digits_of(static_cast<uint64_t>(rows)) + 64;
-        cells += rooms[i].cells;
-        text += rooms[i].bytes;
-    }
-    if (rows > TextTable::kMaxRows || cells + 3 * rooms.size() > TextTable::kMaxFields ||
-        text > TextTable::kMaxTextBytes / 2) {
-        return std::nullopt;
-    }
-
+                                                         const ReadOptions& options, size_t parts) {
     TextTable table;
-    std::vector<ui::TextCells::Part> room = table.cells_.set_aside(rooms);
-    PointNumberTable& numbers = *table.numbers_;
-    numbers.reserve_estimate(static_cast<size_t>(rows));
-    PointNumbers* const kept = numbers.grow_by(static_cast<size_t>(rows));
-    // A file that begins with the byte-order mark is UTF-8 throughout.
-    const RunningEncoding start =
-        bytes.starts_with(kUtf8Bom) ? RunningEncoding(Encoding::utf8) : RunningEncoding();
-    std::vector<PartResult> results(n);
-    const auto write = [&](size_t i, const RunningEncoding& encoding) {
-        results[i] = write_part(table.cells_, room[i], parts[i], first_line[i],
-                                static_cast<uint64_t>(first_row[i]), encoding, kept + first_row[i],
-                                options.shortcuts);
+    const auto write = [&](const PartTarget& target, RunningEncoding encoding) {
+        return write_part_in_encoding(
+            encoding, [&](RunningEncoding& e) -> std::optional<PartResult> {
+                bool reread = false;
+                PartResult r = write_part(target, e, options.shortcuts, reread);
+                if (reread) return std::nullopt;
+                return r;
+            });
     };
-    platform::text::run_parts(n, [&](size_t i) { write(i, start); });
-
-    // The file's encoding from all its lines; a part that decoded its lines otherwise is
-    // written again (a file of UTF-8 lines but for a line of code page 932 further on).
-    EncodingProbe probe = results[0].probe;
-    for (size_t i = 1; i < n; ++i)
-        probe.add(results[i].probe);
-    const Encoding encoding = bytes.starts_with(kUtf8Bom) ? Encoding::utf8 : probe.encoding();
-    std::vector<size_t> again;
-    for (size_t i = 0; i < n; ++i)
-        if (results[i].high && results[i].decoded_as != encoding) again.push_back(i);
-    platform::text::run_parts(again.size(),
-                              [&](size_t k) { write(again[k], RunningEncoding(encoding)); });
-
+    const std::optional<PartsRead<PartResult>> read =
+        write_in_parts<PartResult>(bytes, parts, table.cells_, *table.numbers_, TextTable::kMaxRows,
+                                   TextTable::kMaxFields, count_part, write);
+    if (!read) return std::nullopt;
     uint64_t fields = 0;
     uint64_t text_bytes = 0;
     size_t widest = 1;
-    for (size_t i = 0; i < n; ++i) {
-        const PartResult& r = results[i];
-        if (r.refused || r.rows != counts[i].rows || room[i].rows_written != room[i].rows) {
-            return std::nullopt;
-        }
+    for (const PartResult& r : read->parts) {
         fields += r.fields;
         text_bytes += r.text_bytes;
         widest = std::max(widest, r.widest);
@@ -554,11 +466,10 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
         table.replaced_lines_ += r.replaced_lines;
     }
     if (fields > TextTable::kMaxFields) return std::nullopt;
-    table.cells_.keep_parts(room);
     table.columns_ = static_cast<int32_t>(widest) + 1;
     table.fields_ = fields;
     table.text_bytes_ = text_bytes;
-    table.utf8_ = encoding == Encoding::utf8;
+    table.utf8_ = read->encoding == Encoding::utf8;
     return table;
 }
 
@@ -585,29 +496,9 @@ TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& opti
 
 }  // namespace
 
-namespace {
-
-size_t part_count(uint64_t bytes, const ReadOptions& options) {
-    return platform::text::part_count(bytes, options.threads, options.bytes_per_thread);
-}
-
-// The whole file, read on several threads, when it is a plain file large enough to be gone
-// through in parts; nothing otherwise.
-std::optional<platform::text::PaddedBytes> read_in_parts_if_large(const std::filesystem::path& path,
-                                                                  const ReadOptions& options) {
-    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const size_t parts = part_count(static_cast<uint64_t>(st.st_size), options);
-    if (parts < 2) return std::nullopt;
-    return platform::text::read_file_in_parts(fd.get(), static_cast<uint64_t>(st.st_size), parts);
-}
-
-}  // namespace
-
 TextTable read_text_table(const std::filesystem::path& path) {
     const ReadOptions options;
-    if (std::optional<platform::text::PaddedBytes> bytes = read_in_parts_if_large(path, options)) {
+    if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
         if (std::optional<TextTable> t = TextTableBuilder::read_in_parts(
                 bytes->view(), options, part_count(bytes->view().size(), options))) {
             return std::move(*t);

@@ -26,8 +26,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/mod_base.h"
+#include "command/readers/parts.h"
 #include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "platform/heap/bulk.h"
@@ -125,12 +127,11 @@ class TextTableBuilder {
 
   private:
     struct PartResult;
-    // Writes the rows of the lines of one part into the room set aside for it, and the
-    // numbers kept for them into `numbers` (one for each row); `line` and `row` lines and
-    // rows come before it.
-    static PartResult write_part(ui::TextCells& cells, ui::TextCells::Part& part,
-                                 std::string_view bytes, int64_t line, uint64_t row,
-                                 RunningEncoding encoding, PointNumbers* numbers, bool shortcuts);
+    // Writes the rows of the lines of a part read in parts (parts.h), the encoding found as
+    // they go; `reread` set, the part left half written, when a line overturns a guess of
+    // UTF-8.
+    static PartResult write_part(const PartTarget& target, RunningEncoding& encoding,
+                                 bool shortcuts, bool& reread);
     // Checks the limits for `fields` more fields in the current line (the count so far for
     // a blank-separated line) and `bytes` more text.
     void check_room(size_t fields, size_t bytes) const;
