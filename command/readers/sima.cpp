@@ -43,10 +43,36 @@ bool meant_as_point_record(std::string_view code) {
     return c.size() >= 3 && (c[0] == 'A' || c[0] == 'a') && c[1] == '0' && c[2] == '1';
 }
 
-// One point record's fields, trimmed, as the sinks below take them; the name decoded (valid
-// until the next line).
+// One point record's fields, trimmed, as the sinks below take them (views into the line,
+// padded: copy_padded). The name is decoded by name() or, by a sink that writes it straight
+// into its table, as decode_name() says.
 struct Record {
-    std::string_view number, name, x, y, h;  // h empty when the elevation is empty or left out
+    std::string_view number, raw_name, x, y, h;  // h empty when the elevation is left out
+    LineDecoder* names = nullptr;
+    int64_t line = 0;
+
+    // Whether the raw name holds a byte from 0x80 up, and so needs decoding.
+    bool name_needs_decoding() const {
+        unsigned char high = 0;
+        for (char c : raw_name)
+            high |= static_cast<unsigned char>(c);
+        return high >= 0x80;
+    }
+    // The name decoded (valid until the next record). Decoding keeps the blanks at either
+    // end where they are (a blank is never part of a character), so the trimmed raw name
+    // decodes to the trimmed name.
+    std::string_view name() const { return names->decode(raw_name, line); }
+    // Decodes a name that needs it straight into `out` (room for
+    // cp932_decoded_size_max(raw_name.size()) bytes) when the file is code page 932, and
+    // returns its size; npos when it must go through name() instead (UTF-8, or line 1, whose
+    // name may lose a byte-order mark).
+    size_t decode_name(char* out) const {
+        if (names->encoding() != Encoding::cp932 || line == 1) return std::string_view::npos;
+        size_t replaced = 0;
+        const size_t size = platform::text::cp932_decode_to(raw_name, out, replaced);
+        if (replaced > 0) names->count_replaced(line);
+        return size;
+    }
 };
 
 // Goes through the lines of a file: cuts the point records into their fields, counts the
@@ -87,10 +113,12 @@ class SimaParser {
         }
         Record r;
         r.number = trim(f[1]);
-        r.name = trim(names_.decode(f[2], number));
+        r.raw_name = trim(f[2]);
         r.x = trim(f[3]);
         r.y = trim(f[4]);
         r.h = fields == kFields ? trim(f[5]) : std::string_view();
+        r.names = &names_;
+        r.line = number;
         sink_.add(r);
         return true;
     }
@@ -153,7 +181,7 @@ class PointSink {
     void add(const Record& r) {
         SimaPoint p;
         p.Number = rt::to_long(r.number);
-        p.Name = std::string(r.name);
+        p.Name = std::string(r.name());
         p.X = rt::to_double(r.x);
         p.Y = rt::to_double(r.y);
         p.H = r.h.empty() ? 0.0 : rt::to_double(r.h);
@@ -205,7 +233,20 @@ class GridSink {
         const GridNumber h = r.h.empty() ? GridNumber{{kNoElevation, 5}, false, 0, 0.0, true}
                                          : format(r.h, 3, "#0.000", h_);
         const std::string_view number = number_.text();
-        const size_t bytes = number.size() + r.name.size() + x.size() + y.size() + h.size() + 16;
+        // The name is copied from the line, or decoded into the row (its room at the most a
+        // decoded name takes), or decoded apart and copied.
+        const bool decode = r.name_needs_decoding();
+        std::string_view name = r.raw_name;
+        size_t name_room = name.size();
+        if (decode) {
+            if (r.names->encoding() == Encoding::cp932 && r.line != 1) {
+                name_room = platform::text::cp932_decoded_size_max(name.size());
+            } else {
+                name = r.name();
+                name_room = name.size();
+            }
+        }
+        const size_t bytes = number.size() + name_room + x.size() + y.size() + h.size() + 16;
         // The rows go in through an appender with room for many at once.
         if (!out_ || !out_->room(5, bytes)) {
             constexpr size_t kRows = 4096;
@@ -216,9 +257,16 @@ class GridSink {
         out.begin_row();
         copy_padded(out.text(), number.data(), number.size());
         out.end_cell(number.size());
-        // The name is a view of the line or of the decoder's text (not padded).
-        if (!r.name.empty()) std::memcpy(out.text(), r.name.data(), r.name.size());
-        out.end_cell(r.name.size());
+        size_t name_size = name.size();
+        if (!decode) {
+            copy_padded(out.text(), name.data(), name.size());
+        } else if (const size_t decoded = r.decode_name(out.text());
+                   decoded != std::string_view::npos) {
+            name_size = decoded;
+        } else if (!name.empty()) {
+            std::memcpy(out.text(), name.data(), name.size());  // the decoder's text, not padded
+        }
+        out.end_cell(name_size);
         for (const GridNumber* n : {&x, &y, &h}) {
             n->write(out.text());
             out.end_cell(n->size());
