@@ -67,7 +67,7 @@ class EventSink final : public platform::com::IDispatch {
     void clear_events() { events_.clear(); }
     void set_recording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
-    // Called for every event after it was recorded, before it is answered (tracing).
+    // Called for every event as it arrives, before it is recorded and answered (tracing).
     void set_observer(std::function<void(const EventRecord&)> f) { observer_ = std::move(f); }
 
     platform::com::HRESULT QueryInterface(const platform::com::Guid& iid, void** out) override;

@@ -57,7 +57,13 @@ bool LineBlocks::fill() {
         bytes_read_ += got;
     }
     end_ += got;
-    if (got == 0) eof_ = true;
+    if (got == 0) {
+        eof_ = true;
+        // An end-of-file mark (Ctrl-Z) as the file's last byte is no part of its text: files
+        // written by older survey software end so. The last byte is always still here: a
+        // block ends after a line ending, and the mark is none.
+        if (end_ > begin_ && buf_[end_ - 1] == kEndOfFileMark) --end_;
+    }
     return got > 0;
 }
 

@@ -6,6 +6,7 @@
 // an ending counts, as LineReader (lines.h) reads them: a block ends after a line's ending,
 // never between the CR and the LF of one, and a line longer than the buffer makes it grow,
 // up to a limit beyond which the file is refused (error 7) rather than read into memory.
+// An end-of-file mark (Ctrl-Z, 0x1A) as the very last byte is left out.
 //
 // Each block is followed in memory by kPadding bytes that may be read but are no part of
 // it, so that a scan loads whole sixteen-byte groups without first looking for the end.
@@ -27,6 +28,7 @@ namespace platform::text {
 class LineBlocks {
   public:
     static constexpr size_t kPadding = 64;
+    static constexpr char kEndOfFileMark = '\x1a';
 
     struct Options {
         size_t block_size = size_t{256} << 10;

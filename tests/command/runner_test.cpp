@@ -22,27 +22,14 @@ namespace {
 const std::filesystem::path kBuild = TESSARK_BUILD_DIR;
 const std::filesystem::path kSource = std::filesystem::path(TESSARK_TEST_DATA) / ".." / "..";
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = test_support::RunResult;
 
 class RunnerTest : public ::testing::Test {
   protected:
     // Runs tessark-run in `folder` with the arguments (already quoted for the shell) and the
     // support files and the registry store in the test's folder; stdout and stderr together.
     Result run(const std::string& args, const std::filesystem::path& folder = ".") {
-        const auto out = dir / "output.txt";
-        const std::string command = "cd '" + folder.string() + "' && TESSARK_SUPPORT_DIR='" +
-                                    dir.path().string() + "' TESSARK_REGISTRY='" +
-                                    (dir / "registry").string() + "' '" +
-                                    (kBuild / "tessark-run").string() + "' " + args + " >'" +
-                                    out.string() + "' 2>&1 </dev/null";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.output = test_support::read_bytes(out);
-        return r;
+        return test_support::run_runner(dir, args, folder);
     }
     std::string script(const std::string& text) { return dir.write("test.script", text).string(); }
     test_support::TempDir dir;

@@ -99,6 +99,7 @@ TEST(TextTable, BlankLinesGiveNoRow) {
         {"an empty line after the last", "a,1\r\nb,2\r\n\r\n", {{"a", "1"}, {"b", "2"}}},
         {"CR CR LF endings", "a,1\r\r\nb,2\r\r\n", {{"a", "1"}, {"b", "2"}}},
         {"blank lines only", "\r\n  \r\n", {}},
+        {"an end-of-file mark after the last line", "a,1\r\nb,2\r\n\x1a", {{"a", "1"}, {"b", "2"}}},
         // A comma makes fields, even empty ones: such a line is a row to mend, not a blank.
         {"a line of commas", "a,1\n,,,\n", {{"a", "1"}, {"", "", "", ""}}},
     };

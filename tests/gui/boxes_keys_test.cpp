@@ -28,10 +28,7 @@ QString line_text(QWidget* w) {
 
 // To the table step with the sample file.
 void open_table(Person& p) {
-    p.click("BComDlg", "OK");
-    p.click("frmLayerList", "cmdOK");
-    p.open_folder("frmFile", "Dir", "examples");
-    p.pick("frmFile", "File", "site.csv");
+    p.choose_sample("site.csv");
     p.click("frmFile", "cmdOK");
 }
 

@@ -142,10 +142,7 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     const QColor chosen = QColor::fromRgb(gui::rgb_of(host().drawing().color(3)->rgb & 0xFFFFFF));
     gui::Session session({});
     Person p(session);
-    p.click("BComDlg", "OK");
-    p.click("frmLayerList", "cmdOK");
-    p.open_folder("frmFile", "Dir", "examples");
-    p.pick("frmFile", "File", "site.csv");
+    p.choose_sample("site.csv");
     p.click("frmFile", "cmdOK");
     p.click("frmEditFile", "cmdOK");
     p.click("frmPict", "cmdOK");

@@ -237,6 +237,13 @@ Person& Person::open_folder(std::string form, std::string control, std::string n
     });
 }
 
+Person& Person::choose_sample(std::string name) {
+    click("BComDlg", "OK");
+    click("frmLayerList", "cmdOK");
+    open_folder("frmFile", "Dir", "examples");
+    return pick("frmFile", "File", std::move(name));
+}
+
 Person& Person::close(std::string form) {
     return add([=, this] {
         if (gui::FormWindow* w = session_.window(form)) w->close();

@@ -45,6 +45,9 @@ class Person {
     Person& pick(std::string form, std::string control, std::string item);
     Person& tab(std::string form, std::string control, std::string caption);
     Person& open_folder(std::string form, std::string control, std::string name);
+    // From the start dialog through the layer step to the file step, choosing the sample
+    // file `name` of the examples folder there.
+    Person& choose_sample(std::string name);
     Person& close(std::string form);
     // The message box's button; the input box's text and OK.
     Person& answer(std::string button);

@@ -35,10 +35,7 @@ QString text_of(QWidget* w) {
 
 // The whole plot of examples/site.csv, as plot-csv.script does it, by a person.
 void plot_the_site(Person& p) {
-    p.click("BComDlg", "OK");
-    p.click("frmLayerList", "cmdOK");
-    p.open_folder("frmFile", "Dir", "examples");
-    p.pick("frmFile", "File", "site.csv");
+    p.choose_sample("site.csv");
     p.click("frmFile", "cmdOK");
     p.click("frmEditFile", "cmdOK");
     p.pick("frmPict", "LstPaper", "A3");
@@ -90,10 +87,7 @@ TEST_F(GuiTest, APersonPlotsTheSiteAndGetsTheScriptedDrawing) {
 TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     gui::Session session({});
     Person p(session);
-    p.click("BComDlg", "OK");
-    p.click("frmLayerList", "cmdOK");
-    p.open_folder("frmFile", "Dir", "examples");
-    p.pick("frmFile", "File", "site.csv");
+    p.choose_sample("site.csv");
     p.check([&] {
         // The list shows the file chosen, the label the path the step made of it.
         auto* files = dynamic_cast<QListWidget*>(p.widget("frmFile", "File"));

@@ -20,10 +20,7 @@ namespace {
 const std::filesystem::path kBuild = TESSARK_BUILD_DIR;
 const std::filesystem::path kSource = std::filesystem::path(TESSARK_TEST_DATA) / ".." / "..";
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = test_support::RunResult;
 
 class RunnerGuiTest : public ::testing::Test {
   protected:
@@ -35,17 +32,7 @@ class RunnerGuiTest : public ::testing::Test {
     // support files and the registry store in the test's folder, on the off-screen platform
     // (or in the environment `env` makes).
     Result run(const std::string& args, const std::string& env = "QT_QPA_PLATFORM=offscreen") {
-        const auto out = dir / "output.txt";
-        const std::string command = "cd '" + kSource.string() + "' && env " + env +
-                                    " TESSARK_SUPPORT_DIR='" + dir.path().string() +
-                                    "' TESSARK_REGISTRY='" + (dir / "registry").string() + "' '" +
-                                    (kBuild / "tessark-run").string() + "' " + args + " >'" +
-                                    out.string() + "' 2>&1 </dev/null";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.output = test_support::read_bytes(out);
-        return r;
+        return test_support::run_runner(dir, args, kSource, env);
     }
     Result run_without_display(const std::string& args) {
         return run(args, "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");

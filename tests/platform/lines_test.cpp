@@ -189,6 +189,33 @@ TEST(LineBlocks, HandOutTheLinesSplitLinesSplitsWhateverTheBlockSize) {
     }
 }
 
+// Files of older survey software end with Ctrl-Z: the mark as the last byte is no line.
+TEST(LineBlocks, AnEndOfFileMarkAsTheLastByteIsLeftOut) {
+    const struct {
+        std::string data;
+        Lines lines;
+    } cases[] = {
+        {"a,1\r\nb,2\r\n\x1a", {"a,1", "b,2"}},
+        {"a,1\r\nb,2\x1a", {"a,1", "b,2"}},
+        {"\x1a", {}},
+        // Anywhere else it is a byte of the text.
+        {"a\x1a\nb\n", {"a\x1a", "b"}},
+        {"a\n\x1a\n", {"a", "\x1a"}},
+        {"a\n\x1a\x1a", {"a", "\x1a"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto path = dir.write("in.txt", c.data);
+        for (size_t block : {1, 2, 5, 65536}) {
+            const LineBlocks::Options options{block, LineReader::kDefaultMaxLine};
+            EXPECT_EQ(scanned_lines(std::string_view(c.data), options), c.lines)
+                << testing::PrintToString(c.data) << " block " << block;
+            EXPECT_EQ(scanned_lines(path, options), c.lines)
+                << testing::PrintToString(c.data) << " block " << block;
+        }
+    }
+}
+
 TEST(LineBlocks, LongLinesTheLineLimitAndReadingAgain) {
     TempDir dir;
     const std::string big(3'000'000, 'x');

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the tests: the error number a call raises, a temporary folder of the
 // test's own, a registry store of the test's own, an environment variable set for a while,
-// a file-size limit that makes writes fail the way a full disk does, and processes run side
-// by side.
+// a file-size limit that makes writes fail the way a full disk does, processes run side by
+// side, and the built runner run as a user runs it.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -163,5 +163,33 @@ std::vector<int> run_processes(int n, Body&& body) {
     }
     return statuses;
 }
+
+// What a program run by run_runner printed (stdout and stderr together) and its exit status
+// (-1 when it did not exit normally).
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the build's tessark-run in `folder` with `args`
+// (already quoted for the shell) and `env` (arguments of env(1)) before it, with the support
+// files and the registry store in `dir`, as a user starts it: no input, output caught in
+// `dir`.
+#ifdef TESSARK_BUILD_DIR
+inline RunResult run_runner(const TempDir& dir, const std::string& args,
+                            const std::filesystem::path& folder, const std::string& env = "") {
+    const auto out = dir / "output.txt";
+    const std::filesystem::path built = std::filesystem::path(TESSARK_BUILD_DIR) / "tessark-run";
+    const std::string command =
+        "cd '" + folder.string() + "' && env " + env + " TESSARK_SUPPORT_DIR='" +
+        dir.path().string() + "' TESSARK_REGISTRY='" + (dir / "registry").string() + "' '" +
+        built.string() + "' " + args + " >'" + out.string() + "' 2>&1 </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.output = read_bytes(out);
+    return r;
+}
+#endif
 
 }  // namespace test_support
