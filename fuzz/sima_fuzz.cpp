@@ -2,7 +2,8 @@
 // its kind (no record, a number that does not convert, out of range) or returns only whole
 // records: finite coordinates and valid UTF-8 names. The table step's reading of the same
 // bytes (in small blocks) fails alike or gives the records as the grid has always shown
-// them, with kept numbers that are what those texts read back as.
+// them, with kept numbers that are what those texts read back as; and so does reading it in
+// parts side by side on threads, cell for cell, with the same notes.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,8 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     small.block_size = 5;
     check(failure_of([&] { table = command::readers::parse_sima_table(bytes, nullptr, small); }) ==
           failed);
+    command::readers::SimaTable in_parts;
+    command::readers::ReadOptions parts;
+    parts.threads = 3;
+    parts.bytes_per_thread = 0;
+    command::readers::SimaNotes parts_notes;
+    check(failure_of([&] {
+              in_parts = command::readers::parse_sima_table(bytes, &parts_notes, parts);
+          }) == failed);
     if (!failed.empty()) return 0;
     check(!points.empty());
+    check(parts_notes.replaced_lines == notes.replaced_lines &&
+          parts_notes.first_replaced_line == notes.first_replaced_line &&
+          parts_notes.unread_lines == notes.unread_lines &&
+          parts_notes.first_unread_line == notes.first_unread_line &&
+          parts_notes.utf8 == notes.utf8);
+    check(in_parts.points() == table.points());
+    for (size_t row = 0; row < table.cells.rows(); ++row) {
+        for (size_t col = 0; col < 5; ++col)
+            check(in_parts.cells.get(row, col) == table.cells.get(row, col));
+        check((in_parts.cells.tag(row) == 0) == (table.cells.tag(row) == 0));
+    }
     // Names with bytes that are no text: at most one per record, the first on a line.
     check(notes.replaced_lines >= 0 && static_cast<size_t>(notes.replaced_lines) <= points.size());
     check((notes.replaced_lines == 0) == (notes.first_replaced_line == 0));

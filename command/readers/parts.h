@@ -96,6 +96,8 @@ std::optional<PartsRead<Result>> write_in_parts(std::string_view bytes, size_t p
                                                 ui::TextCells& cells, PointNumberTable& numbers,
                                                 int64_t max_rows, uint64_t max_cells, Count&& count,
                                                 Write&& write) {
+    // An end-of-file mark as the last byte is no part of the text (LineBlocks).
+    if (bytes.ends_with(platform::text::LineBlocks::kEndOfFileMark)) bytes.remove_suffix(1);
     const std::vector<std::string_view> parts = platform::text::split_at_lines(bytes, part_count);
     const size_t n = parts.size();
     if (n < 2) return std::nullopt;

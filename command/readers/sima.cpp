@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/failure_box.h"
+#include "command/readers/parts.h"
 #include "command/readers/point_values.h"
 #include "command/readers/reader_support.h"
 #include "platform/runtime/convert.h"
@@ -123,6 +124,10 @@ class SimaParser {
         return true;
     }
 
+    // The encoding found so far, and the one names are decoded in now.
+    const RunningEncoding& encoding() const { return encoding_; }
+    Encoding names_encoding() const { return names_.encoding(); }
+
     SimaNotes notes() const {
         SimaNotes n;
         n.replaced_lines = names_.replaced_lines();
@@ -217,6 +222,7 @@ struct GridNumber {
 // Records as the table step's grid rows, with the numbers kept.
 class GridSink {
   public:
+    // Rows of their own, in an arena that grows as they come.
     explicit GridSink(uint64_t file_bytes) {
         const size_t rows = static_cast<size_t>(file_bytes / 24) + 16;
         cells_.reserve_estimate(rows, 6 * rows, static_cast<size_t>(file_bytes + file_bytes / 4));
@@ -225,7 +231,12 @@ class GridSink {
         numbers_ = std::make_shared<PointNumberTable>();
         numbers_->reserve_estimate(rows);
     }
+    // Rows of a part of a file read in parts (parts.h), `first_row` rows before them, through
+    // the part's appender; their numbers into `numbers`, one for each row.
+    GridSink(ui::TextCells::Appender& part, PointNumbers* numbers, uint64_t first_row)
+        : part_(&part), part_numbers_(numbers), first_row_(first_row), number_(first_row + 1) {}
     bool empty() const { return rows_ == 0; }
+    size_t rows() const { return rows_; }
     void add(const Record& r) {
         check_point_number(r.number);
         const GridNumber x = format(r.x, 6, "#0.000000", x_);
@@ -247,13 +258,16 @@ class GridSink {
             }
         }
         const size_t bytes = number.size() + name_room + x.size() + y.size() + h.size() + 16;
-        // The rows go in through an appender with room for many at once.
-        if (!out_ || !out_->room(5, bytes)) {
+        // The rows go in through an appender with room for many at once, or the part's (a
+        // row beyond its room is left to the single reading).
+        if (part_) {
+            if (!part_->room(5, bytes)) throw rt::RuntimeError(rt::err::kOutOfMemory);
+        } else if (!out_ || !out_->room(5, bytes)) {
             constexpr size_t kRows = 4096;
             out_.reset();
             out_.emplace(cells_, kRows, 5 * kRows, std::max<size_t>(bytes, 64 * kRows));
         }
-        ui::TextCells::Appender& out = *out_;
+        ui::TextCells::Appender& out = part_ ? *part_ : *out_;
         out.begin_row();
         copy_padded(out.text(), number.data(), number.size());
         out.end_cell(number.size());
@@ -272,8 +286,12 @@ class GridSink {
             out.end_cell(n->size());
         }
         uint32_t tag = 0;
-        if (const PointNumbers kept{x.value, y.value, h.value};
-            x.known && y.known && h.known && within_range(kept)) {
+        const PointNumbers kept{x.value, y.value, h.value};
+        const bool keep = x.known && y.known && h.known && within_range(kept);
+        if (part_) {
+            part_numbers_[rows_] = keep ? kept : PointNumbers{};
+            if (keep) tag = static_cast<uint32_t>(first_row_ + rows_ + 1);
+        } else if (keep) {
             numbers_->push_back(kept);
             tag = static_cast<uint32_t>(numbers_->size());
         }
@@ -338,6 +356,9 @@ class GridSink {
         return n;
     }
 
+    ui::TextCells::Appender* part_ = nullptr;  // writing a part
+    PointNumbers* part_numbers_ = nullptr;
+    uint64_t first_row_ = 0;
     ui::TextCells cells_;
     std::optional<ui::TextCells::Appender> out_;  // open on cells_ while rows are added
     std::shared_ptr<PointNumberTable> numbers_;
@@ -345,6 +366,93 @@ class GridSink {
     size_t rows_ = 0;
     Buffer x_, y_, h_;
 };
+
+// The first pass over a part of a file read in parts: its lines and the point records among
+// them (lines that begin with "A01," and hold five fields or more), with room enough for
+// their rows: a name decoded takes at most four bytes a byte, a number as the grid shows it
+// at most a few more than its field (one written in an exponent's form may take more, and
+// leaves the file to the single reading).
+PartCount count_part(std::string_view part, bool first) {
+    PartCount c;
+    uint32_t none[1];
+    for (size_t at = 0; at < part.size();) {
+        const platform::text::LineScan scan = platform::text::scan_line(part, at, ',', none, 0);
+        std::string_view raw = part.substr(at, scan.length);
+        at = scan.next;
+        ++c.lines;
+        c.longest = std::max(c.longest, raw.size());
+        if (first && c.lines == 1) raw = without_bom(raw, 1);
+        if (scan.separators + 1 < kMinFields || !raw.starts_with(kPointRecord) ||
+            raw.size() == kPointRecord.size() || raw[kPointRecord.size()] != ',') {
+            continue;
+        }
+        ++c.rows;
+        c.cells += 6;
+        c.bytes += platform::text::cp932_decoded_size_max(raw.size()) + 3 * 48 + 16;
+    }
+    return c;
+}
+
+// How one part of a file read in parts went.
+struct PartResult : PartWritten {
+    SimaNotes notes;
+};
+
+// The file (followed by readable padding) read in parts into the grid's rows; nothing when
+// it is for the single reading (parts.h), a file without point records included.
+std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t parts,
+                                             SimaNotes* notes) {
+    SimaTable table;
+    table.cells.watch_columns(kFirstNumberColumn, kLastNumberColumn);
+    table.cells.start_row();  // the header row
+    auto numbers = std::make_shared<PointNumberTable>();
+    const auto write = [&](const PartTarget& target, RunningEncoding encoding) {
+        return write_part_in_encoding(
+            encoding, [&](RunningEncoding& e) -> std::optional<PartResult> {
+                PartResult result;
+                ui::TextCells::Appender out(*target.cells, *target.room);
+                GridSink sink(out, target.numbers, target.row);
+                SimaParser<GridSink> parser(sink, e);
+                uint32_t cuts[kFields];
+                int64_t n = target.line;
+                const std::string_view b = target.bytes;
+                for (size_t at = 0; at < b.size();) {
+                    const platform::text::LineScan scan =
+                        platform::text::scan_line(b, at, ',', cuts, kFields);
+                    const std::string_view line = b.substr(at, scan.length);
+                    at = scan.next;
+                    result.high = result.high || scan.high;
+                    if (!parser.add_line(line, scan, cuts, ++n)) {
+                        e = parser.encoding();
+                        return std::nullopt;
+                    }
+                }
+                e = parser.encoding();
+                result.rows = static_cast<int64_t>(sink.rows());
+                result.notes = parser.notes();
+                result.decoded_as = parser.names_encoding();
+                return result;
+            });
+    };
+    const std::optional<PartsRead<PartResult>> read = write_in_parts<PartResult>(
+        bytes, parts, table.cells, *numbers, INT32_MAX, UINT32_MAX / 2, count_part, write);
+    if (!read || table.points() == 0) return std::nullopt;
+    SimaNotes found;
+    for (const PartResult& r : read->parts) {
+        if (r.notes.replaced_lines > 0 && found.replaced_lines == 0) {
+            found.first_replaced_line = r.notes.first_replaced_line;
+        }
+        found.replaced_lines += r.notes.replaced_lines;
+        if (r.notes.unread_lines > 0 && found.unread_lines == 0) {
+            found.first_unread_line = r.notes.first_unread_line;
+        }
+        found.unread_lines += r.notes.unread_lines;
+    }
+    found.utf8 = read->encoding == Encoding::utf8;
+    if (notes) *notes = found;
+    table.numbers = std::move(numbers);
+    return table;
+}
 
 }  // namespace
 
@@ -364,11 +472,24 @@ SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const Rea
 }
 
 SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes) {
+    const ReadOptions options;
+    if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
+        if (std::optional<SimaTable> t = read_table_in_parts(
+                bytes->view(), part_count(bytes->view().size(), options), notes)) {
+            return std::move(*t);
+        }
+    }
     platform::text::LineBlocks blocks(path);
     return read_records<GridSink>(blocks, notes);
 }
 
 SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
+    if (const size_t parts = part_count(bytes.size(), options); parts > 1) {
+        const platform::text::PaddedBytes padded(bytes);
+        if (std::optional<SimaTable> t = read_table_in_parts(padded.view(), parts, notes)) {
+            return std::move(*t);
+        }
+    }
     platform::text::LineBlocks blocks(bytes, block_options(options));
     return read_records<GridSink>(blocks, notes);
 }

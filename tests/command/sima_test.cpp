@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,6 +278,105 @@ TEST_F(Sima, TheTableIsTheRecordsAsTheGridShowsThem) {
     // Both ways of writing a number were taken.
     EXPECT_GT(kept, rows / 10);
     EXPECT_LT(kept, rows);
+}
+
+// A table read as the table step reads it: every cell, the numbers kept for each row (bit
+// for bit), what the reader noticed; or its failure.
+std::string table_outcome(const std::function<command::readers::SimaTable()>& read) {
+    try {
+        const command::readers::SimaTable t = read();
+        std::string out;
+        for (size_t r = 0; r < t.cells.rows(); ++r) {
+            for (size_t c = 0; c < 5; ++c)
+                out += std::string(t.cells.get(r, c)) + "|";
+            if (const uint32_t tag = t.cells.tag(r)) {
+                const command::PointNumbers& n = (*t.numbers)[tag - 1];
+                out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            }
+            out += "\n";
+        }
+        return out;
+    } catch (const platform::runtime::RuntimeError& e) {
+        return "error " + std::to_string(e.number()) + " " + e.description();
+    }
+}
+
+std::string notes_of(const command::readers::SimaNotes& n) {
+    return std::to_string(n.replaced_lines) + " " + std::to_string(n.first_replaced_line) + " " +
+           std::to_string(n.unread_lines) + " " + std::to_string(n.first_unread_line) +
+           (n.utf8 ? " utf8" : "");
+}
+
+// A file gone through in parts, side by side on threads of their own, gives the table one
+// reading gives: rows numbered on across the parts, names decoded in the encoding found from
+// all the lines (a guess of UTF-8 overturned in a later part, a byte-order mark), the lines
+// meant as point records and not read, numbers written in an exponent's form, and a failure
+// in any part named by its line, as one reading names it.
+TEST_F(Sima, ReadingInPartsGivesWhatOneReadingGives) {
+    std::vector<std::string> files = random_sima_files();
+    std::string utf8, cp932;
+    for (int i = 0; i < 40; ++i) {
+        utf8 += "A01," + std::to_string(i) + ",測点" + std::to_string(i) + ",1.5,-2.25,3\r\n";
+        cp932 += platform::text::utf8_to_cp932("A01,1,測点,100.5,200.25,\r\n");
+    }
+    files.push_back(utf8 + platform::text::utf8_to_cp932("A01,1,測点,1,2,3\n") + utf8);
+    files.push_back(cp932 + "a01,1,x,1,2,3\n A01,2,y,1,2,3\nA01,3,z,1\n" + utf8);
+    files.push_back("\xEF\xBB\xBF" + utf8 + "A01,1,\xff,1,2,3\n" + cp932);
+    files.push_back(
+        "\xEF\xBB\xBF"
+        "A01,7,P,1,2,3\r\n" +
+        cp932);
+    files.push_back(cp932 + "A01,1,e,1e30,-2.5e-3,1e2\n" + cp932 + "A01,1,f,1e200,1,1\n" + cp932);
+    files.push_back(cp932 + "A01,1,g,1,2,abc\n" + utf8);
+    files.push_back(cp932 + "A01,99999999999,g,1,2,3\n" + utf8);
+    files.push_back("Z00,x\r\nG00,01\r\n" + std::string(500, ',') + "\r\n");
+    files.push_back(utf8 + "\x1a");
+    files.push_back(cp932 + std::string(100, 'A') + "\n" + std::string(3000, ',') + "\n" + cp932);
+    for (const std::string& bytes : files) {
+        command::readers::ReadOptions one;
+        one.threads = 1;
+        command::readers::SimaNotes expected_notes;
+        const std::string expected = table_outcome(
+            [&] { return command::readers::parse_sima_table(bytes, &expected_notes, one); });
+        for (size_t threads : {2, 3, 7}) {
+            command::readers::ReadOptions parts;
+            parts.threads = threads;
+            parts.bytes_per_thread = 0;
+            command::readers::SimaNotes notes;
+            ASSERT_EQ(table_outcome(
+                          [&] { return command::readers::parse_sima_table(bytes, &notes, parts); }),
+                      expected)
+                << testing::PrintToString(bytes) << " in " << threads << " parts";
+            if (!expected.starts_with("error")) {
+                ASSERT_EQ(notes_of(notes), notes_of(expected_notes))
+                    << testing::PrintToString(bytes) << " in " << threads << " parts";
+            }
+        }
+    }
+}
+
+// A file large enough is read on several threads, each its share of the file; the table is
+// the one a single reading of the same bytes gives.
+TEST_F(Sima, ALargeFileReadOnThreadsIsTheTableOfOneReading) {
+    std::string bytes = "G00,01,survey\r\n";
+    const std::string name = platform::text::utf8_to_cp932("測点");
+    for (int i = 0; i < 140000; ++i) {
+        bytes += "A01," + std::to_string(i) + "," + (i % 5 == 0 ? name : std::string("P")) +
+                 std::to_string(i) + "," + std::to_string(i % 977) + ".125,-" +
+                 std::to_string(i % 89) + ".5," + (i % 7 == 0 ? "" : "12.75") + "\r\n";
+        if (i % 1000 == 999) bytes += "Z00,comment\r\n";
+    }
+    ASSERT_GT(bytes.size(), size_t{5} << 20);
+    const auto path = dir.write("large.sim", bytes);
+    command::readers::ReadOptions one;
+    one.threads = 1;
+    command::readers::SimaNotes notes, expected_notes;
+    const std::string expected = table_outcome(
+        [&] { return command::readers::parse_sima_table(bytes, &expected_notes, one); });
+    ASSERT_FALSE(expected.starts_with("error"));
+    EXPECT_EQ(table_outcome([&] { return command::readers::read_sima_table(path, &notes); }),
+              expected);
+    EXPECT_EQ(notes_of(notes), notes_of(expected_notes));
 }
 
 TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {

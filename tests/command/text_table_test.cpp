@@ -368,6 +368,8 @@ TEST(TextTable, ReadingInPartsGivesWhatOneReadingGives) {
     files.push_back(cp932 + widest + ",x\n" + cp932);
     files.push_back(cp932 + "a" + std::string(TextTable::kMaxColumns, ' ') + widest + " x\n");
     files.push_back("");
+    files.push_back(cp932 + "\x1a");
+    files.push_back(utf8 + "\r\n\x1a\x1a");
     for (const std::string& bytes : files) {
         command::readers::ReadOptions one;
         one.threads = 1;
