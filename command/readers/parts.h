@@ -12,6 +12,7 @@
 // Reading in parts is a shortcut for the common file: whenever a part meets something it
 // leaves to the single reading (a limit near, a line of its own kind, a failure), the result
 // is nothing and the reader reads the file the ordinary way, which names the line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,39 @@ struct PartTarget {
     uint64_t row = 0;                 // rows before it
     PointNumbers* numbers = nullptr;  // one for each of its rows
 };
+
+// Calls f(line, scan, commas, number) for each line of a part (padded as a block of
+// LineBlocks), scanned for its commas (scan_line: the offsets of the first kCuts of them in
+// commas), numbered on from `line`, until f returns false; false then.
+template <size_t kCuts, class F>
+bool for_each_part_line(std::string_view bytes, int64_t line, F&& f) {
+    uint32_t cuts[kCuts > 0 ? kCuts : 1];
+    for (size_t at = 0; at < bytes.size();) {
+        const platform::text::LineScan scan =
+            platform::text::scan_line(bytes, at, ',', cuts, kCuts);
+        const std::string_view raw = bytes.substr(at, scan.length);
+        at = scan.next;
+        if (!f(raw, scan, static_cast<const uint32_t*>(cuts), ++line)) return false;
+    }
+    return true;
+}
+
+// The first pass over a part: its lines and its longest line counted, and for each line
+// row(line, scan, count), which adds to the count what the line gives (the byte-order mark
+// at the start of the file left out of the line, scan as scan_line found the whole line).
+template <class Row>
+PartCount count_part_lines(std::string_view part, bool first, Row&& row) {
+    PartCount c;
+    for_each_part_line<0>(part, 0,
+                          [&](std::string_view raw, const platform::text::LineScan& scan,
+                              const uint32_t*, int64_t number) {
+                              c.lines = number;
+                              c.longest = std::max(c.longest, raw.size());
+                              row(first ? without_bom(raw, number) : raw, scan, c);
+                              return true;
+                          });
+    return c;
+}
 
 // Writes a part with attempt(encoding), which returns its Result, or nothing when a line
 // overturned a guess that the file is UTF-8 (RunningEncoding::reread(): the part is then

@@ -373,24 +373,16 @@ class GridSink {
 // at most a few more than its field (one written in an exponent's form may take more, and
 // leaves the file to the single reading).
 PartCount count_part(std::string_view part, bool first) {
-    PartCount c;
-    uint32_t none[1];
-    for (size_t at = 0; at < part.size();) {
-        const platform::text::LineScan scan = platform::text::scan_line(part, at, ',', none, 0);
-        std::string_view raw = part.substr(at, scan.length);
-        at = scan.next;
-        ++c.lines;
-        c.longest = std::max(c.longest, raw.size());
-        if (first && c.lines == 1) raw = without_bom(raw, 1);
-        if (scan.separators + 1 < kMinFields || !raw.starts_with(kPointRecord) ||
-            raw.size() == kPointRecord.size() || raw[kPointRecord.size()] != ',') {
-            continue;
-        }
-        ++c.rows;
-        c.cells += 6;
-        c.bytes += platform::text::cp932_decoded_size_max(raw.size()) + 3 * 48 + 16;
-    }
-    return c;
+    return count_part_lines(
+        part, first, [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
+            if (scan.separators + 1 < kMinFields || !raw.starts_with(kPointRecord) ||
+                raw.size() == kPointRecord.size() || raw[kPointRecord.size()] != ',') {
+                return;
+            }
+            ++c.rows;
+            c.cells += 6;
+            c.bytes += platform::text::cp932_decoded_size_max(raw.size()) + 3 * 48 + 16;
+        });
 }
 
 // How one part of a file read in parts went.
@@ -413,19 +405,16 @@ std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t part
                 ui::TextCells::Appender out(*target.cells, *target.room);
                 GridSink sink(out, target.numbers, target.row);
                 SimaParser<GridSink> parser(sink, e);
-                uint32_t cuts[kFields];
-                int64_t n = target.line;
-                const std::string_view b = target.bytes;
-                for (size_t at = 0; at < b.size();) {
-                    const platform::text::LineScan scan =
-                        platform::text::scan_line(b, at, ',', cuts, kFields);
-                    const std::string_view line = b.substr(at, scan.length);
-                    at = scan.next;
-                    result.high = result.high || scan.high;
-                    if (!parser.add_line(line, scan, cuts, ++n)) {
-                        e = parser.encoding();
-                        return std::nullopt;
-                    }
+                const bool whole = for_each_part_line<kFields>(
+                    target.bytes, target.line,
+                    [&](std::string_view line, const platform::text::LineScan& scan,
+                        const uint32_t* cuts, int64_t number) {
+                        result.high = result.high || scan.high;
+                        return parser.add_line(line, scan, cuts, number);
+                    });
+                if (!whole) {
+                    e = parser.encoding();
+                    return std::nullopt;
                 }
                 e = parser.encoding();
                 result.rows = static_cast<int64_t>(sink.rows());

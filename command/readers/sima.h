@@ -21,7 +21,8 @@
 // (platform/runtime/decimal.h), and the number read is the number the grid's text reads
 // back as: the point table and the preview take those numbers without reading the texts
 // again. Any other number is written by the general formatting, and its row is read from
-// its texts.
+// its texts. A large file is gone through in parts on several threads (parts.h) into the
+// same table.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -313,30 +313,22 @@ namespace {
 // The first pass over a part of a file read in parts: its lines, the rows they give (lines
 // that are not blank), room enough for their cells and text, and its longest line.
 PartCount count_part(std::string_view part, bool first) {
-    PartCount c;
-    uint32_t none[1];
-    for (size_t at = 0; at < part.size();) {
-        const platform::text::LineScan scan = platform::text::scan_line(part, at, ',', none, 0);
-        std::string_view raw = part.substr(at, scan.length);
-        at = scan.next;
-        ++c.lines;
-        c.longest = std::max(c.longest, raw.size());
-        bool high = scan.high;
-        if (first && c.lines == 1 && raw.starts_with(kUtf8Bom)) {
-            raw = without_bom(raw, 1);
-            high = std::any_of(raw.begin(), raw.end(),
-                               [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-        }
-        // A line with a byte from 0x80 up is never blank: it decodes to some character.
-        if (!high && is_blank(raw)) continue;
-        ++c.rows;
-        // Its start, its number and its fields: a comma line's are its commas and one, a
-        // blank-separated line's at most one for every two bytes.
-        const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
-        c.cells += 2 + fields;
-        c.bytes += high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size();
-    }
-    return c;
+    return count_part_lines(
+        part, first, [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
+            // A line with a byte from 0x80 up is never blank: it decodes to some character.
+            const bool high = raw.size() == scan.length
+                                  ? scan.high
+                                  : std::any_of(raw.begin(), raw.end(), [](char ch) {
+                                        return static_cast<unsigned char>(ch) >= 0x80;
+                                    });
+            if (!high && is_blank(raw)) return;
+            ++c.rows;
+            // Its start, its number and its fields: a comma line's are its commas and one, a
+            // blank-separated line's at most one for every two bytes.
+            const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
+            c.cells += 2 + fields;
+            c.bytes += high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size();
+        });
 }
 
 }  // namespace
@@ -357,20 +349,13 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
     LineDecoder decoder(encoding.encoding());
     RowNumber number(target.row + 1);
     PointNumbers* const numbers = target.numbers;
-    int64_t n = target.line;
-    uint32_t cuts[kCuts];
     ui::TextCells::Appender out(*target.cells, *target.room);
     const auto keep = [&](const PointNumbers& kept) {
         numbers[result.rows] = kept;
         return static_cast<uint32_t>(target.row + static_cast<uint64_t>(result.rows) + 1);
     };
-    const std::string_view bytes = target.bytes;
-    for (size_t at = 0; at < bytes.size();) {
-        const platform::text::LineScan scan =
-            platform::text::scan_line(bytes, at, ',', cuts, kCuts);
-        const std::string_view raw = bytes.substr(at, scan.length);
-        at = scan.next;
-        ++n;
+    const auto line = [&](std::string_view raw, const platform::text::LineScan& scan,
+                          const uint32_t* cuts, int64_t n) {
         Encoding enc = decoder.encoding();
         if (scan.high) {
             result.high = true;
@@ -378,7 +363,7 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
             decoder.set_encoding(enc);
             if (encoding.reread()) {
                 reread = true;
-                return result;
+                return false;
             }
         }
         const std::string_view digits = number.text();
@@ -392,7 +377,7 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
             if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
                 !out.room(fields + 1, most + 16)) {
                 result.refused = true;
-                return result;
+                return false;
             }
             numbers[result.rows] = PointNumbers{};  // until cut_line keeps some
             const Cut cut = cut_line(out, raw, scan, cuts, digits, keep);
@@ -401,7 +386,7 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
         } else {
             // The general way, as add_line goes.
             const std::string_view s = decoder.decode(raw, n);
-            if (is_blank(s)) continue;
+            if (is_blank(s)) return true;
             fields = 0;
             size_t text = 0;
             for_each_field(s, [&](std::string_view f) {
@@ -411,7 +396,7 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
             if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
                 !out.room(fields + 1, digits.size() + text + 16)) {
                 result.refused = true;
-                return result;
+                return false;
             }
             numbers[result.rows] = PointNumbers{};  // none kept
             out.begin_row();
@@ -430,7 +415,9 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
         ++result.rows;
         result.fields += fields;
         result.widest = std::max(result.widest, fields);
-    }
+        return true;
+    };
+    if (!for_each_part_line<kCuts>(target.bytes, target.line, line)) return result;
     result.replaced_lines = decoder.replaced_lines();
     result.first_replaced_line = decoder.first_replaced_line();
     result.decoded_as = decoder.encoding();

@@ -20,6 +20,7 @@
 // other line is decoded whole and split, the general way both must agree with. A comma line
 // of four fields whose X, Y and elevation are plain decimals has those read as it is cut
 // (while its bytes are at hand) and kept, so that the preview does not read them again.
+// A large file is gone through in parts on several threads (parts.h) into the same table.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
