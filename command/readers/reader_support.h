@@ -149,7 +149,7 @@ struct ReadOptions {
     size_t block_size = platform::text::LineBlocks::Options{}.block_size;
     bool shortcuts = true;
     size_t threads = 0;  // 0: as many as the machine runs at once, at most 8; 1: one reading
-    uint64_t bytes_per_thread = uint64_t{2} << 20;
+    uint64_t bytes_per_thread = uint64_t{4} << 20;
 };
 
 // How many threads go through a file of so many bytes (1: one reading).

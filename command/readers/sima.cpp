@@ -460,15 +460,15 @@ SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const Rea
     return read_records<PointSink>(blocks, notes);
 }
 
-SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes) {
-    const ReadOptions options;
+SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes,
+                          const ReadOptions& options) {
     if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
         if (std::optional<SimaTable> t = read_table_in_parts(
                 bytes->view(), part_count(bytes->view().size(), options), notes)) {
             return std::move(*t);
         }
     }
-    platform::text::LineBlocks blocks(path);
+    platform::text::LineBlocks blocks(path, block_options(options));
     return read_records<GridSink>(blocks, notes);
 }
 

@@ -92,7 +92,8 @@ struct SimaTable {
 };
 
 // The file read into a SimaTable; failures as read_sima_points.
-SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes = nullptr);
+SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes = nullptr,
+                          const ReadOptions& options = {});
 SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes = nullptr,
                            const ReadOptions& options = {});
 

@@ -483,15 +483,14 @@ TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& opti
 
 }  // namespace
 
-TextTable read_text_table(const std::filesystem::path& path) {
-    const ReadOptions options;
+TextTable read_text_table(const std::filesystem::path& path, const ReadOptions& options) {
     if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
         if (std::optional<TextTable> t = TextTableBuilder::read_in_parts(
                 bytes->view(), options, part_count(bytes->view().size(), options))) {
             return std::move(*t);
         }
     }
-    platform::text::LineBlocks blocks(path);
+    platform::text::LineBlocks blocks(path, block_options(options));
     return read_table(blocks, options);
 }
 

@@ -161,7 +161,7 @@ class TextTableBuilder {
 // 75 a folder, 70 not readable, 57 read failure), 7 for a line or a table too large; a
 // failure while reading a line names the line in its description. Nothing partial is
 // returned: the caller shows the failure and no rows.
-TextTable read_text_table(const std::filesystem::path& path);
+TextTable read_text_table(const std::filesystem::path& path, const ReadOptions& options = {});
 
 // The same reading of bytes already in memory.
 TextTable parse_text_table(std::string_view bytes, const ReadOptions& options = {});

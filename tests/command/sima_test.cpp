@@ -357,26 +357,29 @@ TEST_F(Sima, ReadingInPartsGivesWhatOneReadingGives) {
 
 // A file large enough is read on several threads, each its share of the file; the table is
 // the one a single reading of the same bytes gives.
-TEST_F(Sima, ALargeFileReadOnThreadsIsTheTableOfOneReading) {
+TEST_F(Sima, AFileReadOnThreadsIsTheTableOfOneReading) {
     std::string bytes = "G00,01,survey\r\n";
     const std::string name = platform::text::utf8_to_cp932("測点");
-    for (int i = 0; i < 140000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         bytes += "A01," + std::to_string(i) + "," + (i % 5 == 0 ? name : std::string("P")) +
                  std::to_string(i) + "," + std::to_string(i % 977) + ".125,-" +
                  std::to_string(i % 89) + ".5," + (i % 7 == 0 ? "" : "12.75") + "\r\n";
         if (i % 1000 == 999) bytes += "Z00,comment\r\n";
     }
-    ASSERT_GT(bytes.size(), size_t{5} << 20);
     const auto path = dir.write("large.sim", bytes);
-    command::readers::ReadOptions one;
+    command::readers::ReadOptions one, parts;
     one.threads = 1;
+    parts.threads = 3;
+    parts.bytes_per_thread = 1 << 18;
+    ASSERT_GT(bytes.size(), 3 * parts.bytes_per_thread);
     command::readers::SimaNotes notes, expected_notes;
     const std::string expected = table_outcome(
         [&] { return command::readers::parse_sima_table(bytes, &expected_notes, one); });
     ASSERT_FALSE(expected.starts_with("error"));
-    EXPECT_EQ(table_outcome([&] { return command::readers::read_sima_table(path, &notes); }),
+    EXPECT_EQ(table_outcome([&] { return command::readers::read_sima_table(path, &notes, parts); }),
               expected);
     EXPECT_EQ(notes_of(notes), notes_of(expected_notes));
+    EXPECT_EQ(table_outcome([&] { return command::readers::read_sima_table(path); }), expected);
 }
 
 TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {

@@ -397,25 +397,31 @@ TEST(TextTable, ReadingInPartsGivesWhatOneReadingGives) {
 
 // A file large enough is read on several threads, each its share of the file; the table is
 // the one a single reading of the same bytes gives.
-TEST(TextTable, ALargeFileReadOnThreadsIsTheTableOfOneReading) {
+TEST(TextTable, AFileReadOnThreadsIsTheTableOfOneReading) {
     test_support::TempDir dir;
     std::string bytes;
     const std::string name = platform::text::utf8_to_cp932("測点");
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         bytes += (i % 5 == 0 ? name : std::string("P")) + std::to_string(i) + "," +
                  std::to_string(i % 977) + ".125,-" + std::to_string(i % 89) + ".5," +
                  (i % 7 == 0 ? "" : "12.75") + (i % 1000 == 999 ? "\r\n\r\n" : "\r\n");
     }
-    ASSERT_GT(bytes.size(), size_t{5} << 20);
-    command::readers::ReadOptions one;
+    command::readers::ReadOptions one, parts;
     one.threads = 1;
-    const TextTable t = read_text_table(dir.write("large.csv", bytes));
-    EXPECT_EQ(t.rows(), 200000);
-    EXPECT_EQ(t.field(159995, 0), "測点159995");
-    EXPECT_EQ(outcome([&] { return read_text_table(dir / "large.csv"); }),
+    parts.threads = 3;
+    parts.bytes_per_thread = 1 << 18;
+    ASSERT_GT(bytes.size(), 3 * parts.bytes_per_thread);
+    const auto path = dir.write("large.csv", bytes);
+    const TextTable t = read_text_table(path, parts);
+    EXPECT_EQ(t.rows(), 40000);
+    EXPECT_EQ(t.field(39995, 0), "測点39995");
+    EXPECT_EQ(outcome([&] { return read_text_table(path, parts); }),
               outcome([&] { return parse_text_table(bytes, one); }));
-    EXPECT_EQ(kept_numbers(read_text_table(dir / "large.csv")),
+    EXPECT_EQ(kept_numbers(read_text_table(path, parts)),
               kept_numbers(parse_text_table(bytes, one)));
+    // On as many threads as the machine runs, the file read in shares of the default size.
+    EXPECT_EQ(outcome([&] { return read_text_table(path); }),
+              outcome([&] { return parse_text_table(bytes, one); }));
 }
 
 // The outcome of reading a row's coordinates: the values, bit for bit, or the failure.
