@@ -1,7 +1,6 @@
 #include "command/readers/sima.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -97,27 +96,27 @@ class SimaParser {
             shift = kUtf8Bom.size();
         }
         if (!may_be_point_record(line)) return true;
-        // Fields 0..5; the rest of the line (fields 6 and beyond) is not needed.
-        std::array<std::string_view, kFields> f;
+        // Field k of fields 0..5 (the rest of the line, fields 6 and beyond, is not needed),
+        // k up to `cuts`: cut as asked rather than all set out first, once a line of a large
+        // file.
         const size_t cuts = std::min(scan.separators, kFields - 1);
-        size_t start = 0;
-        for (size_t k = 0; k < cuts; ++k) {
-            f[k] = line.substr(start, commas[k] - shift - start);
-            start = commas[k] - shift + 1;
-        }
-        const size_t end = scan.separators > cuts ? commas[cuts] - shift : line.size();
-        f[cuts] = line.substr(start, end - start);
+        const auto field = [&](size_t k) {
+            const size_t start = k == 0 ? 0 : commas[k - 1] - shift + 1;
+            const size_t end = k < cuts || scan.separators > cuts ? commas[k] - shift : line.size();
+            return line.substr(start, end - start);
+        };
         const size_t fields = cuts + 1;
-        if (f[0] != kPointRecord || fields < kMinFields) {
-            if (meant_as_point_record(f[0]) && unread_lines_++ == 0) first_unread_line_ = number;
+        const std::string_view code = field(0);
+        if (code != kPointRecord || fields < kMinFields) {
+            if (meant_as_point_record(code) && unread_lines_++ == 0) first_unread_line_ = number;
             return true;
         }
         Record r;
-        r.number = trim(f[1]);
-        r.raw_name = trim(f[2]);
-        r.x = trim(f[3]);
-        r.y = trim(f[4]);
-        r.h = fields == kFields ? trim(f[5]) : std::string_view();
+        r.number = trim(field(1));
+        r.raw_name = trim(field(2));
+        r.x = trim(field(3));
+        r.y = trim(field(4));
+        r.h = fields == kFields ? trim(field(5)) : std::string_view();
         r.names = &names_;
         r.line = number;
         sink_.add(r);
