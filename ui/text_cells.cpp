@@ -246,14 +246,16 @@ std::vector<TextCells::Part> TextCells::set_aside(std::span<const PartRoom> room
 
 void TextCells::keep_parts(std::span<const Part> parts) {
     if (parts.empty()) return;
-    for (const Part& p : parts) {
-        if (&p != &parts.back()) {
-            aside_cells_ += p.cells - p.cells_written;
-            aside_text_ += p.bytes - p.bytes_written;
-        }
+    // The room each part left between it and the next stays there, unused.
+    size_t cells = 0, text = 0;
+    for (const Part& p : parts.first(parts.size() - 1)) {
+        cells += p.cells - p.cells_written;
+        text += p.bytes - p.bytes_written;
     }
-    unused_cells_ += aside_cells_;
-    unused_text_ += aside_text_;
+    aside_cells_ += cells;
+    aside_text_ += text;
+    unused_cells_ += cells;
+    unused_text_ += text;
     const Part& last = parts.back();
     cells_.resize(last.cells_begin + last.cells_written);
     text_.resize(last.text_begin + last.bytes_written);
