@@ -148,7 +148,8 @@ class RunningEncoding {
 struct ReadOptions {
     size_t block_size = platform::text::LineBlocks::Options{}.block_size;
     bool shortcuts = true;
-    size_t threads = 0;  // 0: as many as the machine runs at once, at most 8; 1: one reading
+    size_t threads = 0;  // 0: as many as there are processors to run on, at most 8; 1: one
+                         // reading
     uint64_t bytes_per_thread = uint64_t{4} << 20;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/text/file_parts.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,8 +76,25 @@ std::vector<std::string_view> split_at_lines(std::string_view bytes, size_t part
     return out;
 }
 
+namespace {
+
+// The processors this process may run on (those it is bound to, as with taskset), or the
+// machine's when that cannot be told.
+size_t processors() {
+#ifdef CPU_COUNT
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<size_t>(CPU_COUNT(&set));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 size_t part_count(uint64_t bytes, size_t wanted, uint64_t per_part) {
-    if (wanted == 0) wanted = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (wanted == 0) wanted = std::clamp<size_t>(processors(), 1, 8);
     const uint64_t most = per_part == 0 ? wanted : std::max<uint64_t>(bytes / per_part, 1);
     return static_cast<size_t>(std::min<uint64_t>(wanted, most));
 }

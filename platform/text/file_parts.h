@@ -9,12 +9,12 @@
 // through the file the ordinary way, which names any failure as it always does.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
-#include <cstdlib>
 
 #include "platform/heap/bulk.h"
 
@@ -44,8 +44,9 @@ std::optional<PaddedBytes> read_file_in_parts(int fd, uint64_t size, size_t part
 // together they are the bytes in order.
 std::vector<std::string_view> split_at_lines(std::string_view bytes, size_t parts);
 
-// How many threads read a file of `bytes` bytes: `wanted` (0: as many as the machine runs at
-// once, at most 8), but none for less than `per_part` bytes each; 1 means one reading.
+// How many threads read a file of `bytes` bytes: `wanted` (0: as many as the processors the
+// process may run on, at most 8), but none for less than `per_part` bytes each; 1 means one
+// reading.
 size_t part_count(uint64_t bytes, size_t wanted, uint64_t per_part);
 
 // Runs f(i) for i = 0 .. n-1, each on a thread of its own, and returns when all have ended;

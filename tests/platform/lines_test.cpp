@@ -1,6 +1,7 @@
 // Lines and whole files: every line ending, lines across buffer boundaries, binary data,
 // size limits instead of exhausted memory, and a replaced file that is either old or new.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -311,6 +312,24 @@ TEST(ReadFileInParts, ReadsTheWholeFileOrNothing) {
     EXPECT_EQ(part_count(5, 4, 10), 1u);
     EXPECT_GE(part_count(1u << 30, 0, 1u << 20), 1u);
     EXPECT_LE(part_count(1u << 30, 0, 1u << 20), 8u);
+}
+
+// Bound to one processor (as taskset binds a process), a file is read by one thread.
+TEST(ReadFileInParts, ThreadsAreAsManyAsTheProcessorsToRunOn) {
+    cpu_set_t was;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof was, &was), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &was))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const size_t bound = part_count(uint64_t{1} << 30, 0, 1);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof was, &was), 0);
+    EXPECT_EQ(bound, 1u);
+    EXPECT_EQ(part_count(uint64_t{1} << 30, 0, 1),
+              std::min<size_t>(static_cast<size_t>(CPU_COUNT(&was)), 8));
 }
 
 TEST(LineReader, OpeningFailuresAreRunTimeErrors) {
