@@ -203,14 +203,6 @@ class GridView : public ControlView {
         v->horizontalHeader()->setVisible(model_.header_rows() != 0);
         v->verticalHeader()->setVisible(model_.header_cols() != 0);
         if (model_.header_cols()) v->verticalHeader()->setFixedWidth(m.x(grid_.ColWidth(0)));
-        // A column the program left at the grid's default width widens to the texts on
-        // view, so numbers are not cut off; a width the program chose is kept.
-        for (int c = 0; c < model_.columnCount(); ++c) {
-            const double twips = grid_.ColWidth(model_.model_col(c));
-            int px = m.x(twips);
-            if (twips == ui::Grid::kDefaultColWidth) px = std::max(px, v->sizeHintForColumn(c));
-            if (v->columnWidth(c) != px) v->setColumnWidth(c, px);
-        }
         // The current cell, and the page the grid scrolled to.
         const int row = grid_.Row() - model_.header_rows();
         const int col = grid_.Col() - model_.header_cols();
@@ -222,6 +214,15 @@ class GridView : public ControlView {
             top_row_ = grid_.TopRow();
             const QModelIndex top = model_.index(top_row_ - model_.header_rows(), std::max(0, col));
             if (top.isValid()) v->scrollTo(top, QAbstractItemView::PositionAtTop);
+        }
+        // A column the program left at the grid's default width widens to the texts on
+        // view (the page scrolled to), so numbers are not cut off; a width the program chose is
+        // kept.
+        for (int c = 0; c < model_.columnCount(); ++c) {
+            const double twips = grid_.ColWidth(model_.model_col(c));
+            int px = m.x(twips);
+            if (twips == ui::Grid::kDefaultColWidth) px = std::max(px, v->sizeHintForColumn(c));
+            if (v->columnWidth(c) != px) v->setColumnWidth(c, px);
         }
     }
 

@@ -156,6 +156,33 @@ TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     EXPECT_TRUE(p.done());
 }
 
+// A column left at the grid's default width fits the texts of the page the grid shows: short
+// names on the first pages, long ones on the last, far beyond the rows the view measures
+// from the top, and the paging button goes there.
+TEST_F(GuiTest, AColumnWidensToTheTextsOfThePagePagedTo) {
+    std::string csv;
+    for (int i = 1; i <= 3000; ++i)
+        csv += (i <= 2980 ? "P" : "BOUNDARYMARKER") + std::to_string(i) + ",1,2,3\r\n";
+    work.write("examples/long.csv", csv);
+    gui::Session session({});
+    Person p(session);
+    p.choose_sample("long.csv");
+    p.click("frmFile", "cmdOK");
+    p.click("frmEditFile", "cmdLast");
+    p.check([&] {
+        auto* table = dynamic_cast<QTableView*>(p.widget("frmEditFile", "flg"));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(cell(table, 3000, 1), "BOUNDARYMARKER3000");
+        EXPECT_GE(table->columnWidth(0),
+                  table->fontMetrics().horizontalAdvance("BOUNDARYMARKER3000"));
+    });
+    p.click("frmEditFile", "cmdCancel");
+    p.click("BComDlg", "Cancel");
+    const ui::ScriptRun run = run_person(session, p);
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+    EXPECT_TRUE(p.done());
+}
+
 }  // namespace
 }  // namespace gui_test
 
