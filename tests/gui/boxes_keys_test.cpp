@@ -91,9 +91,7 @@ TEST_F(GuiTest, TheAnswersOfTheBoxesReachTheCommand) {
     p.answer("OK");
     p.click("frmEditFile", "cmdCancel");
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
     const std::string recorded = session.recorded_script();
     EXPECT_NE(recorded.find("expect msgbox \"座標ファイルを選択してください。\" OK"),
               std::string::npos)
@@ -140,9 +138,7 @@ TEST_F(GuiTest, KeysPassTheFormsKeyHandlers) {
     p.check([&] { EXPECT_EQ(session.window("frmINI")->form().ActiveControl()->Name(), "cmdOK"); });
     p.press("frmINI", Qt::Key_Space);
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
     const command::ModBase& m = command::mod_base();
     EXPECT_DOUBLE_EQ(m.gMarkSize[1], 1.3);
     EXPECT_DOUBLE_EQ(m.gMarkSize[2], 2.5);
@@ -171,16 +167,8 @@ TEST_F(GuiTest, TheCloseBoxAndStrayClicks) {
     });
     p.click("frmLayerList", "cmdBack");
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
 }
-
-}  // namespace
-}  // namespace gui_test
-
-namespace gui_test {
-namespace {
 
 // The help window can be resized: the form lays its text and button out anew.
 TEST_F(GuiTest, AResizedHelpWindowLaysItselfOut) {
@@ -205,9 +193,7 @@ TEST_F(GuiTest, AResizedHelpWindowLaysItselfOut) {
     });
     p.click("HelpDlg", "HClose");
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
     EXPECT_NE(session.recorded_script().find("resize HelpDlg 9000 6000"), std::string::npos)
         << session.recorded_script();
 }

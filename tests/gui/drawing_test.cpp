@@ -158,9 +158,7 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     });
     p.click("frmPlotProp", "cmdCancel");
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
     EXPECT_EQ(host().drawing().dialog.colour_pick, 3);
 }
 

@@ -331,6 +331,12 @@ ui::ScriptRun GuiTest::run_person(gui::Session& session, Person& person) {
     return run_on_screen(session);
 }
 
+void GuiTest::run_person_to_the_end(gui::Session& session, Person& person) {
+    const ui::ScriptRun run = run_person(session, person);
+    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
+    EXPECT_TRUE(person.done());
+}
+
 ui::ScriptRun GuiTest::run_on_screen(gui::Session& session) {
     return ui::run_driven(session, &session, [this](ui::Runtime& rt) {
         rt.on_call("urgent-exit", [this] { host().call("ZolUrgentExit", {}); });

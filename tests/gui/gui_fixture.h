@@ -79,6 +79,8 @@ class GuiTest : public ::testing::Test {
     // The host calls ZolInitCommand while the person (or a script, shown on screen or
     // not) plays the user.
     ui::ScriptRun run_person(gui::Session& session, Person& person);
+    // Runs the person, who must take every step and see the command to its end.
+    void run_person_to_the_end(gui::Session& session, Person& person);
     ui::ScriptRun run_on_screen(gui::Session& session);
     ui::ScriptRun run_script(ui::Script script);
     // A fresh control and host, and a fresh command state.

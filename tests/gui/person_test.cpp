@@ -68,9 +68,7 @@ TEST_F(GuiTest, APersonPlotsTheSiteAndGetsTheScriptedDrawing) {
     gui::Session session({});
     Person person(session);
     plot_the_site(person);
-    const ui::ScriptRun run = run_person(session, person);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(person.done());
+    run_person_to_the_end(session, person);
     EXPECT_EQ(svg(), expected);
 
     // What the person did, written down, replays to the same drawing.
@@ -151,9 +149,7 @@ TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     });
     p.click("BComDlg", "Cancel");
     std::filesystem::remove(support / "Help.txt");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
 }
 
 // A column left at the grid's default width fits the texts of the page the grid shows: short
@@ -178,16 +174,8 @@ TEST_F(GuiTest, AColumnWidensToTheTextsOfThePagePagedTo) {
     });
     p.click("frmEditFile", "cmdCancel");
     p.click("BComDlg", "Cancel");
-    const ui::ScriptRun run = run_person(session, p);
-    EXPECT_EQ(run.end, ui::ScriptRun::End::kFinished) << run.summary();
-    EXPECT_TRUE(p.done());
+    run_person_to_the_end(session, p);
 }
-
-}  // namespace
-}  // namespace gui_test
-
-namespace gui_test {
-namespace {
 
 // The start dialog opens under the real mouse, within the real screen's work area.
 TEST_F(GuiTest, TheStartDialogOpensAtTheRealMouseWithinTheScreen) {
