@@ -148,41 +148,32 @@ Observers::Observers(std::initializer_list<Observer*> observers) {
 }
 
 void Observers::form_shown(const Form& form) {
-    for (Observer* o : observers_)
-        o->form_shown(form);
+    each(&Observer::form_shown, form);
 }
 void Observers::form_resumed(const Form& form) {
-    for (Observer* o : observers_)
-        o->form_resumed(form);
+    each(&Observer::form_resumed, form);
 }
 void Observers::form_unloaded(const Form& form) {
-    for (Observer* o : observers_)
-        o->form_unloaded(form);
+    each(&Observer::form_unloaded, form);
 }
 void Observers::action(const Action& action) {
-    for (Observer* o : observers_)
-        o->action(action);
+    each(&Observer::action, action);
 }
 void Observers::waiting(const Form& form) {
-    for (Observer* o : observers_)
-        o->waiting(form);
+    each(&Observer::waiting, form);
 }
 void Observers::box(const ShownBox& box) {
-    for (Observer* o : observers_)
-        o->box(box);
+    each(&Observer::box, box);
 }
 void Observers::handler_failed(const Form& form, std::string_view handler, int number,
                                std::string_view description) {
-    for (Observer* o : observers_)
-        o->handler_failed(form, handler, number, description);
+    each(&Observer::handler_failed, form, handler, number, description);
 }
 void Observers::script_error(std::string_view message) {
-    for (Observer* o : observers_)
-        o->script_error(message);
+    each(&Observer::script_error, message);
 }
 void Observers::unwound() {
-    for (Observer* o : observers_)
-        o->unwound();
+    each(&Observer::unwound);
 }
 
 void TextPrinter::form_shown(const Form& form) {

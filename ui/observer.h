@@ -80,6 +80,13 @@ class Observers : public Observer {
     void unwound() override;
 
   private:
+    // Calls the same member of every observer with the same arguments.
+    template <class... Params, class... Args>
+    void each(void (Observer::*call)(Params...), const Args&... args) {
+        for (Observer* o : observers_)
+            (o->*call)(args...);
+    }
+
     std::vector<Observer*> observers_;
 };
 
