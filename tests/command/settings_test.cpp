@@ -1,7 +1,10 @@
 // The settings file and the settings dialog: the file created with its defaults, each key
 // read on its own (a bad or missing value takes its default), the Japanese keys in code page
-// 932, unreadable files, a save that fails and keeps the old file, and the dialog's rules
-// for Enter, OK and Cancel.
+// 932, unreadable files (named, once in a command), a save that keeps every byte outside its
+// keys, one that fails and keeps the old file, the file's own permission, and the dialog's
+// rules for Enter, OK and Cancel.
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -138,7 +141,21 @@ TEST_F(SettingsTest, TheWarningIsShownOncePerCommand) {
     EXPECT_EQ(in_memory(), (std::array<double, 8>{1.0, 1.2, 2.0, 2.0, 1.5, 1.5, 1.2, 100}));
 }
 
-// A file that cannot be read says why; the defaults are used and the file stays.
+// A huge value is quoted by its start only, with its length.
+TEST_F(SettingsTest, AHugeValueIsQuotedShort) {
+    write_cp932(command::kSettingsFileName, "[Tessark]\r\nPmark_1=" + std::string(10000, '9') +
+                                                "x\r\nPmark_2=" + std::string(40, 'y') + "\r\n");
+    const std::string warning =
+        "Vantrel.ini の次の値は使えないため、既定値を使います。\r\nPmark_1: 「" +
+        std::string(40, '9') + "…（全 10001 文字）」は数値ではありません\r\nPmark_2: 「" +
+        std::string(40, 'y') + "」は数値ではありません";
+    const ui::ScriptRun r = run_settings(
+        ui::Script().expect_msgbox(warning, ui::answer::kOk).click("BComDlg", "Cancel"));
+    ASSERT_EQ(r.end, End::kFinished) << r.summary();
+}
+
+// A file that cannot be read says why and which file, once in a command; the defaults are
+// used and the file stays.
 TEST_F(SettingsTest, AnUnreadableFileShowsTheFailureAndUsesTheDefaults) {
     struct Case {
         const char* what;
@@ -157,14 +174,22 @@ TEST_F(SettingsTest, AnUnreadableFileShowsTheFailureAndUsesTheDefaults) {
         c.make();
         for (size_t i = 0; i < 8; ++i)
             command::settings::value(command::mod_base(), i) = 99;
-        const ui::ScriptRun r =
-            run_settings(ui::Script().answer_msgbox(ui::answer::kOk).click("BComDlg", "Cancel"));
+        // The start dialog opens twice: at the start and after the layer step's back button;
+        // the failure, which names the file, is said the first time only.
+        install_layers();
+        const ui::ScriptRun r = run_settings(ui::Script()
+                                                 .answer_msgbox(ui::answer::kOk)
+                                                 .click("BComDlg", "OK")
+                                                 .click("frmLayerList", "cmdBack")
+                                                 .click("BComDlg", "Cancel"));
         ASSERT_EQ(r.end, End::kFinished) << r.summary();
         ASSERT_EQ(recorder.boxes.size(), 1u);
-        EXPECT_EQ(recorder.boxes[0].text.substr(0, recorder.boxes[0].text.find('\r')),
-                  std::to_string(c.number));
+        const std::string& text = recorder.boxes[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\r')), std::to_string(c.number));
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), ini().string()) << text;
         EXPECT_EQ(in_memory(), (std::array<double, 8>{1.2, 1.2, 2.0, 2.0, 1.5, 1.5, 1.2, 100}));
-        EXPECT_EQ(shown_names(), std::vector<std::string>{"BComDlg"}) << "the dialog still opens";
+        EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmLayerList", "BComDlg"}))
+            << "the dialog still opens";
     }
     EXPECT_EQ(std::filesystem::file_size(ini()), size_t{3} << 20);
 }
@@ -250,32 +275,50 @@ TEST_F(SettingsTest, OkStopsAtTheFirstBoxThatIsNotANumber) {
     EXPECT_EQ(command::settings::value(command::mod_base(), 0), 1.2);
 }
 
-// OK writes the texts as typed, keeps the rest of the file, and the values are in memory at
-// once; negative numbers and zero are taken.
+// OK writes the texts as typed and the values are in memory at once; negative numbers and
+// zero are taken. The save changes the values of the eight keys and nothing else: other
+// keys and sections, comments and the line endings, whatever they are, stay byte for byte.
 TEST_F(SettingsTest, OkWritesTheTextsAsTypedAndPutsThemInMemory) {
-    write_cp932(command::kSettingsFileName,
-                "; 測量\r\n[Tessark]\r\nPmark_1=1.2\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
-                "Pmark_4=2.0\r\nPmark_5=1.5\r\nPmark_6=1.5\r\n標高文字高=1.2\r\n標高文字幅=100\r\n"
-                "[Other]\r\nPmark_1=5\r\n");
-    const ui::ScriptRun r = run_settings(ui::Script()
-                                             .click("BComDlg", "Setting")
-                                             .set("frmINI", "txtEn", " 1.5")
-                                             .set("frmINI", "txtPlus", "-2")
-                                             .set("frmINI", "txtPlusEn", "0")
-                                             .set("frmINI", "txtStrW", "1,000")
-                                             .click("frmINI", "cmdOK")
-                                             .click("BComDlg", "Cancel"));
-    ASSERT_EQ(r.end, End::kFinished) << r.summary();
-    EXPECT_EQ(ini_text(),
-              "; 測量\r\n[Tessark]\r\nPmark_1= 1.5\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
-              "Pmark_4=2.0\r\nPmark_5=-2\r\nPmark_6=0\r\n標高文字高=1.2\r\n標高文字幅=1,000\r\n"
-              "[Other]\r\nPmark_1=5\r\n");
-    EXPECT_EQ(in_memory(), (std::array<double, 8>{1.5, 1.2, 2.0, 2.0, -2, 0, 1.2, 1000}));
-    EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmINI"}));
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"CR LF",
+         "; 測量\r\n[Tessark]\r\nPmark_1=1.2\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
+         "Pmark_4=2.0\r\nPmark_5=1.5\r\nPmark_6=1.5\r\n標高文字高=1.2\r\n標高文字幅=100\r\n"
+         "[Other]\r\nPmark_1=5\r\n",
+         "; 測量\r\n[Tessark]\r\nPmark_1= 1.5\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
+         "Pmark_4=2.0\r\nPmark_5=-2\r\nPmark_6=0\r\n標高文字高=1.2\r\n標高文字幅=1,000\r\n"
+         "[Other]\r\nPmark_1=5\r\n"},
+        {"every line its own ending, the last none",
+         "; 測量\n[Tessark]\nPmark_1=1.2\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=1.5\n"
+         "Pmark_6=1.5\r標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end",
+         "; 測量\n[Tessark]\nPmark_1= 1.5\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=-2\n"
+         "Pmark_6=0\r標高文字高=1.2\n標高文字幅=1,000\n\n[Other]\r\nPmark_1=5\r\n; end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        write_cp932(command::kSettingsFileName, c.before);
+        const ui::ScriptRun r = run_settings(ui::Script()
+                                                 .click("BComDlg", "Setting")
+                                                 .set("frmINI", "txtEn", " 1.5")
+                                                 .set("frmINI", "txtPlus", "-2")
+                                                 .set("frmINI", "txtPlusEn", "0")
+                                                 .set("frmINI", "txtStrW", "1,000")
+                                                 .click("frmINI", "cmdOK")
+                                                 .click("BComDlg", "Cancel"));
+        ASSERT_EQ(r.end, End::kFinished) << r.summary();
+        EXPECT_EQ(ini_text(), c.after);
+        EXPECT_EQ(in_memory(), (std::array<double, 8>{1.5, 1.2, 2.0, 2.0, -2, 0, 1.2, 1000}));
+        EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmINI"}));
+    }
 }
 
-// A save that fails says so in the failure box, leaves the old file whole and the values in
-// memory as they were, and keeps the dialog open for another try.
+// A save that fails says so in the failure box, which names the file, leaves the old file
+// whole and the values in memory as they were, and keeps the dialog open for another try.
 TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     write_cp932(command::kSettingsFileName, kDefaultsFile);
     std::string after_failure;
@@ -299,7 +342,7 @@ TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     ASSERT_EQ(r.end, End::kFinished) << r.summary();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].title, "Tessark");
-    EXPECT_EQ(recorder.boxes[0].text.substr(0, 4), "61\r\n") << recorder.boxes[0].text;
+    EXPECT_EQ(recorder.boxes[0].text, "61\r\nディスクの空きが足りません\r\n" + ini().string());
     EXPECT_EQ(after_failure, kDefaultsFile);
     EXPECT_EQ(in_memory_after_failure, 1.2);
     ASSERT_EQ(peeks.size(), 1u);
@@ -307,6 +350,56 @@ TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     EXPECT_EQ(command::settings::value(command::mod_base(), 0), 1.7);
     EXPECT_NE(ini_text().find("Pmark_1=1.7\r\n"), std::string::npos);
     EXPECT_EQ(dir.file_count(), 1u) << "no temporary file is left behind";
+}
+
+// The file's own permission decides: a file the user may not write is not saved (the box
+// names it) although its folder would let it be replaced; a file the user may write in a
+// folder they may not (the install beside the library) is saved in place.
+TEST_F(SettingsTest, TheFilesOwnPermissionDecidesWhetherItIsSaved) {
+    const test_support::TestUser user = test_support::TestUser::get();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        bool users_folder;
+        mode_t file_mode;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a read-only file", 0755, true, 0444, false},
+        {"a file in a folder the user may not write", 0555, false, 0644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        ::chmod(dir.path().c_str(), 0755);
+        write_cp932(command::kSettingsFileName, kDefaultsFile);
+        ASSERT_EQ(::chmod(ini().c_str(), c.file_mode), 0);
+        user.own(ini());
+        if (c.users_folder) user.own(dir.path());
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folder_mode), 0);
+        ui::Script script;
+        script.click("BComDlg", "Setting").set("frmINI", "txtEn", "1.7").click("frmINI", "cmdOK");
+        if (!c.saved) script.answer_msgbox(ui::answer::kOk).click("frmINI", "cmdCansel");
+        script.click("BComDlg", "Cancel");
+        const std::string problems = test_support::run_as_user(user, [&] {
+            const ui::ScriptRun r = run_settings(script);
+            std::string out;
+            if (r.end != End::kFinished) out += r.summary() + "\n";
+            if (recorder.boxes.size() != (c.saved ? 0u : 1u)) {
+                out += std::to_string(recorder.boxes.size()) + " boxes\n";
+            } else if (!c.saved) {
+                const std::string& text = recorder.boxes[0].text;
+                if (text != "70\r\nファイルへのアクセスが許可されていません\r\n" + ini().string())
+                    out += "box: " + text + "\n";
+            }
+            return out;
+        });
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(ini_text().find("Pmark_1=1.7\r\n") != std::string::npos, c.saved) << ini_text();
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(dir.file_count(), 1u) << "no temporary file left";
+    }
 }
 
 TEST_F(SettingsTest, CancelWritesAndChangesNothing) {
