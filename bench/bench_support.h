@@ -1,10 +1,14 @@
 #pragma once
 // What the benchmark programs share: a console reporter that keeps each figure (the median
 // when repetitions are asked for) so a program can print its ratios after the runs, the
-// main program's run of the benchmarks, a survey table written for a benchmark, and the
-// survey files of the seeded generator the command's benchmarks share.
+// main program's run of the benchmarks, a temporary folder, the output of a program run to
+// its end, a survey table written for a benchmark, and the survey files of the seeded
+// generator the command's benchmarks share.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -75,31 +79,73 @@ inline int run(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     return 0;
 }
 
+// A temporary folder of its own, removed with all it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "tessark_bench_XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = templ;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Runs a program (argv[0] its path) to its end and returns what it wrote on its standard
+// output; std::runtime_error when it cannot start or ends with another status than 0.
+inline std::string output_of(const std::vector<std::string>& argv) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) throw std::runtime_error("no pipe for " + argv.at(0));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t got; (got = ::read(pipe_fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(got));
+    ::close(pipe_fds[0]);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(argv[0] + " failed with status " + std::to_string(status));
+    }
+    return out;
+}
+
 // A text table of `rows` comma lines (name, Y, X, elevation), written into a temporary
 // folder of its own and removed with it.
 class TableFile {
   public:
-    explicit TableFile(int rows) {
-        namespace fs = std::filesystem;
-        std::string templ = (fs::temp_directory_path() / "tessark_bench_XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = templ;
-        path_ = dir_ / "table.csv";
+    explicit TableFile(int rows) : path_(dir_ / "table.csv") {
         std::ofstream out(path_, std::ios::binary);
         for (int i = 1; i <= rows; ++i)
             out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
     }
-    ~TableFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TableFile(const TableFile&) = delete;
-    TableFile& operator=(const TableFile&) = delete;
     std::string path() const { return path_.string(); }
-    std::string folder() const { return dir_.string(); }
+    std::string folder() const { return dir_.path().string(); }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder dir_;
     std::filesystem::path path_;
 };
 

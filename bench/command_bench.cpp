@@ -342,30 +342,15 @@ int one_process(const std::string& what, const fs::path& path) {
 
 // Runs `self --process what file` and returns the peak it printed, in MiB (-1 on failure).
 double peak_of_fresh_process(const std::string& what, const fs::path& path) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    const std::string file = path.string();
-    const char* argv[] = {self.c_str(), "--process", what.c_str(), file.c_str(), nullptr};
-    pid_t pid = 0;
-    const int rc =
-        posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
     std::string out;
-    char buf[256];
-    for (ssize_t got; (got = ::read(pipe_fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(got));
-    ::close(pipe_fds[0]);
-    if (rc != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    try {
+        out = bench_support::output_of(
+            {fs::read_symlink("/proc/self/exe").string(), "--process", what, path.string()});
+    } catch (const std::exception&) {
+        return -1;
+    }
     const size_t at = out.find("peak ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return -1;
+    if (at == std::string::npos) return -1;
     return std::stod(out.substr(at + 5)) / 1024;
 }
 

@@ -51,10 +51,7 @@ fs::path source_folder() {
 // temporary folder of their own.
 class Setup {
   public:
-    Setup() {
-        std::string tmpl = (fs::temp_directory_path() / "tessark-export-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-        folder_ = tmpl;
+    Setup() : folder_(folder_holder_.path()) {
         const char* n = std::getenv("TESSARK_BENCH_POINTS");
         points_ = n ? std::atoll(n) : 1'000'000;
         bench_support::write_survey_file(table(), points_, bench_support::SurveyFormat::kTable);
@@ -72,11 +69,6 @@ class Setup {
         for (const char* f : {"Zol_Layer.dat", "Help.txt"})
             fs::copy_file(source_folder() / "command" / "support" / f, folder_ / "support" / f);
     }
-    ~Setup() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
     int64_t points() const { return points_; }
     fs::path table() const { return folder_ / "points.csv"; }
     fs::path utf8_table() const { return folder_ / "points-utf8.csv"; }
@@ -86,7 +78,8 @@ class Setup {
     fs::path support() const { return folder_ / "support"; }
 
   private:
-    fs::path folder_;
+    bench_support::TempFolder folder_holder_;
+    const fs::path folder_;
     int64_t points_ = 0;
 };
 
