@@ -2,17 +2,22 @@
 // control library's dialog driver, the recorded script, and the end of a run. Linked into
 // tessark-gui together with the runner's own main (host/runner_main.cpp); it fills in the
 // runner's front-end hooks as the program starts.
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "command/dialog_script.h"
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/session.h"
+#include "gui/translations.h"
 #include "host/gui_hooks.h"
 #include "host/library_loader.h"
 #include "host/reference_host.h"
@@ -40,6 +45,7 @@ QApplication& application() {
         gui::quiet_platform_notes();
         run.app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName("tessark-gui");
+        gui::translate_toolkit(QLocale::system());
         // A run that ends early still closes the windows and the application, before the
         // toolkit's own statics go at exit (handlers run in the reverse order of theirs).
         std::atexit([] {
@@ -59,6 +65,43 @@ bool has_screen() {
     return false;
 }
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The X display the toolkit will open, empty when it opens no X display (another platform
+// named, or a Wayland session).
+std::string x_display() {
+    const std::string platform = environment("QT_QPA_PLATFORM");
+    if (!platform.empty() && !platform.starts_with("xcb")) return {};
+    if (platform.empty() && !environment("WAYLAND_DISPLAY").empty()) return {};
+    return environment("DISPLAY");
+}
+
+// Whether an X server answers at `display`. The toolkit ends the process with an abort when
+// none does, so the runner asks first, through the X library the toolkit itself loads (when
+// that cannot be found, the toolkit is left to say).
+bool x_server_answers(const std::string& display) {
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!xcb) return true;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    const auto has_error = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool answers = true;
+    if (connect && has_error && disconnect) {
+        void* connection = connect(display.c_str(), nullptr);
+        // A failed connection is an error object of the library, freed by disconnect too.
+        answers = connection && has_error(connection) == 0;
+        if (connection) disconnect(connection);
+    }
+    dlclose(xcb);
+    return answers;
+}
+
 int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
     GuiRun& run = the_run();
     if (!has_screen()) {
@@ -66,6 +109,14 @@ int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
             "*** --gui: there is no display to show the windows on (DISPLAY is not set); "
             "QT_QPA_PLATFORM=offscreen shows them off screen, for --script and --screenshots",
             nullptr);
+        return host::runner_exit::kRunFailed;
+    }
+    if (const std::string display = x_display(); !display.empty() && !x_server_answers(display)) {
+        print(("*** --gui: no X server answers at DISPLAY=" + display +
+               "; start one there or point DISPLAY at one (QT_QPA_PLATFORM=offscreen shows "
+               "the windows off screen, for --script and --screenshots)")
+                  .c_str(),
+              nullptr);
         return host::runner_exit::kRunFailed;
     }
     application();
@@ -94,8 +145,9 @@ void host_ready(host::ReferenceHost& host) {
     if (run.session && !run.session->scripted()) gui::install_colour_chooser(host.drawing());
 }
 
-// The drawing in its window: a person looks at it until closing it, as does one watching a
-// script on a real screen; on an off-screen platform it is only pictured.
+// The drawing in its window: a person looks at it until closing it; a script that has
+// played to its end ends the run (under xvfb-run nobody would close the window), and on an
+// off-screen platform the drawing is only pictured.
 void show_drawing(host::ReferenceHost& host) {
     GuiRun& run = the_run();
     gui::DrawingWindow window(host.drawing());
@@ -109,6 +161,7 @@ void show_drawing(host::ReferenceHost& host) {
     }
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal") return;
+    if (run.session->scripted()) return;
     std::cout << "the drawing is shown; close its window to end\n" << std::flush;
     QEventLoop loop;
     window.setAttribute(Qt::WA_QuitOnClose, false);

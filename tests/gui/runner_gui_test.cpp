@@ -93,6 +93,25 @@ TEST_F(RunnerGuiTest, TheFrontEndsOptionsGoWithGui) {
     EXPECT_NE(no_display.output.find("no display"), std::string::npos) << no_display.output;
 }
 
+// DISPLAY names a display where no X server runs: the runner says so and exits 1, as it
+// does without any display, instead of the toolkit aborting the process.
+TEST_F(RunnerGuiTest, NoXServerAtTheDisplayIsSaidAndEndsTheRun) {
+    const Result r = run("--gui --script examples/plot-csv.script",
+                         "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:4711");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no X server answers at DISPLAY=:4711"), std::string::npos) << r.output;
+}
+
+// On a screen where windows stay open until a person closes them (here a VNC server nobody
+// watches), a script that has played to its end ends the run with the drawing written.
+TEST_F(RunnerGuiTest, AScriptOnARealScreenEndsWhenItIsUsedUp) {
+    const Result r = run("--gui --script examples/plot-csv.script --svg '" + path("site.svg") + "'",
+                         "QT_QPA_PLATFORM=vnc:size=1366x768:port=0 timeout -s KILL 60 env");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "site.svg"));
+    EXPECT_EQ(r.output.find("close its window to end"), std::string::npos) << r.output;
+}
+
 TEST(DriverSeam, TheLibraryRefusesADriverOfAnotherBuild) {
     struct Lines {
         std::string text;
