@@ -14,8 +14,8 @@
 #include "gui/drawing_window.h"
 #include "gui/form_window.h"
 #include "gui/translations.h"
-#include "host/dxf.h"
-#include "host/svg.h"
+#include "host/files/dxf.h"
+#include "host/files/svg.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace gui_test {
