@@ -8,10 +8,11 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "command/dialog_script.h"
 #include "gui/colour_chooser.h"
@@ -21,6 +22,8 @@
 #include "host/library_loader.h"
 #include "host/reference_host.h"
 #include "host/runner/gui_hooks.h"
+#include "platform/runtime/error.h"
+#include "platform/text/file.h"
 #include "ui/layout_tag.h"
 
 namespace {
@@ -146,8 +149,9 @@ void host_ready(host::ReferenceHost& host) {
 }
 
 // The drawing in its window: a person looks at it until closing it; a script that has
-// played to its end ends the run (under xvfb-run nobody would close the window), and on an
-// off-screen platform the drawing is only pictured.
+// played to its end ends the run (under xvfb-run nobody would close the window) unless
+// --keep-drawing asks for the window to stay, and on an off-screen platform the drawing is
+// only pictured.
 void show_drawing(host::ReferenceHost& host) {
     GuiRun& run = the_run();
     gui::DrawingWindow window(host.drawing());
@@ -161,7 +165,7 @@ void show_drawing(host::ReferenceHost& host) {
     }
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal") return;
-    if (run.session->scripted()) return;
+    if (run.session->scripted() && !run.options.keep_drawing) return;
     std::cout << "the drawing is shown; close its window to end\n" << std::flush;
     QEventLoop loop;
     window.setAttribute(Qt::WA_QuitOnClose, false);
@@ -176,22 +180,32 @@ int finish(host::ReferenceHost& host, int library_end) {
     if (run.session &&
         (library_end == TESSARK_SCRIPT_FINISHED || library_end == TESSARK_SCRIPT_URGENT_EXIT))
         show_drawing(host);
+    // What was asked for and could not be written: reported once the run has ended.
+    std::vector<std::string> failures;
     if (run.session) {
         if (!run.options.record.empty()) {
-            std::ofstream out(run.options.record, std::ios::binary);
-            out << run.session->recorded_script();
-            if (!out)
-                std::cerr << "tessark-gui: cannot write " << run.options.record << "\n";
-            else
+            try {
+                platform::text::replace_file(run.options.record, run.session->recorded_script());
                 std::cout << "recorded the session in " << run.options.record << "\n";
+            } catch (const platform::runtime::RuntimeError& e) {
+                failures.push_back("cannot write the recorded session to " + run.options.record +
+                                   ": " + e.description());
+            }
         }
         if (end == TESSARK_SCRIPT_FINISHED && run.session->unused_actions() > 0)
             end = TESSARK_SCRIPT_UNUSED_ACTIONS;
         for (const auto& file : run.session->snapshots().written())
             std::cout << "screenshot " << file.string() << "\n";
+        if (const auto& failure = run.session->snapshots().failure()) failures.push_back(*failure);
     }
     run.session.reset();
     run.app.reset();
+    if (!failures.empty()) {
+        std::string all;
+        for (const std::string& f : failures)
+            all += (all.empty() ? "" : "\n") + f;
+        throw std::runtime_error(all);
+    }
     return end;
 }
 
