@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,7 +172,7 @@ void show_drawing(host::ReferenceHost& host) {
     loop.exec();
 }
 
-int finish(host::ReferenceHost& host, int library_end) {
+int finish(host::ReferenceHost& host, int library_end, bool& written) {
     GuiRun& run = the_run();
     int end = library_end;
     host.drawing().dialog.colour_chooser = nullptr;
@@ -200,11 +199,10 @@ int finish(host::ReferenceHost& host, int library_end) {
     }
     run.session.reset();
     run.app.reset();
-    if (!failures.empty()) {
-        std::string all;
-        for (const std::string& f : failures)
-            all += (all.empty() ? "" : "\n") + f;
-        throw std::runtime_error(all);
+    std::cout << std::flush;
+    for (const std::string& failure : failures) {
+        std::cerr << "tessark-run: " << failure << "\n";
+        written = false;
     }
     return end;
 }
