@@ -15,6 +15,7 @@
 //   taskset -c 0,1 build/release/bench/dxf_write_bench
 //
 // TESSARK_BENCH_POINTS sets the number of points (default 1000000).
+// TESSARK_BENCH_PAIRS the number of pairs (default 5).
 // `dxf_write_bench --process POINTS OUT` is the writer's process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -117,7 +118,7 @@ std::string read_file(const fs::path& path) {
 
 // Runs a program to its end and returns the seconds it printed.
 double run(const std::vector<std::string>& argv) {
-    return std::stod(bench_support::output_of(argv));
+    return std::stod(bench_support::run_process(argv, {}, true).out);
 }
 
 // The temporary folder, the writer's file split into what the floor copies and the
@@ -165,13 +166,8 @@ class Setup {
     std::string first_handle_, owner_;
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_DxfWriterBesideFloor(benchmark::State& state) {
-    std::vector<double> writer, floor, ratios;
+    bench_support::Pairs pairs;
     try {
         static const Setup setup;
         for (auto _ : state) {
@@ -180,22 +176,20 @@ void BM_DxfWriterBesideFloor(benchmark::State& state) {
             const double b = run(setup.floor());
             fs::remove(setup.out());
             state.SetIterationTime(a);
-            writer.push_back(a);
-            floor.push_back(b);
-            ratios.push_back(a / b);
+            pairs.add(a, b);
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    state.counters["writer_s"] = median(writer);
-    state.counters["floor_s"] = median(floor);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_median"] = median(ratios);
+    pairs.report(state, "writer", "floor");
     state.counters["points"] = static_cast<double>(points());
 }
 
-BENCHMARK(BM_DxfWriterBesideFloor)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DxfWriterBesideFloor)
+    ->Iterations(bench_support::pair_count(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
