@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/dxf.h"
+#include "host/files/dxf.h"
 #include "platform/runtime/error.h"
 
 #include "fuzz_check.h"

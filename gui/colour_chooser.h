@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/drawing.h"
+#include "host/drawing/drawing.h"
 
 class QColor;
 

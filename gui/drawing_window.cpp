@@ -18,9 +18,9 @@
 #include "gui/fonts.h"
 #include "gui/overdraw.h"
 #include "gui/units.h"
-#include "host/dxf.h"
-#include "host/geometry.h"
-#include "host/svg.h"
+#include "host/drawing/geometry.h"
+#include "host/files/dxf.h"
+#include "host/files/svg.h"
 
 namespace gui {
 

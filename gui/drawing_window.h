@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "host/drawing.h"
+#include "host/drawing/drawing.h"
 
 class QLabel;
 class QListWidget;

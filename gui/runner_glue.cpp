@@ -1,6 +1,6 @@
 // What tessark-gui adds to the runner: the Qt application, the person's session armed as the
 // control library's dialog driver, the recorded script, and the end of a run. Linked into
-// tessark-gui together with the runner's own main (host/runner_main.cpp); it fills in the
+// tessark-gui together with the runner's own main (host/runner/runner_main.cpp); it fills in the
 // runner's front-end hooks as the program starts.
 #include <QApplication>
 #include <QEventLoop>
@@ -13,9 +13,9 @@
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/session.h"
-#include "host/gui_hooks.h"
 #include "host/library_loader.h"
 #include "host/reference_host.h"
+#include "host/runner/gui_hooks.h"
 #include "ui/layout_tag.h"
 
 namespace {

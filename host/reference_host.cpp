@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "host/answers.h"
-#include "host/svg.h"
+#include "host/answers/answers.h"
+#include "host/files/svg.h"
 
 namespace host {
 

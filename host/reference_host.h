@@ -3,15 +3,15 @@
 // the control (from a loaded library found through the registry store by program
 // identifier, or from an object handed to it), connects its event sink, calls entry methods
 // through the dispatch interface, and answers the control's requests as a drawing: it keeps
-// an in-memory document (host/drawing.h) that the answers (host/answers.h) read and change,
-// and writes it as SVG. Tests use it to see exactly what the control sends.
+// an in-memory document (host/drawing/drawing.h) that the answers (host/answers/answers.h) read and
+// change, and writes it as SVG. Tests use it to see exactly what the control sends.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/drawing.h"
+#include "host/drawing/drawing.h"
 #include "host/event_sink.h"
 #include "platform/com/connection.h"
 

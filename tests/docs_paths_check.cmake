@@ -1,5 +1,5 @@
 # Every file or folder of the source tree that DESIGN.md or README.md names in backticks
-# (`host/svg.cpp`, `command/forms/`) is there, so the documents cannot go on naming a file
+# (`host/files/svg.cpp`, `command/forms/`) is there, so the documents cannot go on naming a file
 # that moved. Names with a placeholder (`family_<family>.cpp`) are patterns, not files.
 # Variables: SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)

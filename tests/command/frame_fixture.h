@@ -17,7 +17,7 @@
 #include "control/module.h"
 #include "control/server.h"
 #include "control/zol_opt_cmd.h"
-#include "host/answers.h"
+#include "host/answers/answers.h"
 #include "host/reference_host.h"
 #include "platform/text/cp932.h"
 #include "tests/platform/test_support.h"

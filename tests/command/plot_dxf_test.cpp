@@ -9,10 +9,10 @@
 #include <map>
 
 #include "command/user_command.h"
-#include "host/dxf.h"
+#include "host/files/dxf.h"
 #include "plot_host.h"
 #include "sample_site.h"
-#include "tests/host/dxf_summary.h"
+#include "tests/host/files/dxf_summary.h"
 #include "tests/platform/test_support.h"
 
 using command::mod_base;

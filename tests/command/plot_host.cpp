@@ -3,7 +3,7 @@
 #include <array>
 
 #include "command/user_command.h"
-#include "host/answers.h"
+#include "host/answers/answers.h"
 #include "platform/runtime/convert.h"
 
 namespace command_test {

@@ -11,7 +11,7 @@
 #include "command/readers/sima.h"
 #include "command/readers/text_table.h"
 #include "command/user_command.h"
-#include "host/svg.h"
+#include "host/files/svg.h"
 #include "platform/runtime/numtext.h"
 #include "platform/text/chars.h"
 #include "plot_host.h"

@@ -12,7 +12,7 @@
 #include "command/support_files.h"
 #include "command/wizard.h"
 #include "control/module.h"
-#include "host/answers.h"
+#include "host/answers/answers.h"
 #include "platform/text/cp932.h"
 #include "wizard1_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "command/forms/step_links.h"
 #include "command/user_command.h"
-#include "host/answers.h"
+#include "host/answers/answers.h"
 
 namespace wizard2_test {
 

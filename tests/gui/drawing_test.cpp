@@ -10,8 +10,8 @@
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/form_window.h"
-#include "host/dxf.h"
-#include "host/svg.h"
+#include "host/files/dxf.h"
+#include "host/files/svg.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace gui_test {

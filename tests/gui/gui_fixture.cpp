@@ -20,7 +20,7 @@
 #include "control/server.h"
 #include "gui/control_views.h"
 #include "gui/form_window.h"
-#include "host/svg.h"
+#include "host/files/svg.h"
 
 namespace gui_test {
 

@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "control/command_seam.h"
-#include "host/svg.h"
-#include "host_fixture.h"
+#include "host/files/svg.h"
+#include "tests/host/host_fixture.h"
 
 using namespace host_test;
 using control::ZolOptCmd120;
