@@ -208,8 +208,8 @@ struct ModBase {
     double gElevationTextHeight = 0;
     double gElevationTextWidth = 0;
     int16_t gPointTableLoaded = 0;
-    // The start dialog has warned of unusable settings in this command (cleared when a
-    // command starts).
+    // The start dialog has said what is wrong with the settings file (it cannot be read, or
+    // holds values that cannot be used) in this command (cleared when a command starts).
     bool settings_warned = false;
 
     // The colour number of condition k (0..4).

@@ -40,6 +40,21 @@ profile::Profile read_profile(const std::filesystem::path& path) {
     return profile::Profile::parse(platform::text::read_file(path, profile::kMaxProfileBytes));
 }
 
+// Runs f; a failure of the file gets the file's path under its description, so that the box
+// says which file it is about (the control's folder is not where a user looks first).
+template <class F>
+auto naming_the_file(const std::filesystem::path& path, F&& f) {
+    try {
+        return f();
+    } catch (const rt::RuntimeError& e) {
+        if (e.description().find(path.string()) != std::string::npos) throw;
+        throw rt::RuntimeError(e.number(), e.description() + "\r\n" + path.string());
+    }
+}
+
+// How many characters of a value a warning quotes.
+constexpr size_t kQuotedValueChars = 40;
+
 }  // namespace
 
 LoadReport load() {
@@ -53,13 +68,13 @@ LoadReport load() {
         profile::Profile file = profile::Profile::parse("");
         for (const Key& key : kKeys)
             file.set(kSection, key.name, key.default_text);
-        platform::text::replace_file(path, file.serialize());
+        naming_the_file(path, [&] { platform::text::replace_file(path, file.serialize()); });
         report.created = true;
         return report;
     }
     profile::Profile file;
     try {
-        file = read_profile(path);
+        file = naming_the_file(path, [&] { return read_profile(path); });
     } catch (const rt::RuntimeError&) {
         apply_defaults(state);
         throw;
@@ -89,7 +104,8 @@ std::string unused_values_warning(const LoadReport& report) {
         if (bad.text.find_first_not_of(" \t") == std::string::npos) {
             text += ": 値がありません";
         } else {
-            text += ": 「" + platform::text::visible_text(bad.text) + "」は数値ではありません";
+            text += ": 「" + platform::text::visible_excerpt(bad.text, kQuotedValueChars) +
+                    "」は数値ではありません";
         }
     }
     return text;
@@ -97,10 +113,12 @@ std::string unused_values_warning(const LoadReport& report) {
 
 void save(const std::array<std::string, kKeyCount>& texts) {
     const std::filesystem::path path = file_path();
-    profile::Profile file = read_profile(path);
-    for (size_t i = 0; i < kKeyCount; ++i)
-        file.set(kSection, kKeys[i].name, texts[i]);
-    platform::text::replace_file(path, file.serialize());
+    naming_the_file(path, [&] {
+        profile::Profile file = read_profile(path);
+        for (size_t i = 0; i < kKeyCount; ++i)
+            file.set(kSection, kKeys[i].name, texts[i]);
+        platform::text::replace_file(path, file.serialize());
+    });
 }
 
 }  // namespace command::settings

@@ -10,7 +10,9 @@
 // leaving a value at its default; a value that is there but empty or not a number is
 // reported, so that the start dialog can say which keys and why. Saving replaces the file in one
 // step (a temporary file renamed over it), so a failed save reports why and leaves the old file
-// whole; sections and lines of the file other than these keys are kept as they were.
+// whole; sections, lines and line endings of the file other than these keys are kept as they
+// were. A file the user may not write is not saved; one the user may write in a folder they
+// may not is written in place (platform/text/file.h). Every failure of the file names it.
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -62,17 +64,18 @@ struct LoadReport {
     std::vector<BadValue> unused;  // present but empty or not a number: given their default
 };
 
-// The warning that names the unused values and why each cannot be used, or the empty text
-// when there is none.
+// The warning that names the unused values and why each cannot be used (a long value quoted
+// by its start only), or the empty text when there is none.
 std::string unused_values_warning(const LoadReport& report);
 
 // Reads the file into the shared state, or, when there is no file, puts the defaults in
 // memory and writes a file holding them. A file that cannot be read (or written, when it is
-// created) raises a RuntimeError after the defaults are in memory.
+// created) raises a RuntimeError, whose description ends with the file's path, after the
+// defaults are in memory.
 LoadReport load();
 
 // Writes the eight texts as they are, in key order, into the file (created when missing).
-// RuntimeError on failure; the old file then stays as it was.
+// RuntimeError naming the file on failure; the old file then stays as it was.
 void save(const std::array<std::string, kKeyCount>& texts);
 
 }  // namespace command::settings

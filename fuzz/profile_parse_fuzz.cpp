@@ -1,6 +1,6 @@
 // Fuzz target: the private-profile parser on any bytes. Reading never fails; a write either
-// succeeds and reads back, or is refused with error 5; writing the file out and parsing it
-// again gives the same file.
+// succeeds and reads back, or is refused with error 5; a file only read is written back byte
+// for byte, and writing the file out and parsing it again gives the same file.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +46,7 @@ void set_and_check(Profile& p, std::string_view section, std::string_view key,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Profile p = Profile::parse(bytes);
+    check(p.serialize() == bytes);
     (void)p.get("Tessark", "Pmark_1");
     (void)p.get("ゾーン", "名前");
 

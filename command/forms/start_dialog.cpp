@@ -1,6 +1,7 @@
 #include "command/forms/start_dialog.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "command/failure_box.h"
@@ -88,14 +89,23 @@ void BComDlg::Form_Load() {
         ModBase& state = mod_base();
         state.drop_loaded_point_table();
         if (!file_exists(support_file(kHelpFileName))) Help.SetEnabled(false);
-        const settings::LoadReport report = settings::load();
-        // Said once in a command: the start dialog opens again after every plot and every
-        // step that goes back to it, and the file is the same each time.
-        const std::string warning = settings::unused_values_warning(report);
-        if (!warning.empty() && !state.settings_warned) {
-            state.settings_warned = true;
-            show_warning(warning);
+        settings::LoadReport report;
+        std::exception_ptr failure;
+        try {
+            report = settings::load();
+        } catch (const platform::runtime::RuntimeError&) {
+            failure = std::current_exception();
         }
+        // What is wrong with the file is said once in a command: the start dialog opens
+        // again after every plot and every step that goes back to it, and the file is the
+        // same each time.
+        if (state.settings_warned) return;
+        const std::string warning = settings::unused_values_warning(report);
+        if (failure || !warning.empty()) state.settings_warned = true;
+        if (failure)
+            show_failure(failure);
+        else if (!warning.empty())
+            show_warning(warning);
     });
 }
 

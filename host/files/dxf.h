@@ -52,7 +52,7 @@ inline constexpr std::string_view kFrameLayer = "用紙枠";
 void write(const Drawing& drawing, TextOut& out);
 std::string to_dxf(const Drawing& drawing);
 // Writes the file through a temporary file renamed over it: nothing half-written is ever
-// left. platform::runtime::RuntimeError on failure (the file errors of replace_file).
+// left. std::runtime_error naming the file and the cause on failure.
 void save(const Drawing& drawing, const std::filesystem::path& file);
 
 // A file that is no DXF this reader understands.

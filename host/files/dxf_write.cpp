@@ -764,10 +764,14 @@ std::string to_dxf(const Drawing& drawing) {
 }
 
 void save(const Drawing& drawing, const std::filesystem::path& file) {
-    platform::text::FileReplacement target(file);
-    TextOut out([&](std::string_view s) { target.write(s); });
-    write(drawing, out);
-    target.commit();
+    try {
+        platform::text::FileReplacement target(file);
+        TextOut out([&](std::string_view s) { target.write(s); });
+        write(drawing, out);
+        target.commit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
+    }
 }
 
 bool is_dxf_name(std::string_view name) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -72,10 +73,40 @@ bool register_control(const std::string& library) {
     return true;
 }
 
+// Writes the drawing to every file asked for. One that cannot be written is named and does
+// not keep the others from being written; false when any failed.
+bool write_outputs(const host::ReferenceHost& h, const host::RunnerOptions& o) {
+    const std::string entities =
+        "wrote " + std::to_string(h.drawing().entities.size()) + " entities to ";
+    const struct {
+        const std::string& path;
+        std::function<void()> write;
+        std::string done;
+    } outputs[] = {
+        {o.svg, [&] { h.write_svg(o.svg); }, entities},
+        {o.dxf, [&] { host::dxf::save(h.drawing(), o.dxf); }, entities},
+        {o.pdf, [&] { host::pdf::print(h.drawing(), o.pdf); }, "printed the paper to "},
+    };
+    bool all = true;
+    for (const auto& out : outputs) {
+        if (out.path.empty()) continue;
+        try {
+            out.write();
+            std::cout << out.done << out.path << "\n";
+        } catch (const std::exception& e) {
+            std::cout << std::flush;
+            std::cerr << "tessark-run: " << e.what() << "\n";
+            all = false;
+        }
+    }
+    return all;
+}
+
 // Loads the control into the reference host and lets the host call ZolInitCommand; the
-// drawing goes to the SVG file when one is asked for (and into a window with --gui). True
-// when ZolInitCommand succeeded; `end` tells how the dialogs' run ended.
-bool run_command(const host::RunnerOptions& o, int& end) {
+// drawing goes to the files asked for (and into a window with --gui). True when
+// ZolInitCommand succeeded; `end` tells how the dialogs' run ended, `written` whether every
+// file asked for was written.
+bool run_command(const host::RunnerOptions& o, int& end, bool& written) {
     host::ReferenceHost h;
     h.set_version(o.version);
     h.drawing().host.print_folder = o.print_to;
@@ -93,18 +124,7 @@ bool run_command(const host::RunnerOptions& o, int& end) {
         std::cout << "ZolInitCommand returned: the command has ended\n";
     }
     h.release();
-    if (!o.svg.empty()) {
-        h.write_svg(o.svg);
-        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.svg << "\n";
-    }
-    if (!o.dxf.empty()) {
-        host::dxf::save(h.drawing(), o.dxf);
-        std::cout << "wrote " << h.drawing().entities.size() << " entities to " << o.dxf << "\n";
-    }
-    if (!o.pdf.empty()) {
-        host::pdf::print(h.drawing(), o.pdf);
-        std::cout << "printed the paper to " << o.pdf << "\n";
-    }
+    written = write_outputs(h, o);
     end = host::dialog_script_end(o.library);
     if (o.gui) end = host::gui_hooks().finish(h, end);
     return hr == 0;
@@ -136,7 +156,8 @@ int run(const host::RunnerOptions& o) {
                                         print_line, nullptr);
     if (armed != 0) return o.gui ? armed : kScriptFailed;
     int end = TESSARK_SCRIPT_NOT_RUN;
-    if (!run_command(o, end)) return kRunFailed;
+    bool written = true;
+    if (!run_command(o, end, written) || !written) return kRunFailed;
     switch (end) {
         case TESSARK_SCRIPT_FINISHED:
         case TESSARK_SCRIPT_URGENT_EXIT:

@@ -101,6 +101,12 @@ ParsedOptions parse_runner_options(const std::vector<std::string>& args) {
                 parsed.error = name + " needs a value (" + row->value + ")";
                 return parsed;
             }
+            // "--svg --trace" is an option forgotten its value, not a file named "--trace".
+            if (value.starts_with("--")) {
+                parsed.error = name + " needs a value (" + row->value + "), not \"" + value +
+                               "\", which starts with --";
+                return parsed;
+            }
         } else if (equals != std::string::npos) {
             parsed.error = name + " takes no value";
             return parsed;
@@ -139,8 +145,9 @@ std::string runner_usage() {
     text +=
         "The support files (Vantrel.ini, Zol_Layer.dat, Help.txt) are those beside the\n"
         "library, or those of the folder TESSARK_SUPPORT_DIR names.\n"
-        "Exit status: 0 done; 1 the run failed; 2 bad options; 3 the script could not be read,\n"
-        "stopped on an action it could not take, or was not used up; 4 no --script was given.\n";
+        "Exit status: 0 done; 1 the run failed or a file asked for could not be written; 2 bad\n"
+        "options; 3 the script could not be read, stopped on an action it could not take, or\n"
+        "was not used up; 4 no --script was given.\n";
     return text;
 }
 

@@ -33,7 +33,8 @@ struct RunnerOptions {
 // The runner's exit statuses.
 namespace runner_exit {
 constexpr int kDone = 0;          // the command ran and the script was used up
-constexpr int kRunFailed = 1;     // registering, loading or ZolInitCommand failed
+constexpr int kRunFailed = 1;     // registering, loading or ZolInitCommand failed, or a file
+                                  // asked for (--svg, --dxf, --pdf) could not be written
 constexpr int kBadOptions = 2;    // the command line was wrong (the problem is named)
 constexpr int kScriptFailed = 3;  // the script was unreadable, stopped or not used up
 constexpr int kNoScript = 4;      // no --script: the start dialog was shown, nobody answered
@@ -45,7 +46,8 @@ struct ParsedOptions {
 };
 
 // Reads the arguments after the program's name. "--name value" and "--name=value" both
-// give an option its value.
+// give an option its value; a value starting with "--" is refused (an option that lost its
+// value), and a file of such a name is given as "./--name".
 ParsedOptions parse_runner_options(const std::vector<std::string>& args);
 
 // The usage text of --help, made from the option table.

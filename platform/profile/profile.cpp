@@ -93,8 +93,16 @@ std::optional<std::string> as_stored(std::string_view name) {
 Profile Profile::parse(std::string_view bytes) {
     Profile p;
     p.source_ = bytes;
-    for (std::string_view line : text::split_lines(p.source_)) {
-        p.lines_.push_back({static_cast<size_t>(line.data() - p.source_.data()), line.size(), 0});
+    const std::string_view all = p.source_;
+    for (std::string_view line : text::split_lines(all)) {
+        const size_t begin = static_cast<size_t>(line.data() - all.data());
+        const std::string_view after = all.substr(begin + line.size(), 2);
+        uint8_t ending = kNoEnding;
+        for (uint8_t k = 1; k < std::size(kEndings) && ending == kNoEnding; ++k) {
+            if (after.substr(0, kEndings[k].size()) == kEndings[k]) ending = k;
+        }
+        if (p.lines_.empty() && ending != kNoEnding) p.new_ending_ = ending;
+        p.lines_.push_back({begin, line.size(), 0, ending});
     }
     return p;
 }
@@ -148,12 +156,12 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
     const auto add = [this](size_t at, std::string text) {
         written_.push_back(std::move(text));
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                      Line{0, 0, written_.size()});
+                      Line{0, 0, written_.size(), new_ending_});
     };
     const Place place = locate(text::cp932_to_utf8(section_bytes), text::cp932_to_utf8(key_bytes));
     if (place.key < lines_.size()) {
         written_.push_back(std::move(line));
-        lines_[place.key] = Line{0, 0, written_.size()};
+        lines_[place.key] = Line{0, 0, written_.size(), lines_[place.key].ending};
     } else if (place.section < lines_.size()) {
         add(place.insert, std::move(line));
     } else {
@@ -166,9 +174,13 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
 
 std::string Profile::serialize() const {
     std::string out;
-    for (const Line& line : lines_) {
-        out += raw(line);
-        out += "\r\n";
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        out += raw(lines_[i]);
+        // Only the last line may end without an ending: one that lost its place as the last
+        // (a key added after it) takes the ending of new lines.
+        const uint8_t ending =
+            lines_[i].ending == kNoEnding && i + 1 < lines_.size() ? new_ending_ : lines_[i].ending;
+        out += kEndings[ending];
     }
     return out;
 }

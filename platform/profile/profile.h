@@ -11,12 +11,15 @@
 //   place, a new key goes after the last key of its section, a new section at the end of the
 //   file. Other sections, keys, comments and their order are left alone, byte for byte.
 //
-// On disk the file is code page 932; CR, LF and CR LF all end a line when reading; written
-// files use CR LF throughout. A line that is not valid code page 932 is kept as it was; only
-// its reading suffers. A write goes to a temporary file that is flushed and renamed over the
-// old one (platform/text/file.h), so a failed write leaves the old file whole; every failure
-// is a RuntimeError, never silent.
+// On disk the file is code page 932; CR, LF and CR LF all end a line when reading. A write
+// keeps every line's own ending, a line written in place of a key included; a new line takes
+// the ending of the file's first line (CR LF in a file that has none), and a last line without
+// one keeps it missing unless a line is added after it. A line that is not valid code page
+// 932 is kept as it was; only its reading suffers. A write goes through a file replacement
+// (platform/text/file.h), so a failed write leaves the old file whole; every failure is a
+// RuntimeError, never silent.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,7 +48,8 @@ class Profile {
     // when a text holds CR, LF or NUL, or a character that code page 932 cannot hold.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
-    // The file's bytes: every line in code page 932 followed by CR LF.
+    // The file's bytes: every line in code page 932 followed by its own ending. A file that
+    // was only parsed comes back byte for byte.
     std::string serialize() const;
 
   private:
@@ -55,7 +59,10 @@ class Profile {
         size_t begin = 0;
         size_t size = 0;
         size_t written = 0;  // 0: a span of source_; k: written_[k - 1]
+        uint8_t ending = 0;  // an index into kEndings: the bytes that end the line
     };
+    static constexpr std::string_view kEndings[] = {"", "\r\n", "\n", "\r"};
+    static constexpr uint8_t kNoEnding = 0;
     // Where a key is: its section header, its line, and where a new key of it would go.
     struct Place {
         size_t section;
@@ -69,6 +76,7 @@ class Profile {
     std::string source_;
     std::vector<std::string> written_;
     std::vector<Line> lines_;
+    uint8_t new_ending_ = 1;  // the ending of added lines: the first line's, or CR LF
 };
 
 // The value of a key, or `default_value` when the file, the section or the key is missing or

@@ -74,4 +74,15 @@ std::string visible_text(std::string_view s) {
     return out;
 }
 
+std::string visible_excerpt(std::string_view s, size_t max_chars) {
+    size_t cut = 0;
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); i += utf8_decode(s, i).size) {
+        if (chars == max_chars) cut = i;
+        ++chars;
+    }
+    if (chars <= max_chars) return visible_text(s);
+    return visible_text(s.substr(0, cut)) + "…（全 " + std::to_string(chars) + " 文字）";
+}
+
 }  // namespace platform::text

@@ -227,6 +227,11 @@ TEST_F(RunnerTest, HelpPrintsTheUsageAndABadCommandLineIsNamed) {
         {"examples/settings.script",
          "tessark-run: unexpected argument \"examples/settings.script\""},
         {"--trace=yes", "tessark-run: --trace takes no value\n"},
+        // An option that lost its value does not swallow the next option.
+        {"--svg --trace",
+         "tessark-run: --svg needs a value (PATH), not \"--trace\", which starts with --\n"},
+        {"--script=--help",
+         "tessark-run: --script needs a value (FILE), not \"--help\", which starts with --\n"},
     };
     for (const auto& b : bad) {
         const Result r = run(b.args);
@@ -240,6 +245,49 @@ TEST_F(RunnerTest, HelpPrintsTheUsageAndABadCommandLineIsNamed) {
     // "--option=value" is the same as "--option value".
     const Result joined = run("--script='" + script("click BComDlg.Cancel\n") + "'");
     EXPECT_EQ(joined.status, 0) << joined.output;
+}
+
+// A file asked for that cannot be written is named and the run ends with status 1, but
+// every other file asked for is still written.
+TEST_F(RunnerTest, EveryFileThatCanBeWrittenIsWrittenAndEachFailureNamed) {
+    const std::string cancel = "--script '" + script("click BComDlg.Cancel\n") + "'";
+    const std::filesystem::path missing = dir / "missing";
+    struct Case {
+        const char* what;
+        std::string args;
+        std::vector<std::filesystem::path> written;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"the SVG first",
+         "--svg '" + (missing / "x.svg").string() + "' --dxf '" + (dir / "x.dxf").string() + "'",
+         {dir / "x.dxf"},
+         {"tessark-run: cannot write " + (missing / "x.svg").string() + ": 76"}},
+        {"the DXF",
+         "--dxf '" + (missing / "x.dxf").string() + "' --svg '" + (dir / "x.svg").string() + "'",
+         {dir / "x.svg"},
+         {"tessark-run: cannot write " + (missing / "x.dxf").string() + ": 76"}},
+        {"all of them",
+         "--svg '" + (missing / "x.svg").string() + "' --dxf '" + (missing / "x.dxf").string() +
+             "' --pdf '" + (missing / "x.pdf").string() + "'",
+         {},
+         {"cannot write " + (missing / "x.svg").string(),
+          "cannot write " + (missing / "x.dxf").string(),
+          "cannot print to " + (missing / "x.pdf").string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"x.svg", "x.dxf", "x.pdf"})
+            std::filesystem::remove(dir / name);
+        const Result r = run(cancel + " " + c.args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        for (const auto& file : c.written) {
+            EXPECT_TRUE(std::filesystem::exists(file)) << file << "\n" << r.output;
+            EXPECT_TRUE(has(r.output, " to " + file.string() + "\n")) << r.output;
+        }
+        for (const auto& part : c.named)
+            EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+    }
 }
 
 // Registering writes into the registry store: the run that first registers the control

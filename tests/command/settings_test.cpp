@@ -1,7 +1,10 @@
 // The settings file and the settings dialog: the file created with its defaults, each key
 // read on its own (a bad or missing value takes its default), the Japanese keys in code page
-// 932, unreadable files, a save that fails and keeps the old file, and the dialog's rules
-// for Enter, OK and Cancel.
+// 932, unreadable files (named, once in a command), a save that fails and keeps the old file,
+// one that keeps every byte outside its keys, the file's own permission, and the dialog's
+// rules for Enter, OK and Cancel.
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -138,7 +141,21 @@ TEST_F(SettingsTest, TheWarningIsShownOncePerCommand) {
     EXPECT_EQ(in_memory(), (std::array<double, 8>{1.0, 1.2, 2.0, 2.0, 1.5, 1.5, 1.2, 100}));
 }
 
-// A file that cannot be read says why; the defaults are used and the file stays.
+// A huge value is quoted by its start only, with its length.
+TEST_F(SettingsTest, AHugeValueIsQuotedShort) {
+    write_cp932(command::kSettingsFileName, "[Tessark]\r\nPmark_1=" + std::string(10000, '9') +
+                                                "x\r\nPmark_2=" + std::string(40, 'y') + "\r\n");
+    const std::string warning =
+        "Vantrel.ini の次の値は使えないため、既定値を使います。\r\nPmark_1: 「" +
+        std::string(40, '9') + "…（全 10001 文字）」は数値ではありません\r\nPmark_2: 「" +
+        std::string(40, 'y') + "」は数値ではありません";
+    const ui::ScriptRun r = run_settings(
+        ui::Script().expect_msgbox(warning, ui::answer::kOk).click("BComDlg", "Cancel"));
+    ASSERT_EQ(r.end, End::kFinished) << r.summary();
+}
+
+// A file that cannot be read says why and which file, once in a command; the defaults are
+// used and the file stays.
 TEST_F(SettingsTest, AnUnreadableFileShowsTheFailureAndUsesTheDefaults) {
     struct Case {
         const char* what;
@@ -157,14 +174,22 @@ TEST_F(SettingsTest, AnUnreadableFileShowsTheFailureAndUsesTheDefaults) {
         c.make();
         for (size_t i = 0; i < 8; ++i)
             command::settings::value(command::mod_base(), i) = 99;
-        const ui::ScriptRun r =
-            run_settings(ui::Script().answer_msgbox(ui::answer::kOk).click("BComDlg", "Cancel"));
+        // The start dialog opens twice: at the start and after the layer step's back button;
+        // the failure, which names the file, is said the first time only.
+        install_layers();
+        const ui::ScriptRun r = run_settings(ui::Script()
+                                                 .answer_msgbox(ui::answer::kOk)
+                                                 .click("BComDlg", "OK")
+                                                 .click("frmLayerList", "cmdBack")
+                                                 .click("BComDlg", "Cancel"));
         ASSERT_EQ(r.end, End::kFinished) << r.summary();
         ASSERT_EQ(recorder.boxes.size(), 1u);
-        EXPECT_EQ(recorder.boxes[0].text.substr(0, recorder.boxes[0].text.find('\r')),
-                  std::to_string(c.number));
+        const std::string& text = recorder.boxes[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\r')), std::to_string(c.number));
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), ini().string()) << text;
         EXPECT_EQ(in_memory(), (std::array<double, 8>{1.2, 1.2, 2.0, 2.0, 1.5, 1.5, 1.2, 100}));
-        EXPECT_EQ(shown_names(), std::vector<std::string>{"BComDlg"}) << "the dialog still opens";
+        EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmLayerList", "BComDlg"}))
+            << "the dialog still opens";
     }
     EXPECT_EQ(std::filesystem::file_size(ini()), size_t{3} << 20);
 }
@@ -307,6 +332,75 @@ TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     EXPECT_EQ(command::settings::value(command::mod_base(), 0), 1.7);
     EXPECT_NE(ini_text().find("Pmark_1=1.7\r\n"), std::string::npos);
     EXPECT_EQ(dir.file_count(), 1u) << "no temporary file is left behind";
+}
+
+// A save changes the values of the eight keys and nothing else: the other sections, the
+// comments and the line endings, whatever they are, stay byte for byte.
+TEST_F(SettingsTest, TheSaveKeepsEveryByteOutsideTheKeys) {
+    const std::string before =
+        "; 測量\n[Tessark]\nPmark_1=1.2\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=1.5\n"
+        "Pmark_6=1.5\n標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end";
+    write_cp932(command::kSettingsFileName, before);
+    const ui::ScriptRun r = run_settings(ui::Script()
+                                             .click("BComDlg", "Setting")
+                                             .set("frmINI", "txtEn", "0.9")
+                                             .set("frmINI", "txt2maru", "3")
+                                             .click("frmINI", "cmdOK")
+                                             .click("BComDlg", "Cancel"));
+    ASSERT_EQ(r.end, End::kFinished) << r.summary();
+    EXPECT_EQ(ini_text(),
+              "; 測量\n[Tessark]\nPmark_1=0.9\nPmark_2=1.2\r\nPmark_3=3\rPmark_4=2.0\nPmark_5=1.5\n"
+              "Pmark_6=1.5\n標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end");
+}
+
+// The file's own permission decides: a file the user may not write is not saved (the box
+// names it) although its folder would let it be replaced; a file the user may write in a
+// folder they may not (the install beside the library) is saved in place.
+TEST_F(SettingsTest, TheFilesOwnPermissionDecidesWhetherItIsSaved) {
+    const test_support::TestUser user = test_support::TestUser::get();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        bool users_folder;
+        mode_t file_mode;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a read-only file", 0755, true, 0444, false},
+        {"a file in a folder the user may not write", 0555, false, 0644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        ::chmod(dir.path().c_str(), 0755);
+        write_cp932(command::kSettingsFileName, kDefaultsFile);
+        ASSERT_EQ(::chmod(ini().c_str(), c.file_mode), 0);
+        user.own(ini());
+        if (c.users_folder) user.own(dir.path());
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folder_mode), 0);
+        ui::Script script;
+        script.click("BComDlg", "Setting").set("frmINI", "txtEn", "1.7").click("frmINI", "cmdOK");
+        if (!c.saved) script.answer_msgbox(ui::answer::kOk).click("frmINI", "cmdCansel");
+        script.click("BComDlg", "Cancel");
+        const std::string problems = test_support::run_as_user(user, [&] {
+            const ui::ScriptRun r = run_settings(script);
+            std::string out;
+            if (r.end != End::kFinished) out += r.summary() + "\n";
+            if (recorder.boxes.size() != (c.saved ? 0u : 1u)) {
+                out += std::to_string(recorder.boxes.size()) + " boxes\n";
+            } else if (!c.saved) {
+                const std::string& text = recorder.boxes[0].text;
+                if (text != "70\r\nファイルへのアクセスが許可されていません\r\n" + ini().string())
+                    out += "box: " + text + "\n";
+            }
+            return out;
+        });
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(ini_text().find("Pmark_1=1.7\r\n") != std::string::npos, c.saved) << ini_text();
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(dir.file_count(), 1u) << "no temporary file left";
+    }
 }
 
 TEST_F(SettingsTest, CancelWritesAndChangesNothing) {

@@ -69,7 +69,39 @@ TEST(ProfileRead, AcceptsEveryLineEnd) {
     EXPECT_EQ(p.get("A", "x"), "1");
     EXPECT_EQ(p.get("A", "y"), "2");
     EXPECT_EQ(p.get("B", "z"), "3");
-    EXPECT_EQ(p.serialize(), "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    EXPECT_EQ(p.serialize(), "[A]\nx=1\ry=2\r\n[B]\rz=3");
+}
+
+// A write changes the bytes of the keys it writes and nothing else: every other line keeps
+// its own ending, a key written in place keeps its line's ending, and a line added takes the
+// ending of the file's first line.
+TEST(ProfileWrite, EveryLineKeepsItsOwnEnding) {
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a key in place", "[T]\nk=1\r\nj=2\r; note\n\n[O]\rz=3", "T", "j",
+         "[T]\nk=1\r\nj=5\r; note\n\n[O]\rz=3"},
+        {"a key in place on the last line", "[T]\nk=1\r\n[O]\rz=3", "O", "z",
+         "[T]\nk=1\r\n[O]\rz=5"},
+        {"a key added", "[T]\nk=1\r\n\r\n[O]\rz=3\r", "T", "n", "[T]\nk=1\r\nn=5\n\r\n[O]\rz=3\r"},
+        {"a key added after a last line with no ending", "[T]\rk=1", "T", "n", "[T]\rk=1\rn=5\r"},
+        {"a section added", "[T]\nk=1\n", "S", "n", "[T]\nk=1\n\n[S]\nn=5\n"},
+        {"a section added to a file of one line", "; note", "S", "n",
+         "; note\r\n\r\n[S]\r\nn=5\r\n"},
+        {"a file with CR LF", "[T]\r\nk=1\r\n", "T", "n", "[T]\r\nk=1\r\nn=5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Profile::parse(c.before).serialize(), c.before) << "read and written back";
+        Profile p = Profile::parse(c.before);
+        p.set(c.section, c.key, "5");
+        EXPECT_EQ(p.serialize(), c.after);
+    }
 }
 
 TEST(ProfileWrite, ReplacesAnExistingKeyInPlace) {
@@ -156,9 +188,9 @@ TEST(ProfileWrite, BinaryFilesGiveDefaultsAndKeepTheirBytes) {
     EXPECT_EQ(read_profile_string(path, "Tessark", "Pmark_1", "1.2"), "1.2");
     write_profile_string(path, "Tessark", "Pmark_1", "3.0");
     EXPECT_EQ(read_profile_string(path, "Tessark", "Pmark_1", "1.2"), "3.0");
-    // Every line of the garbage is still there, now ended by CR LF.
+    // Every byte of the garbage is still there, the new section after it.
     const std::string after = read_bytes(path);
-    EXPECT_NE(after.find(std::string(300000, '\x81') + "\r\n"), std::string::npos);
+    EXPECT_EQ(after.substr(0, garbage.size()), garbage);
     EXPECT_GT(after.size(), garbage.size());
 }
 

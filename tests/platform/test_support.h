@@ -2,10 +2,13 @@
 // Helpers shared by the tests: the error number a call raises, a temporary folder of the
 // test's own, a registry store of the test's own, an environment variable set for a while,
 // a file-size limit that makes writes fail the way a full disk does, processes run side by
-// side, and the built runner run as a user runs it.
+// side, a user whom permission bits stop (also when the tests run as root), and the built
+// runner run as a user runs it.
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +165,68 @@ std::vector<int> run_processes(int n, Body&& body) {
         statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
     return statuses;
+}
+
+// The user the permission tests act as: files they may or may not write are made for it.
+// Root may write every file, so a test run as root (a container, CI) acts as "nobody" in a
+// child process (run_as_user); anyone else acts as themselves.
+struct TestUser {
+    uid_t uid;
+    gid_t gid;
+    static TestUser get() {
+        if (::geteuid() == 0) return {65534, 65534};
+        return {::geteuid(), ::getegid()};
+    }
+    // Gives the path to this user (when the test runs as root: others cannot be given to).
+    void own(const std::filesystem::path& p) const {
+        if (::geteuid() == 0 && ::chown(p.c_str(), uid, gid) != 0)
+            throw std::runtime_error("chown failed");
+    }
+};
+
+// Runs body() as the test user and returns what it returned: the empty text for success, or
+// what went wrong. As root the body runs in a child process that has given up root first
+// (and leaves by _exit, running no test teardown), so permission bits hold for it.
+template <class Body>
+std::string run_as_user(const TestUser& user, Body&& body) {
+    if (::geteuid() != 0) return body();
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::close(out[0]);
+        std::string result;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
+            result = "cannot become the test user";
+        } else {
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("exception: ") + e.what();
+            }
+        }
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(out[1], result.data() + done, result.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        result.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) return "the child process did not end normally";
+    return result;
 }
 
 // What a program run by run_runner printed (stdout and stderr together) and its exit status
