@@ -3,13 +3,18 @@
 // widget or a copied text per cell. The first fixed row and column are the view's headers
 // (with the corner cell's text in the corner); further fixed rows or columns show as
 // cells in the headers' colour. Column widths, row height and alignment come from the grid;
-// the current cell is the view's, and a page the grid scrolled to (paging keys, the
-// step's paging buttons) is brought to the top of the view.
+// the current cell is the grid's, and a page the grid scrolled to (paging keys, the
+// step's paging buttons) is brought to the top of the view. The person's own scrolling (the
+// scroll bar, the wheel) is handed to the grid as a "scroll" action, so the grid's top row
+// and current row follow what is shown and paging goes on from there. Columns left at the
+// default width are fitted to the rows on view after any scrolling; a text that still does
+// not fit ends in an ellipsis, never cut off where it could pass for a whole one.
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
@@ -96,8 +101,8 @@ class GridModel : public QAbstractTableModel {
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
-    // Reads the grid again: a new shape resets the view, new texts repaint it.
-    void refresh() {
+    // Reads the grid again: a new shape resets the view (true), new texts repaint it.
+    bool refresh() {
         if (grid_.Rows() != rows_ || grid_.Cols() != cols_ || grid_.FixedRows() != fixed_rows_ ||
             grid_.FixedCols() != fixed_cols_) {
             beginResetModel();
@@ -106,12 +111,13 @@ class GridModel : public QAbstractTableModel {
             fixed_rows_ = grid_.FixedRows();
             fixed_cols_ = grid_.FixedCols();
             endResetModel();
-            return;
+            return true;
         }
         if (rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
         if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        return false;
     }
 
   private:
@@ -152,7 +158,6 @@ class CornerPainter : public QObject {
 class Table : public QTableView {
   public:
     using QTableView::QTableView;
-    using QTableView::sizeHintForColumn;
 };
 
 class GridView : public ControlView {
@@ -167,8 +172,12 @@ class GridView : public ControlView {
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setSelectionBehavior(QAbstractItemView::SelectItems);
         v->setWordWrap(false);
-        v->setTextElideMode(Qt::ElideNone);
+        v->setTextElideMode(Qt::ElideRight);
         v->setCornerButtonEnabled(false);
+        // The grid's top row decides what is on view; the current cell moving does not
+        // scroll the view by itself.
+        v->setAutoScroll(false);
+        v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // a step is a row
         for (QHeaderView* h : {v->horizontalHeader(), v->verticalHeader()}) {
             h->setSectionResizeMode(QHeaderView::Fixed);
             h->setSectionsClickable(false);
@@ -188,12 +197,21 @@ class GridView : public ControlView {
                          [this](const QModelIndex& i) { cell(ui::Action::Kind::kClick, i); });
         QObject::connect(v, &QAbstractItemView::doubleClicked, v,
                          [this](const QModelIndex& i) { cell(ui::Action::Kind::kDblClick, i); });
+        // The rows on view decide the widths, whoever scrolled; what the person does to the
+        // scroll bar (its arrows, page areas and slider, or the wheel over the view) moves
+        // the grid's top row to the row the bar is going to.
+        QScrollBar* bar = v->verticalScrollBar();
+        QObject::connect(bar, &QScrollBar::valueChanged, v, [this] { fit_columns(); });
+        QObject::connect(bar, &QScrollBar::actionTriggered, v, [this, bar] {
+            if (!refreshing_) scrolled_to(bar->sliderPosition());
+        });
     }
 
   protected:
     void refresh_kind() override {
         Table* v = view();
-        model_.refresh();
+        refreshing_ = true;
+        const bool reset = model_.refresh();
         const Metrics& m = metrics();
         const int row_px = std::max(1, m.y(grid_.RowHeight()));
         v->verticalHeader()->setDefaultSectionSize(row_px);
@@ -210,24 +228,47 @@ class GridView : public ControlView {
         if (current.isValid() && v->currentIndex() != current) {
             v->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
         }
-        if (grid_.TopRow() != top_row_) {
+        if (grid_.TopRow() != top_row_ || reset) {
             top_row_ = grid_.TopRow();
             const QModelIndex top = model_.index(top_row_ - model_.header_rows(), std::max(0, col));
             if (top.isValid()) v->scrollTo(top, QAbstractItemView::PositionAtTop);
         }
-        // A column the program left at the grid's default width widens to the texts on
-        // view (the page scrolled to), so numbers are not cut off; a width the program chose is
-        // kept.
-        for (int c = 0; c < model_.columnCount(); ++c) {
-            const double twips = grid_.ColWidth(model_.model_col(c));
-            int px = m.x(twips);
-            if (twips == ui::Grid::kDefaultColWidth) px = std::max(px, v->sizeHintForColumn(c));
-            if (v->columnWidth(c) != px) v->setColumnWidth(c, px);
-        }
+        refreshing_ = false;
+        fit_columns();
     }
 
   private:
     Table* view() const { return static_cast<Table*>(widget()); }
+
+    // A column the program left at the grid's default width widens to the texts on view, so
+    // numbers and names are not cut off; a width the program chose is kept. Only the rows on
+    // view are measured: a scroll costs a page of texts, however long the table.
+    void fit_columns() {
+        Table* v = view();
+        const Metrics& m = metrics();
+        const int first = std::max(0, v->rowAt(0));
+        int last = v->rowAt(v->viewport()->height() - 1);
+        if (last < 0) last = model_.rowCount() - 1;
+        const int grid_line = v->showGrid() ? 1 : 0;
+        for (int c = 0; c < model_.columnCount(); ++c) {
+            const double twips = grid_.ColWidth(model_.model_col(c));
+            int px = m.x(twips);
+            if (twips == ui::Grid::kDefaultColWidth) {
+                for (int r = first; r <= last; ++r)
+                    px = std::max(px, v->sizeHintForIndex(model_.index(r, c)).width() + grid_line);
+            }
+            if (v->columnWidth(c) != px) v->setColumnWidth(c, px);
+        }
+    }
+
+    // The person scrolled the view's row `top` to the top: the grid's new top row.
+    void scrolled_to(int top) {
+        if (top < 0 || top >= model_.rowCount() || model_.model_row(top) == top_row_) return;
+        top_row_ = model_.model_row(top);
+        ui::Action a = action(ui::Action::Kind::kScroll);
+        a.a = top_row_;
+        act(std::move(a));
+    }
 
     void cell(ui::Action::Kind kind, const QModelIndex& i) {
         if (!i.isValid()) return;
@@ -240,7 +281,8 @@ class GridView : public ControlView {
 
     const ui::Grid& grid_;
     GridModel& model_;  // owned by the view
-    int top_row_ = -1;
+    int top_row_ = -1;  // the grid's top row the view was last brought to
+    bool refreshing_ = false;
 };
 
 }  // namespace

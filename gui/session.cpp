@@ -202,6 +202,13 @@ std::optional<ui::Action> Session::wait_for_person(const ui::Waiting& waiting) {
 
 void Session::act(ui::Action action) {
     if (scripted()) return;
+    // A grid scrolled on and on (the wheel turned, the slider dragged) ends on one top row.
+    if (action.kind == Kind::kScroll && !pending_.empty() &&
+        pending_.back().kind == Kind::kScroll && pending_.back().form == action.form &&
+        pending_.back().control == action.control) {
+        pending_.back() = std::move(action);
+        return;
+    }
     pending_.push_back(std::move(action));
     if (loop_) loop_->quit();
 }
@@ -313,12 +320,13 @@ void Session::record(ui::Action a) {
         ui::Action& last = recorded_.back();
         const bool same_target = last.form == a.form && last.control == a.control;
         // Keys typed one by one into the same control make one line; a selection made with
-        // the mouse counts as it ends.
+        // the mouse, and a grid's scrolling, count as they end.
         if (a.kind == Kind::kType && last.kind == Kind::kType && same_target) {
             last.text += a.text;
             return;
         }
-        if (a.kind == Kind::kSelect && last.kind == Kind::kSelect && same_target) {
+        if ((a.kind == Kind::kSelect || a.kind == Kind::kScroll) && last.kind == a.kind &&
+            same_target) {
             last = std::move(a);
             return;
         }

@@ -195,6 +195,13 @@ void Grid::click_cell(int row, int col, bool twice) {
     if (twice) raise("DblClick", DblClick);
 }
 
+void Grid::scroll_by_user(int top) {
+    const int last_row = Rows() - 1;
+    top_row_ = std::clamp(top, std::min(fixed_rows_, last_row), last_row);
+    const int bottom = std::min(last_row, top_row_ + page_rows() - 1);
+    if (row_ >= fixed_rows_) row_ = std::clamp(row_, top_row_, bottom);
+}
+
 void Grid::on_key(const KeyStroke& k) {
     int last_row = Rows() - 1;
     int last_col = cols_ - 1;

@@ -19,6 +19,9 @@
 // and last non-fixed column of the row; Ctrl+Home to the first non-fixed cell; Ctrl+End to
 // the last cell; Page Up and Page Down move the current row and the top row by one page
 // (the rows that fit below the fixed rows). The top row follows the current row.
+//
+// Scrolling (the user's scroll bar or wheel, scroll_by_user) sets the top row; the current
+// row follows it onto the rows on view, so paging goes on from the page shown.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -114,6 +117,9 @@ class Grid : public Control {
     // The user's click and double-click on a cell: a non-fixed cell becomes current, then
     // Click (and for the double-click DblClick) fires.
     void click_cell(int row, int col, bool twice);
+    // The user scrolled `top` to the top of the view (clamped to the non-fixed rows); a
+    // current row that left the page moves onto its nearest row on view.
+    void scroll_by_user(int top);
 
   protected:
     void on_key(const KeyStroke& k) override;

@@ -613,6 +613,12 @@ void Runtime::execute_on_control(const Action& a, Form& form, Control& c) {
                 wrong_kind("a grid");
             }
             break;
+        case Kind::kScroll:
+            if (auto* grid = dynamic_cast<Grid*>(&c))
+                grid->scroll_by_user(a.a);
+            else
+                wrong_kind("a grid");
+            break;
         case Kind::kFocus:
             if (!c.can_take_focus()) fail(a, a.control + " cannot take the focus");
             form.set_active(&c);

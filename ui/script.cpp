@@ -45,8 +45,8 @@ constexpr std::array<Verb, 8> kTextVerbs{{
 }};
 
 constexpr std::string_view kVerbList =
-    "set, type, keys, choose, check, tab, drive, folder, file, click, dblclick, focus, select, "
-    "close, resize, answer, expect, cancel, cursor, call";
+    "set, type, keys, choose, check, tab, drive, folder, file, click, dblclick, scroll, focus, "
+    "select, close, resize, answer, expect, cancel, cursor, call";
 
 bool is_identifier(std::string_view s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -74,6 +74,8 @@ std::string verb_of(Kind kind) {
             return "click";
         case Kind::kDblClick:
             return "dblclick";
+        case Kind::kScroll:
+            return "scroll";
         case Kind::kFocus:
             return "focus";
         case Kind::kSelect:
@@ -129,6 +131,7 @@ std::string check_action(const Action& a) {
     if ((a.kind == Kind::kClick && a.cell) || a.kind == Kind::kDblClick) {
         if (a.a < 0 || a.b < 0) return "a grid cell's row and column are 0 or more";
     }
+    if (a.kind == Kind::kScroll && a.a < 0) return "a grid's top row is 0 or more";
     if (a.kind == Kind::kResize && (a.a < 0 || a.b < 0)) return "a size is 0 or more";
     if (a.kind == Kind::kSelect && (a.a < 0 || a.b < 0))
         return "a selection's start and length are 0 or more";
@@ -182,6 +185,11 @@ class LineParser {
                 a.a = integer(2);
                 a.b = integer(3);
             }
+        } else if (verb == "scroll") {
+            a.kind = Kind::kScroll;
+            want(3, "scroll FORM.CONTROL ROW");
+            target(1, a);
+            a.a = integer(2);
         } else if (verb == "focus") {
             a.kind = Kind::kFocus;
             want(2, "focus FORM.CONTROL");
@@ -390,6 +398,8 @@ std::string Action::to_string() const {
         case Kind::kClick:
         case Kind::kDblClick:
             return s + target + (cell ? " " + std::to_string(a) + " " + std::to_string(b) : "");
+        case Kind::kScroll:
+            return s + target + " " + std::to_string(a);
         case Kind::kFocus:
             return s + target;
         case Kind::kSelect:
@@ -532,6 +542,11 @@ Script& Script::dblclick(std::string f, std::string c, int row, int col) {
     a.cell = true;
     a.a = row;
     a.b = col;
+    return add(std::move(a));
+}
+Script& Script::scroll(std::string f, std::string c, int top_row) {
+    Action a = make(Kind::kScroll, std::move(f), std::move(c));
+    a.a = top_row;
     return add(std::move(a));
 }
 Script& Script::focus(std::string f, std::string c) {

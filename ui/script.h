@@ -23,6 +23,8 @@
 //   click FORM.CONTROL [ROW COL]   click a button, check box, label or picture; with ROW
 //                                  and COL, a grid cell
 //   dblclick FORM.CONTROL ROW COL  double-click a grid cell
+//   scroll FORM.CONTROL ROW        scroll a grid (its scroll bar or the wheel) so that ROW
+//                                  is its top row
 //   focus FORM.CONTROL             give a control the focus
 //   select FORM.CONTROL START LEN  select LEN characters of a text box from START (0 the
 //                                  first; LEN 0 puts the caret there), as the mouse does
@@ -66,6 +68,7 @@ struct Action {
         kFile,
         kClick,
         kDblClick,
+        kScroll,
         kFocus,
         kSelect,
         kClose,
@@ -83,7 +86,7 @@ struct Action {
     std::string control;
     std::string text;    // set/type/keys/choose/tab/drive/folder/file/expect texts, hook name
     std::string text2;   // expect input: the answer
-    int a = 0;           // check value, row, width, x, message box answer, selection start
+    int a = 0;           // check value, row, width, x, message box answer, selection start, top row
     int b = 0;           // col, height, y, selection length
     bool cell = false;   // click with a grid cell
     std::string origin;  // where it came from: "demo.txt:12", "action 3"
@@ -153,6 +156,7 @@ class Script : public Driver {
     Script& click(std::string form, std::string control);
     Script& click(std::string form, std::string control, int row, int col);
     Script& dblclick(std::string form, std::string control, int row, int col);
+    Script& scroll(std::string form, std::string control, int top_row);
     Script& focus(std::string form, std::string control);
     Script& select(std::string form, std::string control, int start, int length);
     Script& close(std::string form);

@@ -11,7 +11,6 @@
 #include "host/drawing/geometry.h"
 #include "host/files/dxf.h"
 #include "host/files/dxf_common.h"
-#include "platform/text/file.h"
 
 namespace host::dxf {
 
@@ -764,14 +763,7 @@ std::string to_dxf(const Drawing& drawing) {
 }
 
 void save(const Drawing& drawing, const std::filesystem::path& file) {
-    try {
-        platform::text::FileReplacement target(file);
-        TextOut out([&](std::string_view s) { target.write(s); });
-        write(drawing, out);
-        target.commit();
-    } catch (const std::exception& e) {
-        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
-    }
+    write_text_file(file, [&](TextOut& out) { write(drawing, out); });
 }
 
 bool is_dxf_name(std::string_view name) {

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "host/drawing/geometry.h"
-#include "platform/text/file.h"
 #include "platform/text/xml.h"
 
 namespace host {
@@ -275,14 +274,7 @@ std::string to_svg(const Drawing& drawing) {
 }
 
 void write_svg(const Drawing& drawing, const std::filesystem::path& file) {
-    try {
-        platform::text::FileReplacement target(file);
-        TextOut out([&](std::string_view s) { target.write(s); });
-        write_svg(drawing, out);
-        target.commit();
-    } catch (const std::exception& e) {
-        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
-    }
+    write_text_file(file, [&](TextOut& out) { write_svg(drawing, out); });
 }
 
 }  // namespace host

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+
+#include "platform/text/file.h"
 
 namespace host {
 
@@ -93,6 +96,18 @@ TextOut& TextOut::integer(int64_t v) {
 void TextOut::finish() {
     if (used_ > 0) sink_(std::string_view(buf_.data(), used_));
     used_ = 0;
+}
+
+void write_text_file(const std::filesystem::path& file,
+                     const std::function<void(TextOut&)>& write) {
+    try {
+        platform::text::FileReplacement target(file);
+        TextOut out([&](std::string_view s) { target.write(s); });
+        write(out);
+        target.commit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
+    }
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 // with "." as the decimal point whatever the locale.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,11 @@ class TextOut {
     std::string buf_;
     size_t used_ = 0;
 };
+
+// Writes a text file piece by piece: `write` puts the text into the TextOut (and finishes
+// it), whose full buffers go straight to a replacement of the file (platform/text/file.h),
+// put in place once `write` has returned. std::runtime_error "cannot write FILE: cause" on
+// failure, the old file left as it was.
+void write_text_file(const std::filesystem::path& file, const std::function<void(TextOut&)>& write);
 
 }  // namespace host

@@ -1,7 +1,7 @@
 // The settings file and the settings dialog: the file created with its defaults, each key
 // read on its own (a bad or missing value takes its default), the Japanese keys in code page
-// 932, unreadable files (named, once in a command), a save that fails and keeps the old file,
-// one that keeps every byte outside its keys, the file's own permission, and the dialog's
+// 932, unreadable files (named, once in a command), a save that keeps every byte outside its
+// keys, one that fails and keeps the old file, the file's own permission, and the dialog's
 // rules for Enter, OK and Cancel.
 #include <sys/stat.h>
 
@@ -275,32 +275,50 @@ TEST_F(SettingsTest, OkStopsAtTheFirstBoxThatIsNotANumber) {
     EXPECT_EQ(command::settings::value(command::mod_base(), 0), 1.2);
 }
 
-// OK writes the texts as typed, keeps the rest of the file, and the values are in memory at
-// once; negative numbers and zero are taken.
+// OK writes the texts as typed and the values are in memory at once; negative numbers and
+// zero are taken. The save changes the values of the eight keys and nothing else: other
+// keys and sections, comments and the line endings, whatever they are, stay byte for byte.
 TEST_F(SettingsTest, OkWritesTheTextsAsTypedAndPutsThemInMemory) {
-    write_cp932(command::kSettingsFileName,
-                "; 測量\r\n[Tessark]\r\nPmark_1=1.2\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
-                "Pmark_4=2.0\r\nPmark_5=1.5\r\nPmark_6=1.5\r\n標高文字高=1.2\r\n標高文字幅=100\r\n"
-                "[Other]\r\nPmark_1=5\r\n");
-    const ui::ScriptRun r = run_settings(ui::Script()
-                                             .click("BComDlg", "Setting")
-                                             .set("frmINI", "txtEn", " 1.5")
-                                             .set("frmINI", "txtPlus", "-2")
-                                             .set("frmINI", "txtPlusEn", "0")
-                                             .set("frmINI", "txtStrW", "1,000")
-                                             .click("frmINI", "cmdOK")
-                                             .click("BComDlg", "Cancel"));
-    ASSERT_EQ(r.end, End::kFinished) << r.summary();
-    EXPECT_EQ(ini_text(),
-              "; 測量\r\n[Tessark]\r\nPmark_1= 1.5\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
-              "Pmark_4=2.0\r\nPmark_5=-2\r\nPmark_6=0\r\n標高文字高=1.2\r\n標高文字幅=1,000\r\n"
-              "[Other]\r\nPmark_1=5\r\n");
-    EXPECT_EQ(in_memory(), (std::array<double, 8>{1.5, 1.2, 2.0, 2.0, -2, 0, 1.2, 1000}));
-    EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmINI"}));
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"CR LF",
+         "; 測量\r\n[Tessark]\r\nPmark_1=1.2\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
+         "Pmark_4=2.0\r\nPmark_5=1.5\r\nPmark_6=1.5\r\n標高文字高=1.2\r\n標高文字幅=100\r\n"
+         "[Other]\r\nPmark_1=5\r\n",
+         "; 測量\r\n[Tessark]\r\nPmark_1= 1.5\r\nExtra=1\r\nPmark_2=1.2\r\nPmark_3=2.0\r\n"
+         "Pmark_4=2.0\r\nPmark_5=-2\r\nPmark_6=0\r\n標高文字高=1.2\r\n標高文字幅=1,000\r\n"
+         "[Other]\r\nPmark_1=5\r\n"},
+        {"every line its own ending, the last none",
+         "; 測量\n[Tessark]\nPmark_1=1.2\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=1.5\n"
+         "Pmark_6=1.5\r標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end",
+         "; 測量\n[Tessark]\nPmark_1= 1.5\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=-2\n"
+         "Pmark_6=0\r標高文字高=1.2\n標高文字幅=1,000\n\n[Other]\r\nPmark_1=5\r\n; end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        write_cp932(command::kSettingsFileName, c.before);
+        const ui::ScriptRun r = run_settings(ui::Script()
+                                                 .click("BComDlg", "Setting")
+                                                 .set("frmINI", "txtEn", " 1.5")
+                                                 .set("frmINI", "txtPlus", "-2")
+                                                 .set("frmINI", "txtPlusEn", "0")
+                                                 .set("frmINI", "txtStrW", "1,000")
+                                                 .click("frmINI", "cmdOK")
+                                                 .click("BComDlg", "Cancel"));
+        ASSERT_EQ(r.end, End::kFinished) << r.summary();
+        EXPECT_EQ(ini_text(), c.after);
+        EXPECT_EQ(in_memory(), (std::array<double, 8>{1.5, 1.2, 2.0, 2.0, -2, 0, 1.2, 1000}));
+        EXPECT_EQ(shown_names(), (std::vector<std::string>{"BComDlg", "frmINI"}));
+    }
 }
 
-// A save that fails says so in the failure box, leaves the old file whole and the values in
-// memory as they were, and keeps the dialog open for another try.
+// A save that fails says so in the failure box, which names the file, leaves the old file
+// whole and the values in memory as they were, and keeps the dialog open for another try.
 TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     write_cp932(command::kSettingsFileName, kDefaultsFile);
     std::string after_failure;
@@ -324,7 +342,7 @@ TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     ASSERT_EQ(r.end, End::kFinished) << r.summary();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].title, "Tessark");
-    EXPECT_EQ(recorder.boxes[0].text.substr(0, 4), "61\r\n") << recorder.boxes[0].text;
+    EXPECT_EQ(recorder.boxes[0].text, "61\r\nディスクの空きが足りません\r\n" + ini().string());
     EXPECT_EQ(after_failure, kDefaultsFile);
     EXPECT_EQ(in_memory_after_failure, 1.2);
     ASSERT_EQ(peeks.size(), 1u);
@@ -332,25 +350,6 @@ TEST_F(SettingsTest, AFailedSaveShowsTheFailureBoxAndKeepsTheOldFile) {
     EXPECT_EQ(command::settings::value(command::mod_base(), 0), 1.7);
     EXPECT_NE(ini_text().find("Pmark_1=1.7\r\n"), std::string::npos);
     EXPECT_EQ(dir.file_count(), 1u) << "no temporary file is left behind";
-}
-
-// A save changes the values of the eight keys and nothing else: the other sections, the
-// comments and the line endings, whatever they are, stay byte for byte.
-TEST_F(SettingsTest, TheSaveKeepsEveryByteOutsideTheKeys) {
-    const std::string before =
-        "; 測量\n[Tessark]\nPmark_1=1.2\nPmark_2=1.2\r\nPmark_3=2.0\rPmark_4=2.0\nPmark_5=1.5\n"
-        "Pmark_6=1.5\n標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end";
-    write_cp932(command::kSettingsFileName, before);
-    const ui::ScriptRun r = run_settings(ui::Script()
-                                             .click("BComDlg", "Setting")
-                                             .set("frmINI", "txtEn", "0.9")
-                                             .set("frmINI", "txt2maru", "3")
-                                             .click("frmINI", "cmdOK")
-                                             .click("BComDlg", "Cancel"));
-    ASSERT_EQ(r.end, End::kFinished) << r.summary();
-    EXPECT_EQ(ini_text(),
-              "; 測量\n[Tessark]\nPmark_1=0.9\nPmark_2=1.2\r\nPmark_3=3\rPmark_4=2.0\nPmark_5=1.5\n"
-              "Pmark_6=1.5\n標高文字高=1.2\n標高文字幅=100\n\n[Other]\r\nPmark_1=5\r\n; end");
 }
 
 // The file's own permission decides: a file the user may not write is not saved (the box

@@ -98,30 +98,38 @@ void double_click(QWidget* w, QPoint at) {
     QTest::mouseDClick(w, Qt::LeftButton, {}, at);
 }
 
-void on_cell(QWidget* w, int row, int col, bool twice) {
+// Clicks a cell where the view shows it now; gives the place clicked.
+QPoint click_on_cell(QWidget* w, int row, int col) {
     auto* table = dynamic_cast<QTableView*>(w);
-    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table, nullptr);
+    if (!table) return {};
     // The first fixed row and column are the view's headers.
     const QModelIndex i = table->model()->index(row - 1, col - 1);
     table->scrollTo(i);
     const QPoint at = table->visualRect(i).center();
-    if (twice)
-        double_click(table->viewport(), at);
-    else
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    return at;
 }
 }  // namespace
 
 Person& Person::click_cell(std::string form, std::string grid, int row, int col) {
     return add([=, this] {
-        on_cell(widget(form, grid), row, col, false);
+        click_on_cell(widget(form, grid), row, col);
         return true;
     });
 }
 
 Person& Person::dblclick_cell(std::string form, std::string grid, int row, int col) {
+    // The first click reaches the command before the second press, as it does at a
+    // person's speed: the second press lands where the first left the view.
+    auto at = std::make_shared<QPoint>();
+    add([=, this] {
+        *at = click_on_cell(widget(form, grid), row, col);
+        return true;
+    });
     return add([=, this] {
-        on_cell(widget(form, grid), row, col, true);
+        if (auto* table = dynamic_cast<QTableView*>(widget(form, grid)))
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, *at);
         return true;
     });
 }

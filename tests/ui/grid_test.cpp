@@ -231,6 +231,42 @@ TEST(Grid, PagingButtonsMoveTheCurrentCellByKeys) {
     EXPECT_EQ(where, expected);
 }
 
+// Scrolling the view (its scroll bar or the wheel) sets the top row; the current row
+// follows onto the page shown, so the paging buttons go on from there.
+TEST(Grid, ScrollingSetsTheTopRowAndPagingGoesOnFromThere) {
+    struct Step {
+        int scroll;  // the top row scrolled to, or 0 for the button
+        const char* button;
+        const char* where;
+    } steps[] = {
+        {50, nullptr, "50,1 top 50"},   // the current row left the page: onto its first row
+        {0, "cmdNext", "60,1 top 60"},  // the next page after the one shown
+        {55, nullptr, "60,1 top 55"},   // still on the page: the current row stays
+        {1, nullptr, "10,1 top 1"},     // onto the last row of the page
+        {0, "cmdPrev", "1,1 top 1"},     {0, "cmdLast", "100,1 top 91"},
+        {20, nullptr, "29,1 top 20"},    {0, "cmdFirst", "1,1 top 1"},
+        {500, nullptr, "100,1 top 100"},  // beyond the last row: the last row
+    };
+    Script s;
+    for (const auto& st : steps) {
+        if (st.button)
+            s.click("Table", st.button);
+        else
+            s.scroll("Table", "flg", st.scroll);
+        s.call("where");
+    }
+    s.close("Table");
+    ui::Runtime rt(s);
+    auto f = std::make_shared<Table>();
+    std::vector<std::string> where;
+    rt.on_call("where", [&] { where.push_back(f->where()); });
+    ui::ShowModal(f);
+    std::vector<std::string> expected;
+    for (const auto& st : steps)
+        expected.push_back(st.where);
+    EXPECT_EQ(where, expected);
+}
+
 TEST(Grid, CellClicksAndDoubleClicks) {
     Script s = Script()
                    .dblclick("Table", "flg", 3, 1)

@@ -42,9 +42,10 @@ expect input "規定値を入力してください。" ""
 cancel input
 cursor 100 -200
 call urgent-exit
+scroll frmEditFile.flg 120
 )";
     Script s = Script::parse(text, "run.txt");
-    ASSERT_EQ(s.actions().size(), 23u);
+    ASSERT_EQ(s.actions().size(), 24u);
     const Action& type = s.actions()[1];
     EXPECT_EQ(type.kind, Action::Kind::kType);
     EXPECT_EQ(type.form, "frmINI");
@@ -63,6 +64,9 @@ call urgent-exit
     EXPECT_EQ(s.actions()[18].text, "text \"quoted\" \\ A");
     EXPECT_EQ(s.actions()[20].kind, Action::Kind::kCancelInput);
     EXPECT_EQ(s.actions()[22].text, "urgent-exit");
+    EXPECT_EQ(s.actions()[23].kind, Action::Kind::kScroll);
+    EXPECT_EQ(s.actions()[23].a, 120);
+    EXPECT_EQ(s.actions()[23].to_string(), "scroll frmEditFile.flg 120");
 
     // Written back and read again, the script is the same.
     Script again = Script::parse(s.text());
@@ -109,6 +113,8 @@ TEST(ScriptFormat, MalformedLinesNameTheirLine) {
         {"set f.t x\n\xe6\x97", 2, "not valid UTF-8"},
         {"set f.t x\rclick f.c", 1, "a control character"},
         {"resize f -5 10", 1, "a size is 0 or more"},
+        {"scroll f.g", 1, "expected: scroll FORM.CONTROL ROW"},
+        {"scroll f.g -1", 1, "a grid's top row is 0 or more"},
     };
     for (const auto& c : cases) {
         try {
