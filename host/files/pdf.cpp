@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <set>
 #include <stdexcept>
 
 #include "host/drawing/geometry.h"
+#include "host/drawing/sheet.h"
 #include "platform/text/file.h"
 #include "platform/text/utf8.h"
 
@@ -21,10 +21,6 @@ namespace host::pdf {
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
-constexpr double kEntityLine = 0.18;  // a pen width outside the table, millimetres
-constexpr double kFrameLine = 0.35;
-constexpr double kDotRadius = 0.3;
-constexpr PaperSize kDefaultPaper{420, 297};
 
 }  // namespace
 
@@ -102,10 +98,9 @@ class Printer {
           cr_(cr),
           print_(d.host.print),
           factor_(print_.ScaleMode != 0 ? print_.PlotScalePrint : 1),
-          scale_((std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) * factor_),
-          paper_(d.paper_size().value_or(kDefaultPaper)),
-          org_x_(std::isfinite(d.paper_org_x) ? d.paper_org_x : 0),
-          org_y_(std::isfinite(d.paper_org_y) ? d.paper_org_y : 0),
+          at_(d, factor_),
+          scale_(at_.scale),
+          paper_(at_.paper),
           mono_(print_.ColorMode != 0) {}
 
     void run() {
@@ -120,17 +115,13 @@ class Printer {
             cairo_clip(cr_);
         }
         frame();
-        std::set<int32_t> layers;
-        d_.for_each_entity([&](const EntityView& v) {
-            if (v.shown) layers.insert(v.layer);
-        });
-        for (int32_t layer : layers)
+        for (int32_t layer : sheet::layers_in_order(d_))
             d_.for_each_entity([&](const EntityView& v) { entity(v); }, layer);
     }
 
   private:
-    double px(double x) const { return (x - org_x_) * scale_; }
-    double py(double y) const { return (org_y_ - y) * scale_; }
+    double px(double x) const { return at_.x(x); }
+    double py(double y) const { return at_.y(y); }
 
     void colour(int32_t rgb) {
         if (mono_) rgb = 0;
@@ -139,30 +130,27 @@ class Printer {
     }
 
     void pen(int32_t ltype, double width) {
-        cairo_set_line_width(cr_, width > 0 ? width : kEntityLine);
-        std::vector<double> dashes;
-        if (const LineTypeEntry* t = d_.line_type(ltype)) {
-            for (int32_t on_off : t->Pen) {
-                if (on_off <= 0) break;
-                dashes.push_back(on_off / 10.0);
-            }
-        }
-        cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+        cairo_set_line_width(cr_, width);
+        // An odd count repeats as a whole in a PDF as on the sheet.
+        const sheet::Dashes dashes = sheet::dashes(d_, ltype);
+        cairo_set_dash(cr_, dashes.lengths.data(), dashes.count, 0);
     }
 
-    // An entity's pen width: its own, or its colour's with nWidthColor.
+    // An entity's pen width: its own, or its colour's with nWidthColor (a width that is
+    // not positive drawn as the sheet draws it).
     double width_of(const EntityView& v) const {
-        if (print_.nWidthColor == 0) return v.line_width;
+        const double own = sheet::pen(v).width;
+        if (print_.nWidthColor == 0) return own;
         const ColorEntry* c = d_.color(v.color);
         const WidthEntry* w = c ? d_.width(c->PenWidth) : nullptr;
-        return w ? w->PenWidth / 100.0 : v.line_width;
+        return w && w->PenWidth > 0 ? w->PenWidth / 100.0 : w ? sheet::kEntityLine : own;
     }
 
     void frame() {
-        if (d_.frame.style == 0) return;
-        const WidthEntry* w = d_.width(d_.frame.width);
-        colour(d_.frame.color & 0xFFFFFF);
-        pen(d_.frame.style, w ? w->PenWidth / 100.0 : kFrameLine);
+        if (!sheet::frame_drawn(d_)) return;
+        const sheet::Pen p = sheet::frame_pen(d_);
+        colour(p.rgb);
+        pen(p.ltype, p.width);
         cairo_rectangle(cr_, 0, 0, paper_.width, paper_.height);
         cairo_stroke(cr_);
     }
@@ -175,7 +163,7 @@ class Printer {
         switch (v.kind) {
             case Record::kPoint:
                 cairo_new_path(cr_);
-                cairo_arc(cr_, px(v.x1), py(v.y1), kDotRadius, 0, 2 * pi);
+                cairo_arc(cr_, px(v.x1), py(v.y1), sheet::kDotRadius, 0, 2 * pi);
                 cairo_fill(cr_);
                 return;
             case Record::kLine:
@@ -217,15 +205,9 @@ class Printer {
         cairo_scale(cr_, v.width_factor, 1);
         cairo_text_extents_t extents;
         cairo_text_extents(cr_, content.c_str(), &extents);
-        // The reference point as the SVG sheet places it: left, centre or right; bottom,
-        // middle or top.
-        const double x = v.genten % 4 == 1   ? -extents.x_advance / 2
-                         : v.genten % 4 == 2 ? -extents.x_advance
-                                             : 0;
-        const double y = v.genten / 4 == 1   ? 0.35 * size
-                         : v.genten / 4 == 2 ? 0.8 * size
-                                             : -0.2 * size;
-        cairo_move_to(cr_, x, y);
+        const sheet::Anchor anchor = sheet::anchor(v.genten);
+        cairo_move_to(cr_, -anchor.advance_share() * extents.x_advance,
+                      anchor.baseline_em() * size);
         cairo_show_text(cr_, content.c_str());
         cairo_restore(cr_);
     }
@@ -234,9 +216,9 @@ class Printer {
     cairo_t* cr_;
     const PrintSettings& print_;
     const double factor_;  // the print's scale on the paper's
-    const double scale_;   // paper millimetres per drawing unit
+    const sheet::Placement at_;
+    const double scale_;  // paper millimetres per drawing unit
     const PaperSize paper_;
-    const double org_x_, org_y_;
     const bool mono_;
     Fonts fonts_;
 };
@@ -269,7 +251,7 @@ void print(const Drawing& drawing, const std::filesystem::path& file) {
     try {
         platform::text::FileReplacement target(file);
         Sink sink{&target, {}};
-        const PaperSize paper = drawing.paper_size().value_or(kDefaultPaper);
+        const PaperSize paper = sheet::Placement(drawing).paper;
         cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
             write_to, &sink, paper.width * kPointsPerMm, paper.height * kPointsPerMm);
         cairo_t* cr = cairo_create(surface);
