@@ -138,7 +138,7 @@ bool run_command(const host::RunnerOptions& o, int& end, bool& written) {
     h.release();
     written = write_outputs(h, o);
     end = host::dialog_script_end(o.library);
-    if (o.gui) end = host::gui_hooks().finish(h, end);
+    if (o.gui) end = host::gui_hooks().finish(h, end, written);
     return hr == 0;
 }
 
