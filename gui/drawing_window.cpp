@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "gui/fonts.h"
@@ -169,8 +172,8 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     auto* close_button = new QPushButton("閉じる", this);
     close_button->setObjectName("close");
     QObject::connect(fit_button, &QPushButton::clicked, this, [this] { fit(); });
-    QObject::connect(svg_button, &QPushButton::clicked, this, [this] { save_as(false); });
-    QObject::connect(dxf_button, &QPushButton::clicked, this, [this] { save_as(true); });
+    QObject::connect(svg_button, &QPushButton::clicked, this, [this] { save_as(Format::kSvg); });
+    QObject::connect(dxf_button, &QPushButton::clicked, this, [this] { save_as(Format::kDxf); });
     QObject::connect(close_button, &QPushButton::clicked, this, [this] { close(); });
     status_ = new QLabel(this);
     status_->setObjectName("status");
@@ -357,10 +360,18 @@ void DrawingWindow::render(QImage& image) const {
     });
 }
 
-bool DrawingWindow::save(const std::string& path, std::string* error) const {
+std::string DrawingWindow::with_extension(const std::string& path, Format format) {
+    const std::string_view ext = format == Format::kSvg ? ".svg" : ".dxf";
+    const bool has =
+        path.size() > ext.size() &&
+        std::equal(ext.begin(), ext.end(), path.end() - ext.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return has ? path : path + std::string(ext);
+}
+
+bool DrawingWindow::save(const std::string& path, Format format, std::string* error) const {
     try {
-        const bool svg = path.size() >= 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
-        if (svg)
+        if (format == Format::kSvg)
             host::write_svg(drawing_, std::filesystem::path(path));
         else
             host::dxf::save(drawing_, std::filesystem::path(path));
@@ -371,13 +382,22 @@ bool DrawingWindow::save(const std::string& path, std::string* error) const {
     return false;
 }
 
-void DrawingWindow::save_as(bool dxf) {
-    const QString path = QFileDialog::getSaveFileName(this, dxf ? "DXF で保存" : "SVG で保存",
-                                                      dxf ? "drawing.dxf" : "drawing.svg",
-                                                      dxf ? "DXF (*.dxf)" : "SVG (*.svg)");
-    if (path.isEmpty()) return;
+void DrawingWindow::save_as(Format format) {
+    const bool dxf = format == Format::kDxf;
+    const QString chosen = QFileDialog::getSaveFileName(this, dxf ? "DXF で保存" : "SVG で保存",
+                                                        dxf ? "drawing.dxf" : "drawing.svg",
+                                                        dxf ? "DXF (*.dxf)" : "SVG (*.svg)");
+    if (chosen.isEmpty()) return;
+    const std::string path = with_extension(utf8(chosen), format);
+    // The file dialog asked about the name as typed; a name that got its extension here is
+    // asked about now.
+    if (path != utf8(chosen) && std::filesystem::exists(std::filesystem::path(path)) &&
+        QMessageBox::question(this, "作図結果", qs(path) + " は既にあります。\n上書きしますか?",
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     std::string error;
-    if (!save(utf8(path), &error))
+    if (!save(path, format, &error))
         QMessageBox::warning(this, "作図結果", "保存できませんでした。\n" + qs(error));
 }
 

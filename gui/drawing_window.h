@@ -42,11 +42,15 @@ class DrawingWindow : public QWidget {
     // Pixels per paper millimetre.
     double scale() const { return zoom_; }
 
-    // Saves the drawing as SVG (".svg") or DXF (any other name); false with the reason in
-    // `error` when it cannot be written.
-    bool save(const std::string& path, std::string* error = nullptr) const;
-    // Asks for a file name and saves (the window's buttons).
-    void save_as(bool dxf);
+    enum class Format { kSvg, kDxf };
+    // The name a file of the format is saved under: `path` as it is when it ends with the
+    // format's extension (in any case), else with the extension added.
+    static std::string with_extension(const std::string& path, Format format);
+    // Saves the drawing in the format; false with the reason in `error` when it cannot be
+    // written.
+    bool save(const std::string& path, Format format, std::string* error = nullptr) const;
+    // Asks for a file name and saves in the format of the button pressed.
+    void save_as(Format format);
 
     // The picture of the view as it is drawn now (tests, screenshots).
     QImage picture();
