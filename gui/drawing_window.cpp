@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "gui/fonts.h"
@@ -20,6 +23,7 @@
 #include "gui/progressive.h"
 #include "gui/units.h"
 #include "host/drawing/geometry.h"
+#include "host/drawing/sheet.h"
 #include "host/files/dxf.h"
 #include "host/files/svg.h"
 
@@ -27,29 +31,24 @@ namespace gui {
 
 namespace {
 
-constexpr double kDotRadius = 0.3;        // a point's dot, paper millimetres
-constexpr double kDefaultLine = 0.18;     // an entity without a pen width
-constexpr double kMargin = 0.04;          // around the extent when fitting
-constexpr double kMinTextPixels = 4;      // smaller texts are drawn as strokes
-constexpr host::PaperSize kA3{420, 297};  // when the host's paper is no known one
+constexpr double kMargin = 0.04;      // around the extent when fitting
+constexpr double kMinTextPixels = 4;  // smaller texts are drawn as strokes
 
 QColor colour_of(int32_t rgb) {
     return QColor::fromRgb(rgb_of(rgb & 0xFFFFFF));
 }
 
-// A pen of the entity's colour, width (paper millimetres) and line type at this zoom.
-QPen pen_for(const host::Drawing& d, int32_t rgb, double width_mm, int32_t ltype, double zoom) {
-    const double width = std::max(1.0, (width_mm > 0 ? width_mm : kDefaultLine) * zoom);
-    QPen pen(colour_of(rgb), width);
+// A sheet's pen at this zoom: at least a pixel wide, its dashes in units of its width.
+QPen pen_for(const host::Drawing& d, const host::sheet::Pen& sheet_pen, double zoom) {
+    const double width = std::max(1.0, sheet_pen.width * zoom);
+    QPen pen(colour_of(sheet_pen.rgb), width);
     pen.setCapStyle(Qt::FlatCap);
-    if (const host::LineTypeEntry* t = d.line_type(ltype)) {
-        QList<qreal> dashes;
-        for (int32_t v : t->Pen) {
-            if (v <= 0) break;
-            dashes << std::max(0.5, v / 10.0 * zoom / width);  // tenths of a millimetre
-        }
-        if (dashes.size() % 2 == 1) dashes << dashes.back();
-        if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+    const host::sheet::Dashes dashes = host::sheet::dashes(d, sheet_pen.ltype);
+    if (!dashes.solid()) {
+        QList<qreal> pattern;
+        for (double length : dashes.drawn())
+            pattern << std::max(0.5, length * zoom / width);
+        pen.setDashPattern(pattern);
     }
     return pen;
 }
@@ -140,10 +139,11 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     setObjectName("drawing");
     setWindowTitle("作図結果");
     setFont(dialog_font("ＭＳ Ｐゴシック", 9, Metrics{}));
-    scale_ = std::isfinite(drawing.plot_scale) && drawing.plot_scale > 0 ? drawing.plot_scale : 1;
-    paper_ = drawing.paper_size().value_or(kA3);
-    org_x_ = std::isfinite(drawing.paper_org_x) ? drawing.paper_org_x : 0;
-    org_y_ = std::isfinite(drawing.paper_org_y) ? drawing.paper_org_y : 0;
+    const host::sheet::Placement at(drawing);
+    scale_ = at.scale;
+    paper_ = at.paper;
+    org_x_ = at.org_x;
+    org_y_ = at.org_y;
 
     // The extent to fit, the layers that hold entities and how many each holds.
     extent_ = QRectF(0, 0, paper_.width, paper_.height);
@@ -192,8 +192,8 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     auto* close_button = new QPushButton("閉じる", this);
     close_button->setObjectName("close");
     QObject::connect(fit_button, &QPushButton::clicked, this, [this] { fit(); });
-    QObject::connect(svg_button, &QPushButton::clicked, this, [this] { save_as(false); });
-    QObject::connect(dxf_button, &QPushButton::clicked, this, [this] { save_as(true); });
+    QObject::connect(svg_button, &QPushButton::clicked, this, [this] { save_as(Format::kSvg); });
+    QObject::connect(dxf_button, &QPushButton::clicked, this, [this] { save_as(Format::kDxf); });
     QObject::connect(close_button, &QPushButton::clicked, this, [this] { close(); });
     status_ = new QLabel(this);
     status_->setObjectName("status");
@@ -311,10 +311,8 @@ void DrawingWindow::start_picture(ProgressivePicture& picture, QImage image) con
         // The sheet and its frame.
         const QRectF sheet(to_view({0, 0}), to_view({paper_.width, paper_.height}));
         p.fillRect(sheet, Qt::white);
-        if (drawing_.frame.style != 0) {
-            const host::WidthEntry* w = drawing_.width(drawing_.frame.width);
-            p.setPen(pen_for(drawing_, drawing_.frame.color, w ? w->PenWidth / 100.0 : 0.35,
-                             drawing_.frame.style, zoom_));
+        if (host::sheet::frame_drawn(drawing_)) {
+            p.setPen(pen_for(drawing_, host::sheet::frame_pen(drawing_), zoom_));
             p.setBrush(Qt::NoBrush);
             p.drawRect(sheet);
         }
@@ -338,7 +336,7 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
             st.rgb = v.rgb;
             st.ltype = v.ltype;
             st.width = v.line_width;
-            st.pen = pen_for(drawing_, v.rgb, v.line_width, v.ltype, zoom_);
+            st.pen = pen_for(drawing_, host::sheet::pen(v), zoom_);
         }
         return st.pen;
     };
@@ -353,7 +351,7 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
     switch (v.kind) {
         case host::Record::kPoint: {
             if (!st.visible.contains(at)) return;
-            const double dot = std::max(1.5, kDotRadius * zoom_);
+            const double dot = std::max(1.5, host::sheet::kDotRadius * zoom_);
             if (!st.overdraw.first(Overdraw::Mark::kDisc, at.x() * k, at.y() * k, dot * k,
                                    static_cast<uint32_t>(v.rgb)))
                 return;
@@ -393,7 +391,7 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
     const double pixels = v.height * zoom_;
     if (!st.visible.contains(at)) return;
     const QString text = qs(v.text);
-    const int across = v.genten % 4, up = v.genten / 4;
+    const host::sheet::Anchor anchor = host::sheet::anchor(v.genten);
     if (pixels < kMinTextPixels) {
         // Too small for letters to be told apart: a stroke as long as the text, through the
         // middle of where its letters would be, so that no text goes missing at any zoom.
@@ -402,8 +400,9 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
             cells += full_width(cp) ? 1 : 0.5;
         const double width = cells * pixels * v.width_factor;
         if (width <= 0) return;
-        const double dx = across == 1 ? -width / 2 : across == 2 ? -width : 0;
-        const double dy = up == 1 ? -0.05 * pixels : up == 2 ? 0.4 * pixels : -0.6 * pixels;
+        const double dx = -anchor.advance_share() * width;
+        // The middle of the letters: 0.4 em above the baseline.
+        const double dy = (anchor.baseline_em() - 0.4) * pixels;
         const double thick = std::max(1.0, std::round(pixels * 0.5));
         if (std::fmod(v.angle, 360) == 0) {
             // Level: on whole pixels, crisp.
@@ -433,9 +432,8 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
     }
     const QFontMetricsF fm(st.font);
     const double width = fm.horizontalAdvance(text);
-    const double dx = across == 1 ? -width / 2 : across == 2 ? -width : 0;
-    const double em = st.font.pixelSize();
-    const double dy = up == 1 ? 0.35 * em : up == 2 ? 0.8 * em : -0.2 * em;
+    const double dx = -anchor.advance_share() * width;
+    const double dy = anchor.baseline_em() * st.font.pixelSize();
     p.save();
     p.translate(at);
     p.rotate(-v.angle);
@@ -445,10 +443,18 @@ void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderS
     p.restore();
 }
 
-bool DrawingWindow::save(const std::string& path, std::string* error) const {
+std::string DrawingWindow::with_extension(const std::string& path, Format format) {
+    const std::string_view ext = format == Format::kSvg ? ".svg" : ".dxf";
+    const bool has =
+        path.size() > ext.size() &&
+        std::equal(ext.begin(), ext.end(), path.end() - ext.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return has ? path : path + std::string(ext);
+}
+
+bool DrawingWindow::save(const std::string& path, Format format, std::string* error) const {
     try {
-        const bool svg = path.size() >= 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
-        if (svg)
+        if (format == Format::kSvg)
             host::write_svg(drawing_, std::filesystem::path(path));
         else
             host::dxf::save(drawing_, std::filesystem::path(path));
@@ -459,13 +465,22 @@ bool DrawingWindow::save(const std::string& path, std::string* error) const {
     return false;
 }
 
-void DrawingWindow::save_as(bool dxf) {
-    const QString path = QFileDialog::getSaveFileName(this, dxf ? "DXF で保存" : "SVG で保存",
-                                                      dxf ? "drawing.dxf" : "drawing.svg",
-                                                      dxf ? "DXF (*.dxf)" : "SVG (*.svg)");
-    if (path.isEmpty()) return;
+void DrawingWindow::save_as(Format format) {
+    const bool dxf = format == Format::kDxf;
+    const QString chosen = QFileDialog::getSaveFileName(this, dxf ? "DXF で保存" : "SVG で保存",
+                                                        dxf ? "drawing.dxf" : "drawing.svg",
+                                                        dxf ? "DXF (*.dxf)" : "SVG (*.svg)");
+    if (chosen.isEmpty()) return;
+    const std::string path = with_extension(utf8(chosen), format);
+    // The file dialog asked about the name as typed; a name that got its extension here is
+    // asked about now.
+    if (path != utf8(chosen) && std::filesystem::exists(std::filesystem::path(path)) &&
+        QMessageBox::question(this, "作図結果", qs(path) + " は既にあります。\n上書きしますか?",
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     std::string error;
-    if (!save(utf8(path), &error))
+    if (!save(path, format, &error))
         QMessageBox::warning(this, "作図結果", "保存できませんでした。\n" + qs(error));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The host's drawing in a window, shown when the command has ended. The paper lies as a
 // white sheet on the desk, at 1:1 in paper millimetres as the SVG sheet has it, and every
-// entity is drawn in its colour, line type and pen width, texts in their height, angle,
-// width and reference point, as the host keeps them. The layers that hold entities are
+// entity is drawn by the sheet's rules (host/drawing/sheet.h) as the SVG sheet and the
+// print draw it: its colour, line type and pen width (no thinner than a pixel), texts in
+// their height, angle, width and reference point. The layers that hold entities are
 // listed with check boxes that show or hide them on screen (a layer the host hides starts
 // hidden; the drawing itself is never changed). Drag to pan, turn the wheel to zoom about
 // the mouse, "全体表示" fits the sheet and everything drawn into the window. The drawing is
@@ -49,11 +50,15 @@ class DrawingWindow : public QWidget {
     // Pixels per paper millimetre.
     double scale() const { return zoom_; }
 
-    // Saves the drawing as SVG (".svg") or DXF (any other name); false with the reason in
-    // `error` when it cannot be written.
-    bool save(const std::string& path, std::string* error = nullptr) const;
-    // Asks for a file name and saves (the window's buttons).
-    void save_as(bool dxf);
+    enum class Format { kSvg, kDxf };
+    // The name a file of the format is saved under: `path` as it is when it ends with the
+    // format's extension (in any case), else with the extension added.
+    static std::string with_extension(const std::string& path, Format format);
+    // Saves the drawing in the format; false with the reason in `error` when it cannot be
+    // written.
+    bool save(const std::string& path, Format format, std::string* error = nullptr) const;
+    // Asks for a file name and saves in the format of the button pressed.
+    void save_as(Format format);
 
     // The picture of the view, painted whole (tests, screenshots).
     QImage picture();

@@ -1,7 +1,6 @@
 #include "command/readers/text_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -15,12 +14,13 @@
 namespace command::readers {
 
 namespace rt = platform::runtime;
+using platform::text::LineScan;
 
 namespace {
 
-[[noreturn]] void too_large(const std::string& what) {
-    throw rt::RuntimeError(rt::err::kOutOfMemory, what);
-}
+// The most commas of a comma line that is cut into the table where the scan found its
+// commas: a line with more is decoded whole and split.
+constexpr size_t kCuts = 64;
 
 // Nothing but spaces and tabs, or nothing at all.
 bool is_blank(std::string_view s) {
@@ -55,6 +55,62 @@ void for_each_field(std::string_view s, F&& f) {
     }
 }
 
+// The most room the row of a line may take, its number apart: cell ends for its start, its
+// number and its fields (a comma line's are its commas and one, another line's at most one
+// for every two bytes), and bytes of its fields' text (a byte from 0x80 up decodes to at
+// most four). `high`: the line holds a byte from 0x80 up.
+struct RowRoom {
+    size_t cells = 0;
+    size_t bytes = 0;
+};
+RowRoom row_room(std::string_view raw, const LineScan& scan, bool high) {
+    const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
+    return {2 + fields, high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size()};
+}
+
+// The limits of a table a row may reach.
+enum class Limit { none, rows, columns, fields, bytes };
+
+// The limit a row of `fields` fields and `bytes` bytes of text (its number and a comma
+// line's commas included) would pass after `rows` rows of `fields_total` fields and
+// `text_total` bytes; none when it fits.
+inline Limit limit_passed(uint64_t rows, uint64_t fields_total, uint64_t text_total,
+                          size_t fields, uint64_t bytes) {
+    if (rows >= static_cast<uint64_t>(TextTable::kMaxRows)) return Limit::rows;
+    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1)) return Limit::columns;
+    if (fields > TextTable::kMaxFields - fields_total) return Limit::fields;
+    if (bytes > TextTable::kMaxTextBytes - text_total) return Limit::bytes;
+    return Limit::none;
+}
+
+[[noreturn]] void refuse(Limit limit) {
+    std::string what = "ファイルが大きすぎます";
+    if (limit == Limit::rows) {
+        what = "行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）";
+    } else if (limit == Limit::columns) {
+        what = "項目が多すぎます（1 行に最大 " + std::to_string(TextTable::kMaxColumns - 1) +
+               " 項目）";
+    } else if (limit == Limit::fields) {
+        what = "項目が多すぎます（全体で最大 " + std::to_string(TextTable::kMaxFields) + " 項目）";
+    }
+    throw rt::RuntimeError(rt::err::kOutOfMemory, what);
+}
+
+// Field k (1 to 3) of a comma line of four fields (`cuts`, the offsets of its commas) as a
+// plain decimal, into v; an empty elevation (field 3) leaves v as it is. False when it is no
+// plain decimal.
+[[gnu::always_inline]] inline bool plain_number(std::string_view raw, const uint32_t* cuts,
+                                                size_t k, double& v) {
+    const size_t begin = cuts[k - 1] + 1;
+    const size_t end = k < 3 ? cuts[k] : raw.size();
+    rt::PlainDecimal d;
+    if (!rt::read_plain_decimal(raw.substr(begin, end - begin), d)) {
+        return k == 3 && begin == end;  // no elevation
+    }
+    v = rt::value_of(d);
+    return true;
+}
+
 // What cut_line wrote.
 struct Cut {
     size_t decoded = 0;   // bytes of the line's text, its number and commas included
@@ -67,11 +123,11 @@ struct Cut {
 // from 0x80 up (a comma is no part of any of its characters, so decoding the fields one by
 // one gives what decoding the line and splitting it gives). A row of four fields whose X, Y
 // and elevation are plain decimals within range (the elevation may be empty) is tagged with
-// keep(numbers), what those texts read as. The caller has made sure the row fits.
+// keep(&numbers), what those texts read as; any other with keep(nullptr). The caller has made
+// sure the row fits.
 template <class Keep>
-Cut cut_line(ui::TextCells::Appender& out, std::string_view raw,
-             const platform::text::LineScan& scan, const uint32_t* cuts, std::string_view digits,
-             Keep&& keep) {
+Cut cut_line(ui::TextCells::Appender& out, std::string_view raw, const LineScan& scan,
+             const uint32_t* cuts, std::string_view digits, Keep&& keep) {
     const bool decode = scan.high;
     const size_t fields = scan.separators + 1;
     Cut cut;
@@ -93,29 +149,189 @@ Cut cut_line(ui::TextCells::Appender& out, std::string_view raw,
         cut.decoded += size;
         start = end + 1;
     }
-    uint32_t tag = 0;
-    if (fields == 4 && (!decode || cuts[0] > scan.last_high)) {
-        const auto plain = [&](size_t k, double& v) {
-            const size_t begin = cuts[k - 1] + 1;
-            const size_t end = k < 3 ? cuts[k] : raw.size();
-            rt::PlainDecimal d;
-            if (!rt::read_plain_decimal(raw.substr(begin, end - begin), d)) {
-                return k == 3 && begin == end;  // no elevation
-            }
-            v = rt::value_of(d);
-            return true;
-        };
-        PointNumbers kept;
-        if (plain(1, kept.north) && plain(2, kept.east) && plain(3, kept.elevation) &&
-            within_range(kept)) {
-            tag = keep(kept);
-        }
-    }
-    out.end_row(tag);
+    PointNumbers numbers;
+    const bool kept = fields == 4 && (!decode || cuts[0] > scan.last_high) &&
+                      plain_number(raw, cuts, 1, numbers.north) &&
+                      plain_number(raw, cuts, 2, numbers.east) &&
+                      plain_number(raw, cuts, 3, numbers.elevation) && within_range(numbers);
+    out.end_row(keep(kept ? &numbers : nullptr));
     return cut;
 }
 
 }  // namespace
+
+// Writes the rows of the lines of a reading, in file order, through an appender: the one
+// place where a row is made, counted and held to the table's limits, for the single reading
+// and for each part of the reading in parts alike. A line that is not blank gives a row:
+// its number, as the grid numbers rows, then its fields. A comma line of plain ASCII, or of
+// code page 932, with at most kCuts commas is cut where the scan of its bytes found its
+// commas and copied, or decoded field by field, straight into the table (with `shortcuts`);
+// any other line is decoded whole and split, the general way both must agree with.
+class RowWriter {
+    // What the rows written add up to, and the number of the next.
+    struct Totals {
+        RowNumber number;
+        int64_t rows = 0;
+        uint64_t fields = 0;
+        uint64_t text_bytes = 0;
+        size_t widest = 0;  // the most fields of a row
+        // A row of `fields` fields and `bytes` bytes of text (its number and a comma line's
+        // commas included) written.
+        void add(size_t row_fields, uint64_t bytes) {
+            number.next();
+            ++rows;
+            fields += row_fields;
+            text_bytes += bytes;
+            widest = std::max(widest, row_fields);
+        }
+    };
+
+  public:
+    // Why write_lines stopped.
+    enum class Stop {
+        end,      // at the end of the bytes
+        no_room,  // at a line the appender has no room for (not counted in `line`)
+        reread,   // at a line that overturned a guess that the file is UTF-8
+        refused,  // at a line whose row would pass a limit (limit() says which)
+    };
+
+    // Rows numbered on from `rows_before` rows; lines decoded in `encoding` until a line with
+    // a byte from 0x80 up says otherwise.
+    RowWriter(uint64_t rows_before, bool shortcuts, Encoding encoding)
+        : decoder_(encoding), totals_{RowNumber(rows_before + 1)}, rows_before_(rows_before),
+          shortcuts_(shortcuts) {}
+
+    // Writes the rows of the lines of `bytes` (whole lines followed by readable padding) from
+    // offset `at` on through `out`, counting the lines in `line`, the encoding found as they go
+    // by (`encoding`), until the end or a line it stops at; `at` is then that line's offset.
+    // keep(row, numbers) tags each row (its index among this writer's rows) with the numbers
+    // read from it, or with none (null).
+    template <class Keep>
+    Stop write_lines(ui::TextCells::Appender& out, std::string_view bytes, size_t& at,
+                     int64_t& line, RunningEncoding& encoding, Keep&& keep);
+
+    // The most room the row of a line takes: cells, and bytes of text with the padding the
+    // last cell may write beyond its end.
+    RowRoom room(std::string_view raw, const LineScan& scan) const {
+        RowRoom r = row_room(raw, scan, scan.high);
+        r.bytes += totals_.number.text().size() + 16;
+        return r;
+    }
+
+    // The limit a refused row would have passed.
+    Limit limit() const { return limit_; }
+
+    int64_t rows() const { return totals_.rows; }
+    uint64_t fields() const { return totals_.fields; }
+    uint64_t text_bytes() const { return totals_.text_bytes; }
+    size_t widest() const { return totals_.widest; }
+    bool high() const { return high_; }
+    const LineDecoder& decoder() const { return decoder_; }
+
+  private:
+    // Writes a line the general way, decoded whole and split, adding its row to `t`. False
+    // when its row would pass a limit (limit() says which).
+    template <class Keep>
+    bool write_general(ui::TextCells::Appender& out, std::string_view raw, int64_t n, Totals& t,
+                       Keep&& keep);
+    // The limit a row of `fields` fields and `bytes` bytes of text would pass after the rows
+    // of `t`; none when it fits.
+    Limit limit_after(const Totals& t, size_t fields, uint64_t bytes) const {
+        return limit_passed(static_cast<uint64_t>(t.rows) + rows_before_, t.fields, t.text_bytes,
+                            fields, bytes);
+    }
+
+    LineDecoder decoder_;  // the current line, when it needed decoding
+    Totals totals_;
+    uint64_t rows_before_;
+    bool shortcuts_;
+    bool high_ = false;  // a line held a byte from 0x80 up
+    Limit limit_ = Limit::none;
+};
+
+template <class Keep>
+RowWriter::Stop RowWriter::write_lines(ui::TextCells::Appender& out, std::string_view bytes,
+                                       size_t& at, int64_t& line, RunningEncoding& encoding,
+                                       Keep&& keep) {
+    uint32_t cuts[kCuts];
+    // The state the lines change is kept in a local while they are written (the table's
+    // text is written through char pointers, which may alias anything).
+    Totals t = totals_;
+    int64_t n = line;
+    Stop stop = Stop::end;
+    while (at < bytes.size()) {
+        const LineScan scan = platform::text::scan_line(bytes, at, ',', cuts, kCuts);
+        const std::string_view raw = bytes.substr(at, scan.length);
+        const std::string_view digits = t.number.text();
+        // Room for the row at the most it may take, before anything is made of the line.
+        const RowRoom most = row_room(raw, scan, scan.high);
+        const size_t most_bytes = digits.size() + most.bytes;
+        if (!out.room(most.cells - 1, most_bytes + 16)) {
+            stop = Stop::no_room;
+            break;
+        }
+        ++n;
+        Encoding enc = decoder_.encoding();
+        if (scan.high) {
+            high_ = true;
+            enc = encoding.see(raw, n);
+            decoder_.set_encoding(enc);
+            if (encoding.reread()) {
+                stop = Stop::reread;
+                break;
+            }
+        }
+        const size_t fields = scan.separators + 1;
+        if (shortcuts_ && scan.separators > 0 && scan.separators <= kCuts &&
+            (!scan.high || enc == Encoding::cp932) &&
+            limit_after(t, fields, most_bytes) == Limit::none) {
+            // Cut as the scan found the commas, when the most its text may take is within
+            // the limits (else the general way tells by the text itself).
+            const Cut cut = cut_line(out, raw, scan, cuts, digits, [&](const PointNumbers* kept) {
+                return keep(t.rows, kept);
+            });
+            if (cut.replaced > 0) decoder_.count_replaced(n);
+            t.add(fields, cut.decoded);
+        } else if (!write_general(out, raw, n, t, keep)) {
+            stop = Stop::refused;
+            break;
+        }
+        at = scan.next;
+    }
+    totals_ = t;
+    line = n;
+    return stop;
+}
+
+template <class Keep>
+bool RowWriter::write_general(ui::TextCells::Appender& out, std::string_view raw, int64_t n,
+                              Totals& t, Keep&& keep) {
+    // A blank line gives no row.
+    const std::string_view s = decoder_.decode(raw, n);
+    if (is_blank(s)) return true;
+    const std::string_view digits = t.number.text();
+    const bool commas = s.find(',') != std::string_view::npos;
+    size_t fields = 0;
+    size_t text = 0;
+    for_each_field(s, [&](std::string_view f) {
+        ++fields;
+        text += f.size();
+    });
+    // A comma line's text is counted with its commas.
+    const uint64_t bytes = digits.size() + (commas ? s.size() : text);
+    limit_ = limit_after(t, fields, bytes);
+    if (limit_ != Limit::none) return false;
+    out.begin_row();
+    copy_padded(out.text(), digits.data(), digits.size());
+    out.end_cell(digits.size());
+    for_each_field(s, [&](std::string_view f) {
+        if (!f.empty()) std::memcpy(out.text(), f.data(), f.size());
+        out.end_cell(f.size());
+    });
+    out.end_row(keep(t.rows, nullptr));
+    t.add(fields, bytes);
+    return true;
+}
 
 std::string TextTable::number_text(int32_t r) const {
     return std::string(cells_.get(cell_row(r), 0));
@@ -127,208 +343,123 @@ ui::TextCells TextTable::take_cells() {
     return out;
 }
 
-TextTable TextTableBuilder::finish() {
-    table_.replaced_lines_ = decoder_.replaced_lines();
-    table_.first_replaced_line_ = decoder_.first_replaced_line();
-    table_.utf8_ = decoder_.encoding() == Encoding::utf8;
-    return std::move(table_);
-}
+// The single reading: the lines of the file in blocks, in order, through one RowWriter into
+// the table, and the table of the reading in parts.
+class TextTableBuilder {
+  public:
+    explicit TextTableBuilder(bool shortcuts) : writer_(0, shortcuts, Encoding::cp932) {}
 
-void TextTableBuilder::reserve_for(uint64_t file_bytes) {
-    // A survey line is some forty bytes of four fields; a decoded name grows by half. Room
-    // is only mapped as it is filled, so estimating high costs nothing.
-    const uint64_t rows = std::min<uint64_t>(file_bytes / 16, TextTable::kMaxRows) + 16;
-    const uint64_t cells = std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
-    const uint64_t text = std::min<uint64_t>(file_bytes + file_bytes / 2, UINT32_MAX) + 4096;
-    table_.cells_.reserve_estimate(rows, cells, text);
-    table_.numbers_->reserve_estimate(rows);
-}
-
-void TextTableBuilder::check_row() const {
-    if (rows_ >= TextTable::kMaxRows) {
-        too_large("行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）");
+    // Room for a table read from a file of so many bytes (an estimate: it grows if need be).
+    void reserve_for(uint64_t file_bytes) {
+        // A survey line is some forty bytes of four fields; a decoded name grows by half.
+        // Room is only mapped as it is filled, so estimating high costs nothing.
+        const uint64_t rows = std::min<uint64_t>(file_bytes / 16, TextTable::kMaxRows) + 16;
+        const uint64_t cells =
+            std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
+        const uint64_t text = std::min<uint64_t>(file_bytes + file_bytes / 2, UINT32_MAX) + 4096;
+        table_.cells_.reserve_estimate(rows, cells, text);
+        table_.numbers_->reserve_estimate(rows);
     }
-}
 
-void TextTableBuilder::check_room(size_t fields, size_t bytes) const {
-    const TextTable& t = table_;
-    if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1)) {
-        too_large("項目が多すぎます（1 行に最大 " + std::to_string(TextTable::kMaxColumns - 1) +
-                  " 項目）");
-    }
-    if (fields > TextTable::kMaxFields - t.fields_) {
-        too_large("項目が多すぎます（全体で最大 " + std::to_string(TextTable::kMaxFields) +
-                  " 項目）");
-    }
-    if (bytes > TextTable::kMaxTextBytes - t.text_bytes_) too_large("ファイルが大きすぎます");
-}
-
-void TextTableBuilder::add_line(std::string_view raw, int64_t line) {
-    TextTable& t = table_;
-    std::string_view s = decoder_.decode(raw, line);
-    // A blank line holds no point: no row (an empty line after the last, CR CR LF endings).
-    if (is_blank(s)) return;
-    check_row();
-    // The row's number as the grid numbers its rows, in the cell before its first field.
-    t.cells_.start_row();
-    const std::string_view number = number_.text();
-    size_t fields = 0;
-    if (s.find(',') != std::string_view::npos) {
-        // A comma line: every comma separates, empty fields count, blanks stay.
-        fields = static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
-        check_room(fields, s.size() + number.size());
-        t.cells_.add_cell(number);
-        for_each_field(s, [&](std::string_view f) { t.cells_.add_cell(f); });
-        t.text_bytes_ += s.size() + number.size();
-    } else {
-        // A blank-separated line: runs of spaces separate; nothing else does.
-        for_each_field(s, [&](std::string_view f) {
-            check_room(++fields, f.size() + number.size());
-            if (fields == 1) {
-                t.cells_.add_cell(number);
-                t.text_bytes_ += number.size();
-            }
-            t.cells_.add_cell(f);
-            t.text_bytes_ += f.size();
-        });
-    }
-    number_.next();
-    ++rows_;
-    t.fields_ += fields;
-    t.columns_ = std::max(t.columns_, static_cast<int32_t>(fields) + 1);
-}
-
-bool TextTableBuilder::add_block(std::string_view block, int64_t& line, RunningEncoding& encoding,
-                                 bool shortcuts) {
-    uint32_t cuts[kCuts];
-    for (size_t at = 0; at < block.size();) {
-        Stretch stretch;
-        if (shortcuts) {
-            const size_t from = at;
-            stretch = cut_stretch(block, at, line, encoding, cuts);
-            if (stretch.reread) return false;
-            at = stretch.at;
-            // The stretch ended: the next one.
-            if (!stretch.stopped && at != from) continue;
-        }
-        // A line the general way: the one the stretch stopped at (scanned and counted), or
-        // the next one.
-        platform::text::LineScan scan = stretch.scan;
-        if (!stretch.stopped) {
-            scan = platform::text::scan_line(block, at, ',', cuts, kCuts);
-            ++line;
-            if (scan.high) {
-                decoder_.set_encoding(encoding.see(block.substr(at, scan.length), line));
-                if (encoding.reread()) return false;
-            }
-        }
-        add_line(block.substr(at, scan.length), line);
-        at = scan.next;
-    }
-    return true;
-}
-
-TextTableBuilder::Stretch TextTableBuilder::cut_stretch(std::string_view block, size_t at,
-                                                        int64_t& line, RunningEncoding& encoding,
-                                                        uint32_t* cuts) {
-    // Room for the lines that start in the next 64 KiB and for one of up to 64 KiB beyond:
-    // lines of at least two bytes (a comma and an ending), a cell for each comma and the
-    // number, four bytes of text for each byte (decoded) and ten for each number.
-    constexpr size_t kStretch = size_t{64} << 10;
-    TextTable& t = table_;
-    Stretch result;
-    result.at = at;
-    const size_t stretch_end = at + std::min(block.size() - at, kStretch);
-    const size_t span = std::min(block.size() - at, 2 * kStretch);
-    const size_t rows = (stretch_end - at) / 2 + 1;
-    const size_t cells = span + 2 * rows;
-    const size_t bytes = 4 * span + 10 * rows + 32;
-    if (!t.cells_.can_hold(cells + rows, bytes)) return result;
-
-    // The state the loop changes, kept in locals while the rows are written.
-    RowNumber number = number_;
-    int64_t n = line;
-    int64_t row_count = rows_;
-    uint64_t fields_total = t.fields_;
-    uint64_t text_total = t.text_bytes_;
-    size_t widest = static_cast<size_t>(t.columns_) - 1;
-    Encoding enc = decoder_.encoding();
-    PointNumberTable& numbers = *t.numbers_;
-    {
-        ui::TextCells::Appender out(t.cells_, rows, cells, bytes);
-        while (at < stretch_end) {
-            const platform::text::LineScan scan =
-                platform::text::scan_line(block, at, ',', cuts, kCuts);
-            const std::string_view raw = block.substr(at, scan.length);
-            ++n;
-            if (scan.high) {
-                enc = encoding.see(raw, n);
-                decoder_.set_encoding(enc);
-                if (encoding.reread()) {
-                    result.reread = true;
-                    break;
+    // Adds the lines of a block of whole lines (platform::text::LineBlocks), counting them in
+    // `line`, the encoding found as they go. False, the rest of the block left, when a line
+    // overturns a guess that the file is UTF-8 (RunningEncoding::reread()). RuntimeError 7
+    // when the table would pass one of its limits.
+    bool add_block(std::string_view block, int64_t& line, RunningEncoding& encoding) {
+        PointNumberTable& numbers = *table_.numbers_;
+        const auto keep = [&](int64_t, const PointNumbers* kept) -> uint32_t {
+            if (!kept) return 0;
+            numbers.push_back(*kept);
+            return static_cast<uint32_t>(numbers.size());
+        };
+        for (size_t at = 0;;) {
+            if (out_) {
+                switch (writer_.write_lines(*out_, block, at, line, encoding, keep)) {
+                    case RowWriter::Stop::end:
+                        return true;
+                    case RowWriter::Stop::reread:
+                        return false;
+                    case RowWriter::Stop::refused:
+                        refuse(writer_.limit());
+                    case RowWriter::Stop::no_room:
+                        break;
                 }
             }
-            // Cut here: comma lines (never blank) of plain ASCII, or of code page 932 decoded
-            // field by field, as long as no limit is near: add_line tells a line beyond one.
-            const bool decode = scan.high;
-            const size_t fields = scan.separators + 1;
-            const std::string_view digits = number.text();
-            const size_t most =
-                digits.size() +
-                (decode ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size());
-            if (scan.separators == 0 || scan.separators > kCuts ||
-                (decode && enc != Encoding::cp932) || row_count >= TextTable::kMaxRows ||
-                fields > TextTable::kMaxFields - fields_total ||
-                most > TextTable::kMaxTextBytes - text_total || !out.room(fields + 1, most + 16)) {
-                result.stopped = true;
-                result.scan = scan;
-                break;
-            }
-            const Cut cut = cut_line(out, raw, scan, cuts, digits, [&](const PointNumbers& kept) {
-                numbers.push_back(kept);
-                return static_cast<uint32_t>(numbers.size());
-            });
-            if (cut.replaced > 0) decoder_.count_replaced(n);
-            number.next();
-            ++row_count;
-            text_total += cut.decoded;
-            fields_total += fields;
-            widest = std::max(widest, fields);
-            at = scan.next;
+            uint32_t cuts[kCuts];
+            const LineScan scan = platform::text::scan_line(block, at, ',', cuts, kCuts);
+            open(block.size() - at, writer_.room(block.substr(at, scan.length), scan));
         }
     }
-    number_ = number;
-    line = n;
-    rows_ = row_count;
-    t.fields_ = fields_total;
-    t.text_bytes_ = text_total;
-    t.columns_ = static_cast<int32_t>(widest) + 1;
-    result.at = at;
-    return result;
-}
+
+    TextTable finish() {
+        out_.reset();
+        TextTable& t = table_;
+        t.fields_ = writer_.fields();
+        t.text_bytes_ = writer_.text_bytes();
+        t.columns_ = std::max(t.columns_, static_cast<int32_t>(writer_.widest()) + 1);
+        t.replaced_lines_ = writer_.decoder().replaced_lines();
+        t.first_replaced_line_ = writer_.decoder().first_replaced_line();
+        t.utf8_ = writer_.decoder().encoding() == Encoding::utf8;
+        return std::move(table_);
+    }
+
+    // Reads bytes followed by readable padding (platform::text::PaddedBytes) in parts, at
+    // most `parts` of them side by side on threads of their own, into the table the
+    // single reading gives; nothing when the file is for the single reading to decide (a
+    // limit near, a line of its own kind).
+    static std::optional<TextTable> read_in_parts(std::string_view bytes,
+                                                  const ReadOptions& options, size_t parts);
+
+  private:
+    struct PartResult;
+    // Writes the rows of the lines of a part read in parts (parts.h), the encoding found as
+    // they go; `reread` set, the part left half written, when a line overturns a guess of
+    // UTF-8.
+    static PartResult write_part(const PartTarget& target, RunningEncoding& encoding,
+                                 bool shortcuts, bool& reread);
+
+    // Opens the appender anew with room for the rows of the next stretch of `left` bytes of
+    // the block, and at least for a row of `row` (a line longer than the stretch).
+    void open(size_t left, RowRoom row) {
+        out_.reset();
+        // Room for the lines that start in the next 64 KiB and for one of up to 64 KiB
+        // beyond: lines of at least two bytes (a comma and an ending), a cell for each comma
+        // and the number, four bytes of text for each byte (decoded) and ten for each number.
+        constexpr size_t kStretch = size_t{64} << 10;
+        const size_t span = std::min(left, 2 * kStretch);
+        size_t rows = std::min(left, kStretch) / 2 + 1;
+        size_t cells = span + 2 * rows;
+        size_t bytes = 4 * span + 10 * rows + 32;
+        if (!table_.cells_.can_hold(cells + rows, bytes)) rows = 1, cells = 0, bytes = 0;
+        out_.emplace(table_.cells_, rows, std::max(cells, row.cells), std::max(bytes, row.bytes));
+    }
+
+    TextTable table_;
+    RowWriter writer_;
+    std::optional<ui::TextCells::Appender> out_;  // open on the table while lines are added
+};
 
 namespace {
 
 // The first pass over a part of a file read in parts: its lines, the rows they give (lines
 // that are not blank), room enough for their cells and text, and its longest line.
 PartCount count_part(std::string_view part, bool first) {
-    return count_part_lines(
-        part, first, [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
-            // A line with a byte from 0x80 up is never blank: it decodes to some character.
-            const bool high = raw.size() == scan.length
-                                  ? scan.high
-                                  : std::any_of(raw.begin(), raw.end(), [](char ch) {
-                                        return static_cast<unsigned char>(ch) >= 0x80;
-                                    });
-            if (!high && is_blank(raw)) return;
-            ++c.rows;
-            // Its start, its number and its fields: a comma line's are its commas and one, a
-            // blank-separated line's at most one for every two bytes.
-            const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
-            c.cells += 2 + fields;
-            c.bytes += high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size();
-        });
+    return count_part_lines(part, first,
+                            [](std::string_view raw, const LineScan& scan, PartCount& c) {
+                                // A line with a byte from 0x80 up is never blank: it decodes
+                                // to some character.
+                                const bool high =
+                                    raw.size() == scan.length
+                                        ? scan.high
+                                        : std::any_of(raw.begin(), raw.end(), [](char ch) {
+                                              return static_cast<unsigned char>(ch) >= 0x80;
+                                          });
+                                if (!high && is_blank(raw)) return;
+                                ++c.rows;
+                                const RowRoom room = row_room(raw, scan, high);
+                                c.cells += room.cells;
+                                c.bytes += room.bytes;
+                            });
 }
 
 }  // namespace
@@ -346,81 +477,29 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
                                                           RunningEncoding& encoding, bool shortcuts,
                                                           bool& reread) {
     PartResult result;
-    LineDecoder decoder(encoding.encoding());
-    RowNumber number(target.row + 1);
+    RowWriter writer(target.row, shortcuts, encoding.encoding());
     PointNumbers* const numbers = target.numbers;
     ui::TextCells::Appender out(*target.cells, *target.room);
-    const auto keep = [&](const PointNumbers& kept) {
-        numbers[result.rows] = kept;
-        return static_cast<uint32_t>(target.row + static_cast<uint64_t>(result.rows) + 1);
+    // One place a row for the numbers of each row, none when none were kept.
+    const auto keep = [&](int64_t row, const PointNumbers* kept) -> uint32_t {
+        numbers[row] = kept ? *kept : PointNumbers{};
+        return kept ? static_cast<uint32_t>(target.row + static_cast<uint64_t>(row) + 1) : 0;
     };
-    const auto line = [&](std::string_view raw, const platform::text::LineScan& scan,
-                          const uint32_t* cuts, int64_t n) {
-        Encoding enc = decoder.encoding();
-        if (scan.high) {
-            result.high = true;
-            enc = encoding.see(raw, n);
-            decoder.set_encoding(enc);
-            if (encoding.reread()) {
-                reread = true;
-                return false;
-            }
-        }
-        const std::string_view digits = number.text();
-        size_t fields = scan.separators + 1;
-        if (shortcuts && scan.separators > 0 && scan.separators <= kCuts &&
-            (!scan.high || enc == Encoding::cp932)) {
-            // Cut as the single reading cuts it.
-            const size_t most =
-                digits.size() +
-                (scan.high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size());
-            if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
-                !out.room(fields + 1, most + 16)) {
-                result.refused = true;
-                return false;
-            }
-            numbers[result.rows] = PointNumbers{};  // until cut_line keeps some
-            const Cut cut = cut_line(out, raw, scan, cuts, digits, keep);
-            if (cut.replaced > 0) decoder.count_replaced(n);
-            result.text_bytes += cut.decoded;
-        } else {
-            // The general way, as add_line goes.
-            const std::string_view s = decoder.decode(raw, n);
-            if (is_blank(s)) return true;
-            fields = 0;
-            size_t text = 0;
-            for_each_field(s, [&](std::string_view f) {
-                ++fields;
-                text += f.size();
-            });
-            if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1) ||
-                !out.room(fields + 1, digits.size() + text + 16)) {
-                result.refused = true;
-                return false;
-            }
-            numbers[result.rows] = PointNumbers{};  // none kept
-            out.begin_row();
-            copy_padded(out.text(), digits.data(), digits.size());
-            out.end_cell(digits.size());
-            for_each_field(s, [&](std::string_view f) {
-                if (!f.empty()) std::memcpy(out.text(), f.data(), f.size());
-                out.end_cell(f.size());
-            });
-            out.end_row();
-            // Counted as add_line counts it.
-            result.text_bytes +=
-                digits.size() + (s.find(',') != std::string_view::npos ? s.size() : text);
-        }
-        number.next();
-        ++result.rows;
-        result.fields += fields;
-        result.widest = std::max(result.widest, fields);
-        return true;
-    };
-    if (!for_each_part_line<kCuts>(target.bytes, target.line, line)) return result;
-    result.replaced_lines = decoder.replaced_lines();
-    result.first_replaced_line = decoder.first_replaced_line();
-    result.decoded_as = decoder.encoding();
+    size_t at = 0;
+    int64_t line = target.line;
+    const RowWriter::Stop stop = writer.write_lines(out, target.bytes, at, line, encoding, keep);
+    reread = stop == RowWriter::Stop::reread;
+    result.refused = stop == RowWriter::Stop::no_room || stop == RowWriter::Stop::refused;
+    const bool whole = stop == RowWriter::Stop::end;
+    result.high = writer.high();
+    if (!whole) return result;
+    result.rows = writer.rows();
+    result.fields = writer.fields();
+    result.text_bytes = writer.text_bytes();
+    result.widest = writer.widest();
+    result.replaced_lines = writer.decoder().replaced_lines();
+    result.first_replaced_line = writer.decoder().first_replaced_line();
+    result.decoded_as = writer.decoder().encoding();
     return result;
 }
 
@@ -467,12 +546,12 @@ namespace {
 TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& options) {
     RunningEncoding encoding;
     for (;;) {
-        TextTableBuilder builder;
+        TextTableBuilder builder(options.shortcuts);
         builder.reserve_for(blocks.size_hint());
         bool reread = false;
         int64_t line = 0;
         for_each_block(blocks, line, [&](std::string_view block) {
-            reread = !builder.add_block(block, line, encoding, options.shortcuts);
+            reread = !builder.add_block(block, line, encoding);
             return !reread;
         });
         if (!reread) return builder.finish();

@@ -21,6 +21,8 @@
 // of four fields whose X, Y and elevation are plain decimals has those read as it is cut
 // (while its bytes are at hand) and kept, so that the preview does not read them again.
 // A large file is gone through in parts on several threads (parts.h) into the same table.
+// The single reading and each part write their rows through one row writer, which makes,
+// counts and holds to the limits every row, cut or split.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -94,67 +96,6 @@ class TextTable {
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
     bool utf8_ = false;
-};
-
-// Builds a table line by line; the readers below feed it.
-class TextTableBuilder {
-  public:
-    // The most commas of a comma line that add_block cuts into the table itself: a line with
-    // more is added the general way.
-    static constexpr size_t kCuts = 64;
-
-    explicit TextTableBuilder(Encoding encoding = Encoding::cp932) : decoder_(encoding) {}
-    // Room for a table read from a file of so many bytes (an estimate: it grows if need be).
-    void reserve_for(uint64_t file_bytes);
-    // Adds line number `line` of the file (raw bytes of the encoding, without its ending); a
-    // blank line adds no row. RuntimeError 7 when the table would exceed one of the limits.
-    void add_line(std::string_view raw, int64_t line);
-    // Adds the lines of a block of whole lines (platform::text::LineBlocks), counting them in
-    // `line`, the encoding found as they go: a comma line of plain ASCII, or of code page 932
-    // in a file of that encoding, is cut where the scan of its bytes found its commas and
-    // copied, or decoded field by field, straight into the table; any other line, or every
-    // line without `shortcuts`, goes to add_line. False, the rest of the block left, when a
-    // line overturns a guess that the file is UTF-8 (RunningEncoding::reread()).
-    bool add_block(std::string_view block, int64_t& line, RunningEncoding& encoding,
-                   bool shortcuts);
-    TextTable finish();
-
-    // Reads bytes followed by readable padding (platform::text::PaddedBytes) in parts, at
-    // most `parts` of them side by side on threads of their own, into the table the
-    // ordinary reading gives; nothing when the file is for the ordinary reading to decide (a
-    // limit near, a line of its own kind).
-    static std::optional<TextTable> read_in_parts(std::string_view bytes,
-                                                  const ReadOptions& options, size_t parts);
-
-  private:
-    struct PartResult;
-    // Writes the rows of the lines of a part read in parts (parts.h), the encoding found as
-    // they go; `reread` set, the part left half written, when a line overturns a guess of
-    // UTF-8.
-    static PartResult write_part(const PartTarget& target, RunningEncoding& encoding,
-                                 bool shortcuts, bool& reread);
-    // Checks the limits for `fields` more fields in the current line (the count so far for
-    // a blank-separated line) and `bytes` more text.
-    void check_room(size_t fields, size_t bytes) const;
-    // Checks that one more row fits.
-    void check_row() const;
-    // Where cut_stretch stopped: at the end of its stretch (or of the block), at a line it
-    // scanned and counted but leaves for add_line (stopped), or at a line that overturned the
-    // guess of the encoding (reread).
-    struct Stretch {
-        size_t at = 0;
-        bool stopped = false;
-        platform::text::LineScan scan;
-        bool reread = false;
-    };
-    // Cuts the comma lines that start in the next stretch of the block, from `at` on,
-    // straight into the table, counting them in `line`.
-    Stretch cut_stretch(std::string_view block, size_t at, int64_t& line, RunningEncoding& encoding,
-                        uint32_t* cuts);
-    TextTable table_;
-    LineDecoder decoder_;  // the current line, when it needed decoding
-    RowNumber number_;     // of the next row
-    int64_t rows_ = 0;     // data rows added
 };
 
 // Reads the file. RuntimeError: the file errors of the platform (53 missing, 76 no folder,

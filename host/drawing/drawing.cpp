@@ -199,7 +199,7 @@ bool Drawing::undo() {
     if (step < 1) return false;
     for (size_t i = 0; i < entities.size(); ++i) {
         const Entity& e = entities.shared(i);
-        if (e.deleted && !e.undone && e.deleted_step == step) {
+        if (e.deleted && !e.undone && entities.deleted_step(i) == step) {
             entities.update(i, [](Entity& x) { x.deleted = false; });
         }
     }
@@ -230,7 +230,7 @@ bool Drawing::redo() {
     }
     for (size_t i = 0; i < entities.size(); ++i) {
         const Entity& e = entities.shared(i);
-        if (!e.deleted && e.deleted_step == step) {
+        if (!e.deleted && entities.deleted_step(i) == step) {
             entities.update(i, [](Entity& x) { x.deleted = true; });
         }
     }
@@ -250,7 +250,7 @@ void Drawing::next_undo_step() {
                     x.undo_step = -1;
                     x.deleted_step = -1;
                 });
-            } else if (e.deleted_step > top) {
+            } else if (entities.deleted_step(i) > top) {
                 entities.update(i, [](Entity& x) { x.deleted_step = 0; });
             }
         }
