@@ -15,16 +15,18 @@ namespace {
 // Places are written to a tenth of a micrometre.
 constexpr int kDecimals = 4;
 
-// "#rrggbb" of a colour (red in the low byte).
-std::string rgb_text(int32_t value) {
-    std::string out = "#";
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int byte = (value >> shift) & 0xFF;
-        out += "0123456789abcdef"[byte >> 4];
-        out += "0123456789abcdef"[byte & 0xF];
+// "#rrggbb" of a colour (red in the low byte), made where it is written.
+struct Rgb {
+    explicit Rgb(int32_t value) {
+        for (int shift = 0, at = 1; shift < 24; shift += 8, at += 2) {
+            const int byte = (value >> shift) & 0xFF;
+            text[at] = "0123456789abcdef"[byte >> 4];
+            text[at + 1] = "0123456789abcdef"[byte & 0xF];
+        }
     }
-    return out;
-}
+    operator std::string_view() const { return {text, 7}; }
+    char text[7] = {'#'};
+};
 
 const char* text_anchor(sheet::Anchor a) {
     switch (a.across) {
@@ -109,7 +111,7 @@ class Writer {
     }
 
     void stroke(const sheet::Pen& pen) {
-        out_ << " stroke=\"" << rgb_text(pen.rgb) << "\" stroke-width=\"";
+        out_ << " stroke=\"" << Rgb(pen.rgb) << "\" stroke-width=\"";
         num(pen.width) << '"';
         dash_attribute(pen.ltype);
     }
@@ -119,7 +121,7 @@ class Writer {
         out_ << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"";
         num(paper_.width) << "\" height=\"";
         num(paper_.height) << "\" fill=\"none\" stroke=\""
-                           << (sheet::frame_drawn(d_) ? rgb_text(pen.rgb) : std::string("none"))
+                           << (sheet::frame_drawn(d_) ? std::string_view(Rgb(pen.rgb)) : "none")
                            << "\" stroke-width=\"";
         num(pen.width) << '"';
         dash_attribute(pen.ltype);
@@ -133,7 +135,7 @@ class Writer {
                 out_ << "<circle class=\"point\"";
                 at("cx", "cy", v.x1, v.y1);
                 out_ << " r=\"";
-                num(sheet::kDotRadius) << "\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+                num(sheet::kDotRadius) << "\" fill=\"" << Rgb(v.rgb) << "\" stroke=\"none\"";
                 break;
             case Record::kLine:
             case Record::kSegment:
@@ -200,17 +202,22 @@ class Writer {
         out_ << "\" font-size=\"";
         num(v.height) << "\" font-family=\"";
         if (!v.font.empty()) {
+            // Quoted, its own quotes dropped.
             out_ << '\'';
-            std::string font(v.font);
-            std::erase(font, '\'');
-            put_escaped(out_, font);
+            if (v.font.find('\'') == std::string_view::npos) {
+                put_escaped(out_, v.font);
+            } else {
+                std::string font(v.font);
+                std::erase(font, '\'');
+                put_escaped(out_, font);
+            }
             out_ << "', ";
         }
         // The baseline shifted rather than named: not every viewer honours a baseline
         // attribute.
         const sheet::Anchor anchor = sheet::anchor(v.genten);
         out_ << "sans-serif\" text-anchor=\"" << text_anchor(anchor) << "\" dy=\"";
-        num(anchor.baseline_em()) << "em\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+        num(anchor.baseline_em()) << "em\" fill=\"" << Rgb(v.rgb) << "\" stroke=\"none\"";
         dimension(v);
         out_ << '>';
         put_escaped(out_, v.text);
