@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmark programs share: a console reporter that keeps each figure (the median
 // when repetitions are asked for) so a program can print its ratios after the runs, the
-// main program's run of the benchmarks, a survey table written for a benchmark, the survey
+// main program's run of the benchmarks, a temporary folder, a survey table written for a
+// benchmark, the survey
 // files of the seeded generator the command's benchmarks share, and programs run as
 // processes of their own, in pairs beside a peer.
 #include <benchmark/benchmark.h>
@@ -93,31 +94,42 @@ inline int run(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     return 0;
 }
 
+// A temporary folder of its own, removed with all it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "tessark_bench_XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = templ;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 // A text table of `rows` comma lines (name, Y, X, elevation), written into a temporary
 // folder of its own and removed with it.
 class TableFile {
   public:
-    explicit TableFile(int rows) {
-        namespace fs = std::filesystem;
-        std::string templ = (fs::temp_directory_path() / "tessark_bench_XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = templ;
-        path_ = dir_ / "table.csv";
+    explicit TableFile(int rows) : path_(dir_ / "table.csv") {
         std::ofstream out(path_, std::ios::binary);
         for (int i = 1; i <= rows; ++i)
             out << 'P' << i << ',' << (-12345.678 + i) << ',' << (6789.012 + i) << ",10.5\r\n";
     }
-    ~TableFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TableFile(const TableFile&) = delete;
-    TableFile& operator=(const TableFile&) = delete;
     std::string path() const { return path_.string(); }
-    std::string folder() const { return dir_.string(); }
+    std::string folder() const { return dir_.path().string(); }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder dir_;
     std::filesystem::path path_;
 };
 
@@ -161,8 +173,7 @@ inline void write_survey_file(const std::filesystem::path& path, int64_t points,
 // UTF-8: "name,north,east,height", then each line of the table decoded, LF-ended. Copied
 // from the table rather than generated again, so both sides of a comparison read the very
 // same points.
-inline void write_utf8_copy(const std::filesystem::path& table,
-                            const std::filesystem::path& path) {
+inline void write_utf8_copy(const std::filesystem::path& table, const std::filesystem::path& path) {
     std::ifstream in(table, std::ios::binary);
     std::ofstream out(path, std::ios::binary);
     std::string chunk = "name,north,east,height\n", line;
@@ -193,8 +204,7 @@ struct ProcessRun {
 // the child counts the memory of the spawning process until the program starts, so a
 // program that measures peaks this way keeps its own memory small.
 inline ProcessRun run_process(const std::vector<std::string>& argv,
-                              const std::vector<std::string>& env = {},
-                              bool keep_output = false) {
+                              const std::vector<std::string>& env = {}, bool keep_output = false) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
