@@ -10,8 +10,13 @@
 // saved as an SVG sheet or as DXF through the host's own writers.
 //
 // The picture is made once per view (pan, zoom, size, layers) and kept, so a drawing of
-// many entities costs one pass over them per change, not per repaint; entities that would
-// land on the pixels of one painted before are left out (gui/overdraw.h).
+// many entities costs one pass over them per change, not per repaint; that pass goes a
+// slice at a time while the event loop runs (gui/progressive.h), the picture growing on
+// screen under a busy cursor, so a drawing of millions of entities never holds up the
+// windows. Marks identical to one painted before on the same pixel are left out
+// (gui/overdraw.h); texts never are: a text too small for its letters to be told apart is
+// drawn as a stroke of its length, so none goes missing at any zoom. The picture has the
+// screen's device pixel ratio.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -22,8 +27,11 @@
 
 class QLabel;
 class QListWidget;
+class QPainter;
 
 namespace gui {
+
+class ProgressivePicture;
 
 class DrawingWindow : public QWidget {
   public:
@@ -52,8 +60,10 @@ class DrawingWindow : public QWidget {
     // Asks for a file name and saves in the format of the button pressed.
     void save_as(Format format);
 
-    // The picture of the view as it is drawn now (tests, screenshots).
+    // The picture of the view, painted whole (tests, screenshots).
     QImage picture();
+    // Whether the picture of the view is still being painted.
+    bool painting() const;
     QWidget* canvas() const { return canvas_; }
     // Heard when the window is closed.
     std::function<void()> closed;
@@ -68,7 +78,10 @@ class DrawingWindow : public QWidget {
 
   private:
     friend class Canvas;
-    void render(QImage& image) const;
+    struct RenderState;
+    // Paints the sheet on `image` and starts painting the entities over it.
+    void start_picture(ProgressivePicture& picture, QImage image) const;
+    void paint_entity(QPainter& p, const host::EntityView& v, RenderState& state) const;
     void changed();
     void describe();
 

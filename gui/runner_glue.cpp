@@ -165,6 +165,7 @@ void show_drawing(host::ReferenceHost& host) {
     QCoreApplication::processEvents();
     window.fit();
     if (run.session->snapshots().enabled()) {
+        window.picture();  // painted whole for the picture
         QCoreApplication::processEvents();
         run.session->snapshots().shoot(window, "drawing");
     }

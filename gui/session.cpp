@@ -148,7 +148,11 @@ std::optional<ui::Action> Session::next_for(const ui::Waiting& waiting) {
     if (waiting.box) return answer_box(*waiting.box);
     FormWindow* top = waiting.form ? ensure_window(*waiting.form) : nullptr;
     settle();
-    if (top) shots_.shoot(*top, top->form().Name());
+    if (top && shots_.enabled()) {
+        // The picture shows the window as it ends up, its pictures painted whole.
+        top->finish_painting();
+        shots_.shoot(*top, top->form().Name());
+    }
     if (scripted()) {
         pause();
         return options_.script->next();

@@ -1,6 +1,7 @@
 // The host's side for a person: the drawing window over the sample site's drawing (its
 // layers, hiding one, fitting, zooming about the mouse, saving through the host's writers),
 // and the colour chooser that answers the host's colour dialog with a colour number.
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <map>
 
 #include "command/dialog_script.h"
 #include "command/mod_base.h"
@@ -100,6 +103,55 @@ TEST_F(DrawingWindowTest, FitsZoomsAboutTheMouseAndPans) {
     // And "全体表示" fits again.
     QTest::mouseClick(w.findChild<QPushButton*>("fit"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(w.scale(), scale);
+}
+
+// Turns the wheel over the view at a point, as a person zooms.
+void wheel(QWidget* canvas, QPointF at, int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &e);
+    }
+}
+
+// Each of the three lines of the origin note (TA=, X=, Y=) is on the picture at every zoom at
+// which the lines lie on rows of pixels of their own, from far out (letters too small to
+// read) to close in: taking the line out of the drawing changes the picture.
+TEST_F(DrawingWindowTest, EveryLineOfTheOriginNoteShowsAtEveryZoom) {
+    const host::Drawing& drawing = host().drawing();
+    std::map<std::string, size_t> lines;  // the line's first word, its position
+    drawing.for_each_entity([&](const host::EntityView& v) {
+        if (v.is_text() && v.layer == 199)
+            lines[std::string(v.text.substr(0, v.text.find(' ')))] = v.position;
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines.count("Y="));
+    const host::EntityView y_line = [&] {
+        host::EntityView found;
+        drawing.for_each_entity([&](const host::EntityView& v) {
+            if (static_cast<size_t>(v.position) == lines["Y="]) found = v;
+        });
+        return found;
+    }();
+    // The picture of a drawing after fitting and turning the wheel over the note.
+    const auto picture = [&](const host::Drawing& d, int notches) {
+        gui::DrawingWindow w(d);
+        w.resize(800, 600);
+        w.show();
+        w.fit();
+        wheel(w.canvas(), w.to_view(w.to_sheet(y_line.x1, y_line.y1)), notches);
+        return w.picture();
+    };
+    for (int notches : {-3, -2, 0, 2, 4, 6}) {
+        SCOPED_TRACE("wheel " + std::to_string(notches));
+        const QImage all = picture(drawing, notches);
+        for (const auto& [word, position] : lines) {
+            SCOPED_TRACE(word);
+            host::Drawing without = drawing;
+            without.entities.update(position, [](host::Entity& e) { e.deleted = true; });
+            EXPECT_TRUE(picture(without, notches) != all) << "the same picture without the line";
+        }
+    }
 }
 
 // Answers the file dialog that opens next with a name.
