@@ -1,27 +1,26 @@
 // The coordinate plot command at scale, on the road the user takes. Survey files of 100k and
 // 1M points (a text table and a SIMA file of each, from a seeded generator) are written into
-// a temporary folder; then, side by side in one run:
-//   - `wc -l` on the same file (the program itself, spawned): the yardstick;
-//   - the reader alone (the text table or the SIMA reader on the file);
-//   - the road from the file step to the scale step being ready: the real forms, headless,
-//     driven by a script — the file is chosen in the file step and 次へ clicked, the table
-//     step fills its grid, 次へ hands the table over, the scale step builds its preview and
-//     proposes the largest scale — timed until the scale step waits for the user;
-//   - on that scale step, 更新 with a new angle (the preview turned and redrawn);
-//   - the plot of the table the road handed over into the reference host's drawing.
+// a temporary folder; then, in one run:
+//   - beside `wc -l` on the same file, both as whole processes in pairs A B A B, the ratio
+//     taken pair by pair: the reader alone (the text table or the SIMA reader on the file),
+//     and the road from the file step to the scale step being ready — the real forms,
+//     headless, driven by a script: the file is chosen in the file step and 次へ clicked,
+//     the table step fills its grid, 次へ hands the table over, the scale step builds its
+//     preview and proposes the largest scale. Each is this program started again
+//     (`command_bench --process reader|road FILE`), timed from its start to its end as
+//     `wc -l` is, and its peak resident memory is the one it prints;
+//   - in this process, for profiles and scaling: the reader, the road from the file step's
+//     次へ until the scale step waits for the user, 更新 on that step with a new angle (the
+//     preview turned and redrawn), and the plot of the table the road handed over into the
+//     reference host's drawing.
 // Items are points, so items_per_second and the per_point counter give the time per point.
-// After the runs the program prints each figure's ratio to `wc -l` on the same file, the
-// scaling time(1M) / time(100k), and the peak memory of a fresh process that does exactly
-// the road (and the road and the plot) on 1M points.
+// After the runs the program prints the ratios to `wc -l`, the scaling time(1M) /
+// time(100k), and the peak memory of a fresh process that takes the road and plots.
 //
-// `command_bench --process road|road-plot FILE` is that fresh process: it runs the road once
-// (and the plot), and prints its peak resident memory.
+// `command_bench --process reader|road|road-plot FILE` is such a fresh process: it reads the
+// file, or takes the road (and plots), and prints its peak resident memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -45,8 +44,6 @@
 #include "platform/screen/screen.h"
 #include "platform/text/cp932.h"
 #include "ui/ui.h"
-
-extern char** environ;
 
 namespace {
 
@@ -206,6 +203,15 @@ void road_to_plot(const fs::path& file) {
 
 // ---------------------------------------------------------------- benchmarks
 
+// The file read by the reader the table step calls, into the grid's cells.
+void read(const fs::path& path, bool sima) {
+    if (sima) {
+        benchmark::DoNotOptimize(command::readers::read_sima_table(path).points());
+    } else {
+        benchmark::DoNotOptimize(command::readers::read_text_table(path).rows());
+    }
+}
+
 void per_point(benchmark::State& state, int64_t points) {
     state.SetItemsProcessed(state.iterations() * points);
     state.counters["per_point"] = benchmark::Counter(
@@ -213,39 +219,51 @@ void per_point(benchmark::State& state, int64_t points) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// `wc -l FILE`, the program itself, its output thrown away.
-void BM_WcL(benchmark::State& state, bool sima) {
+// The reading and the road as whole processes, each beside `wc -l` on the same file, in
+// pairs A B A B: `command_bench --process reader|road FILE` (this program started again:
+// loaded, the file read or the road taken, ended), then `wc -l FILE`. Both sides are
+// processes of their own, timed alike from their start to their end; the ratio is taken
+// pair by pair. The peak is the one the process printed (its VmHWM).
+void beside_wc(benchmark::State& state, const char* what, bool sima) {
     const int64_t n = state.range(0);
     const std::string path = files().path(n, sima).string();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    bench_support::Pairs times;
+    std::vector<double> peaks;
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/usr/bin/wc", &actions, nullptr, const_cast<char**>(argv),
-                        environ) != 0) {
-            state.SkipWithError("cannot run /usr/bin/wc");
-            break;
+        try {
+            const bench_support::ProcessRun a =
+                bench_support::run_process({self, "--process", what, path}, {}, true);
+            const bench_support::ProcessRun b = bench_support::run_process({"wc", "-l", path});
+            state.SetIterationTime(a.seconds);
+            times.add(a.seconds, b.seconds);
+            const size_t at = a.out.find("peak ");
+            if (at == std::string::npos) throw std::runtime_error("no peak printed");
+            peaks.push_back(std::stod(a.out.substr(at + 5)) / 1024);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
     }
+    times.report(state, what, "wc");
+    state.counters["peak_MiB"] = bench_support::median(peaks);
     per_point(state, n);
+}
+
+void BM_ReaderBesideWcL(benchmark::State& state, bool sima) {
+    beside_wc(state, "reader", sima);
+}
+
+void BM_RoadBesideWcL(benchmark::State& state, bool sima) {
+    beside_wc(state, "road", sima);
 }
 
 // The reader the table step calls, alone: the file read into the grid's cells.
 void BM_Reader(benchmark::State& state, bool sima) {
     const int64_t n = state.range(0);
     const fs::path path = files().path(n, sima);
-    for (auto _ : state) {
-        if (sima) {
-            benchmark::DoNotOptimize(command::readers::read_sima_table(path).points());
-        } else {
-            benchmark::DoNotOptimize(command::readers::read_text_table(path).rows());
-        }
-    }
+    for (auto _ : state)
+        read(path, sima);
     per_point(state, n);
 }
 
@@ -304,10 +322,19 @@ void sizes_for_a_second(benchmark::internal::Benchmark* b) {
     b->MinTime(1.0);
 }
 
-BENCHMARK_CAPTURE(BM_WcL, csv, false)->Apply(sizes_for_a_second)->UseRealTime();
+// Whole processes beside `wc -l`, pair by pair (TESSARK_BENCH_PAIRS pairs, default 9).
+void pairs(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->Iterations(bench_support::pair_count(9))->UseManualTime();
+}
+
+BENCHMARK_CAPTURE(BM_ReaderBesideWcL, csv, false)->Apply(pairs);
+BENCHMARK_CAPTURE(BM_RoadBesideWcL, csv, false)->Apply(pairs);
+BENCHMARK_CAPTURE(BM_ReaderBesideWcL, sima, true)->Apply(pairs);
+BENCHMARK_CAPTURE(BM_RoadBesideWcL, sima, true)->Apply(pairs);
+// The same in this process, for profiles and for the time(1M) / time(100k) of the work alone.
 BENCHMARK_CAPTURE(BM_Reader, csv, false)->Apply(sizes_for_a_second)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, csv, false)->Apply(sizes_for_a_second)->UseManualTime();
-BENCHMARK_CAPTURE(BM_WcL, sima, true)->Apply(sizes_for_a_second)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Reader, sima, true)->Apply(sizes_for_a_second)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, sima, true)->Apply(sizes_for_a_second)->UseManualTime();
 BENCHMARK(BM_RoadTurn)->Apply(sizes_for_a_second)->UseManualTime();
@@ -327,7 +354,9 @@ long peak_rss_kib() {
 }
 
 int one_process(const std::string& what, const fs::path& path) {
-    if (what == "road") {
+    if (what == "reader") {
+        read(path, path.extension() == ".sim");
+    } else if (what == "road") {
         run_road(path, false);
     } else if (what == "road-plot") {
         road_to_plot(path);
@@ -342,31 +371,15 @@ int one_process(const std::string& what, const fs::path& path) {
 
 // Runs `self --process what file` and returns the peak it printed, in MiB (-1 on failure).
 double peak_of_fresh_process(const std::string& what, const fs::path& path) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    const std::string file = path.string();
-    const char* argv[] = {self.c_str(), "--process", what.c_str(), file.c_str(), nullptr};
-    pid_t pid = 0;
-    const int rc =
-        posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t got; (got = ::read(pipe_fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(got));
-    ::close(pipe_fds[0]);
-    if (rc != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const size_t at = out.find("peak ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return -1;
-    return std::stod(out.substr(at + 5)) / 1024;
+    try {
+        const bench_support::ProcessRun run = bench_support::run_process(
+            {fs::read_symlink("/proc/self/exe").string(), "--process", what, path.string()}, {},
+            true);
+        const size_t at = run.out.find("peak ");
+        return at == std::string::npos ? -1 : std::stod(run.out.substr(at + 5)) / 1024;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 // Prints the ratios after the runs.
@@ -374,33 +387,29 @@ class RatioReporter : public bench_support::FigureReporter {
   protected:
     void ratios() override {
         std::printf(
-            "\nAgainst `wc -l` on the same file, 1M points (goals: road at most 15, "
-            "reader at most 4):\n");
+            "\nWhole processes against `wc -l` on the same file, pair by pair, 1M points "
+            "(goals: road at most 15, reader at most 4):\n");
         for (const char* kind : {"csv", "sima"}) {
-            const std::string wc = std::string("BM_WcL/") + kind + "/1000000";
-            for (const char* b : {"BM_Reader", "BM_Road"}) {
+            for (const char* b : {"BM_ReaderBesideWcL", "BM_RoadBesideWcL"}) {
                 const std::string k = std::string(b) + "/" + kind + "/1000000";
-                if (has(k) && has(wc))
-                    std::printf("  %-24s %7.1f ms  = %5.1f x wc -l (%.1f ms)\n", k.c_str(), at(k),
-                                at(k) / at(wc), at(wc));
+                if (!has(k)) continue;
+                std::printf("  %-30s %7.1f ms, wc -l %5.1f ms: min %5.1f x, median %5.1f x, "
+                            "peak %.1f MiB\n",
+                            k.c_str(), at(k), counter(k, "wc_s") * 1000, counter(k, "ratio_min"),
+                            counter(k, "ratio_median"), counter(k, "peak_MiB"));
             }
         }
         std::printf("\nScaling, time(1M) / time(100k) (goal: at most 11):\n");
-        for (const char* b : {"BM_Reader/csv", "BM_Road/csv", "BM_Reader/sima", "BM_Road/sima",
-                              "BM_RoadTurn", "BM_RoadPlot"}) {
+        for (const char* b : {"BM_ReaderBesideWcL/csv", "BM_RoadBesideWcL/csv",
+                              "BM_ReaderBesideWcL/sima", "BM_RoadBesideWcL/sima", "BM_Reader/csv",
+                              "BM_Road/csv", "BM_Reader/sima", "BM_Road/sima", "BM_RoadTurn",
+                              "BM_RoadPlot"}) {
             const std::string big = std::string(b) + "/1000000";
             const std::string small = std::string(b) + "/100000";
             if (has(big) && has(small)) std::printf("  %-24s %.2f\n", b, at(big) / at(small));
         }
-        if (has("BM_Road/csv/1000000") || has("BM_Road/sima/1000000")) {
-            std::printf(
-                "\nPeak memory of a fresh process, 1M points (goal: road at most 250 "
-                "MiB):\n");
-            for (const char* kind : {"csv", "sima"}) {
-                const fs::path file = files().path(1'000'000, std::string(kind) == "sima");
-                std::printf("  road %-5s      %.1f MiB\n", kind,
-                            peak_of_fresh_process("road", file));
-            }
+        if (has("BM_RoadPlot/1000000")) {
+            std::printf("\nPeak memory of a fresh process, 1M points:\n");
             std::printf("  road+plot csv  %.1f MiB\n",
                         peak_of_fresh_process("road-plot", files().path(1'000'000, false)));
         }

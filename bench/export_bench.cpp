@@ -1,28 +1,30 @@
 // The whole command on a million-point survey table, as a user runs it: `tessark-run` with a
 // script plays the real forms headless (start dialog, layer names, file, table check, A3
 // paper at the proposed scale, drawing conditions, draw; examples/plot-csv.script with the
-// file changed), and the reference host writes the drawing as DXF or as the SVG sheet. Side
-// by side in the same run, iteration by iteration: `ogr2ogr -f DXF` writing the same points
-// (a UTF-8 copy of the table with a header line) as a plain point DXF. Each is a process of
-// its own; its wall time and its peak memory (the kernel's count for the finished child)
-// are measured.
+// file changed), and the reference host writes the drawing as DXF, as the SVG sheet or as a
+// PDF page. Every figure is a whole process, its wall time and its peak memory (the kernel's
+// count for the finished child), run in pairs A B A B beside its peer, and every ratio is
+// taken pair by pair within this one run (bench_support::Pairs):
+//   - the command writing DXF, then `ogr2ogr -f DXF` writing the same points (a UTF-8 copy
+//     of the very table the command reads, with a header line) as a plain point DXF;
+//   - the same with the SVG sheet;
+//   - the PDF printer beside the DXF writer: in turn the command writing nothing, writing
+//     DXF and printing the PDF; each writer's time is its run less the run writing nothing.
 //
-// Counters (medians over the iterations): runner_s and ogr2ogr_s, the ratio runner /
-// ogr2ogr, and each process's peak memory in MiB. The goal: the runner within half of
-// ogr2ogr's time, in at most 600 MiB.
+// Counters: each side's median time (seconds), ratio_min and ratio_median of the pairs, each
+// side's median peak memory (MiB), the points and the entities the command wrote (its own
+// count, from the runner's output) and the points ogr2ogr wrote (counted in its file).
+// Goals: the command within half of ogr2ogr's time with DXF and with SVG; the PDF within
+// twice the DXF writer's time, in at most 600 MiB.
 //
-//   build/release/bench/export_bench [--benchmark_filter=Dxf|Svg|Alone]
+//   build/release/bench/export_bench [--benchmark_filter=Dxf|Svg|Pdf]
+//   taskset -c 0,1 build/release/bench/export_bench     # on two processors
 //
-// TESSARK_BENCH_POINTS sets the number of points (default 1000000).
+// TESSARK_BENCH_POINTS sets the number of points (default 1000000), TESSARK_BENCH_PAIRS the
+// pairs of each figure (default 5; 3 for the PDF).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,11 +35,11 @@
 
 #include "bench/bench_support.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using bench_support::Pairs;
+using bench_support::ProcessRun;
 
 fs::path build_folder() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
@@ -58,8 +60,7 @@ class Setup {
         const char* n = std::getenv("TESSARK_BENCH_POINTS");
         points_ = n ? std::atoll(n) : 1'000'000;
         bench_support::write_survey_file(table(), points_, bench_support::SurveyFormat::kTable);
-        bench_support::write_survey_file(utf8_table(), points_,
-                                         bench_support::SurveyFormat::kUtf8Table);
+        bench_support::write_utf8_copy(table(), utf8_table());
         // The sample script with the file changed.
         std::ifstream in(source_folder() / "examples" / "plot-csv.script");
         std::string script(std::istreambuf_iterator<char>(in), {});
@@ -95,97 +96,71 @@ const Setup& setup() {
     return s;
 }
 
-struct ProcessRun {
-    double seconds = 0;
-    double peak_mib = 0;
-};
-
-// Runs a program to its end, its output thrown away; its wall time and peak memory.
-ProcessRun run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (const std::string& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(argv[0] + " failed with status " + std::to_string(status));
-    }
-    return {seconds, static_cast<double>(usage.ru_maxrss) / 1024};
-}
-
-ProcessRun run_command(const std::string& option, const fs::path& out) {
+// The command through the runner, with `option` writing `out` (nothing for an empty
+// option); the file is removed afterwards.
+ProcessRun run_command(const std::string& option, const std::string& out) {
     const Setup& s = setup();
     std::vector<std::string> argv = {(build_folder() / "tessark-run").string(), "--registry",
                                      s.registry().string(), "--script", s.script_path().string()};
     if (!option.empty()) {
         argv.push_back(option);
-        argv.push_back(out.string());
+        argv.push_back(s.output(out).string());
     }
-    return run(argv, {"TESSARK_SUPPORT_DIR=" + s.support().string()});
+    ProcessRun run =
+        bench_support::run_process(argv, {"TESSARK_SUPPORT_DIR=" + s.support().string()}, true);
+    if (!option.empty()) fs::remove(s.output(out));
+    return run;
 }
 
-ProcessRun run_ogr2ogr(const fs::path& out) {
+// The entities the runner says it wrote ("wrote N entities to ..."); -1 when it says none.
+double entities_written(const ProcessRun& run) {
+    std::smatch m;
+    if (!std::regex_search(run.out, m, std::regex("wrote ([0-9]+) entities"))) return -1;
+    return std::stod(m[1].str());
+}
+
+// ogr2ogr writing the points of the UTF-8 copy; with `count`, the points of its file.
+ProcessRun run_ogr2ogr(double* count = nullptr) {
     const Setup& s = setup();
-    return run({"ogr2ogr", "-f", "DXF", out.string(), s.utf8_table().string(), "-oo",
-                "X_POSSIBLE_NAMES=east", "-oo", "Y_POSSIBLE_NAMES=north"});
+    const fs::path out = s.output("ogr2ogr.dxf");
+    ProcessRun run = bench_support::run_process(
+        {"ogr2ogr", "-f", "DXF", out.string(), s.utf8_table().string(), "-oo",
+         "X_POSSIBLE_NAMES=east", "-oo", "Y_POSSIBLE_NAMES=north"});
+    if (count) {
+        std::ifstream in(out);
+        *count = 0;
+        for (std::string line; std::getline(in, line);)
+            *count += line == "AcDbPoint" || line == "AcDbPoint\r";
+    }
+    fs::remove(out);
+    return run;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The command writing `option`'s file, and ogr2ogr, in turn each iteration.
-void beside_ogr2ogr(benchmark::State& state, const std::string& option, const char* file) {
-    const Setup& s = setup();
-    std::vector<double> ours, theirs, ours_peak, theirs_peak;
+// The command writing `option`'s file, then ogr2ogr, pair by pair.
+void beside_ogr2ogr(benchmark::State& state, const std::string& option, const std::string& file) {
+    Pairs times;
+    std::vector<double> ours_peak, theirs_peak;
+    double entities = -1, ogr2ogr_points = -1;
     for (auto _ : state) {
-        ProcessRun a, b;
         try {
-            a = run_command(option, s.output(file));
-            b = run_ogr2ogr(s.output("ogr2ogr.dxf"));
+            const ProcessRun a = run_command(option, file);
+            const ProcessRun b = run_ogr2ogr(ogr2ogr_points < 0 ? &ogr2ogr_points : nullptr);
+            entities = entities_written(a);
+            state.SetIterationTime(a.seconds);
+            times.add(a.seconds, b.seconds);
+            ours_peak.push_back(a.peak_mib);
+            theirs_peak.push_back(b.peak_mib);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
-        fs::remove(s.output(file));
-        fs::remove(s.output("ogr2ogr.dxf"));
-        state.SetIterationTime(a.seconds);
-        ours.push_back(a.seconds);
-        theirs.push_back(b.seconds);
-        ours_peak.push_back(a.peak_mib);
-        theirs_peak.push_back(b.peak_mib);
     }
-    std::vector<double> ratios;
-    for (size_t i = 0; i < ours.size(); ++i)
-        ratios.push_back(ours[i] / theirs[i]);
-    state.counters["runner_s"] = median(ours);
-    state.counters["ogr2ogr_s"] = median(theirs);
-    state.counters["ratio"] = median(ratios);
-    state.counters["runner_MiB"] = median(ours_peak);
-    state.counters["ogr2ogr_MiB"] = median(theirs_peak);
-    state.counters["points"] = static_cast<double>(s.points());
+    times.report(state, "runner", "ogr2ogr");
+    state.counters["runner_MiB"] = bench_support::median(ours_peak);
+    state.counters["ogr2ogr_MiB"] = bench_support::median(theirs_peak);
+    state.counters["points"] = static_cast<double>(setup().points());
+    state.counters["entities"] = entities;
+    state.counters["ogr2ogr_points"] = ogr2ogr_points;
 }
 
 void BM_PlotWithDxfBesideOgr2ogr(benchmark::State& state) {
@@ -196,19 +171,43 @@ void BM_PlotWithSvgBesideOgr2ogr(benchmark::State& state) {
     beside_ogr2ogr(state, "--svg", "plot.svg");
 }
 
-// The command alone, writing nothing: what the writers add to it.
-void BM_PlotAlone(benchmark::State& state) {
-    std::vector<double> peaks;
+// In turn the command writing nothing, writing DXF and printing the PDF: the PDF printer's
+// time (its run less the run writing nothing) over the DXF writer's, round by round.
+void BM_PdfBesideDxf(benchmark::State& state) {
+    Pairs writers;
+    std::vector<double> alone, alone_peak, pdf_peak;
     for (auto _ : state) {
-        const ProcessRun a = run_command("", {});
-        state.SetIterationTime(a.seconds);
-        peaks.push_back(a.peak_mib);
+        try {
+            const ProcessRun none = run_command("", "");
+            const ProcessRun dxf = run_command("--dxf", "plot.dxf");
+            const ProcessRun pdf = run_command("--pdf", "plot.pdf");
+            state.SetIterationTime(pdf.seconds);
+            writers.add(pdf.seconds - none.seconds, dxf.seconds - none.seconds);
+            alone.push_back(none.seconds);
+            alone_peak.push_back(none.peak_mib);
+            pdf_peak.push_back(pdf.peak_mib);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
     }
-    state.counters["runner_MiB"] = median(peaks);
+    writers.report(state, "pdf_writer", "dxf_writer");
+    state.counters["alone_s"] = bench_support::median(alone);
+    state.counters["alone_MiB"] = bench_support::median(alone_peak);
+    state.counters["pdf_MiB"] = bench_support::median(pdf_peak);
 }
 
-BENCHMARK(BM_PlotWithDxfBesideOgr2ogr)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_PlotWithSvgBesideOgr2ogr)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_PlotAlone)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlotWithDxfBesideOgr2ogr)
+    ->Iterations(bench_support::pair_count(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlotWithSvgBesideOgr2ogr)
+    ->Iterations(bench_support::pair_count(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PdfBesideDxf)
+    ->Iterations(bench_support::pair_count(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

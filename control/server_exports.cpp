@@ -153,14 +153,18 @@ __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
     return control::server::can_unload() ? S_OK : S_FALSE;
 }
 
+// Registration and unregistration each change the store as one batch: written once, and
+// not at all when every key stands as it should already.
 __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
     try {
+        reg::Batch batch;
+        if (batch.status() != reg::kSuccess) return SELFREG_E_CLASS;
         for (const auto& [path, values] : registration_keys()) {
             if (reg::write_key(reg::kClassesRoot, path, values) != reg::kSuccess) {
                 return SELFREG_E_CLASS;
             }
         }
-        return S_OK;
+        return batch.commit() == reg::kSuccess ? S_OK : SELFREG_E_CLASS;
     } catch (...) {
         return SELFREG_E_CLASS;
     }
@@ -168,11 +172,13 @@ __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
 
 __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {
     try {
+        reg::Batch batch;
+        if (batch.status() != reg::kSuccess) return SELFREG_E_CLASS;
         for (const auto& root : registration_roots()) {
             const int32_t r = reg::delete_tree(reg::kClassesRoot, root);
             if (r != reg::kSuccess && r != reg::kNotFound) return SELFREG_E_CLASS;
         }
-        return S_OK;
+        return batch.commit() == reg::kSuccess ? S_OK : SELFREG_E_CLASS;
     } catch (...) {
         return SELFREG_E_CLASS;
     }

@@ -99,10 +99,19 @@ class InputBox : public QDialog {
         all->addWidget(edit_);
         QObject::connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
         QObject::connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
+        // What is typed goes into the text: it comes first in the tab order and has the
+        // focus when the box opens, with OK answering Enter.
+        setTabOrder(edit_, ok);
+        setTabOrder(ok, cancel);
+        edit_->setFocus(Qt::OtherFocusReason);
     }
 
   protected:
     void reject() override { finish(false); }
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        edit_->setFocus(Qt::OtherFocusReason);
+    }
 
   private:
     void finish(bool ok) {

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
+#include <cstdlib>
+#include <filesystem>
 
 #include "gui/fonts.h"
 
@@ -97,7 +99,14 @@ class ButtonView : public ControlView {
         auto* b = static_cast<QPushButton*>(widget());
         const QString text = qs(button_.Caption());
         if (b->text() != text) b->setText(text);
-        if (b->isDefault() != button_.Default()) b->setDefault(button_.Default());
+        // As in the platform's dialogs: the button that has the focus is the one Enter
+        // presses, and it looks default; while another kind of control has the focus the
+        // form's default button does.
+        const ui::Form* form = button_.Parent();
+        const auto* focused =
+            form ? dynamic_cast<const ui::CommandButton*>(form->ActiveControl()) : nullptr;
+        const bool looks_default = focused ? focused == &button_ : button_.Default();
+        if (b->isDefault() != looks_default) b->setDefault(looks_default);
     }
 
   private:
@@ -321,6 +330,7 @@ class OneLineList : public QWidget {
     }
     QString text;
     std::function<void(int)> step;  // -1 the item before, +1 the one after
+    std::function<void()> pressed;  // the body, not an arrow: the list takes the focus
 
     QRect arrow(int direction) const {
         const int w = std::min(height() + 2, width() / 3);
@@ -357,11 +367,23 @@ class OneLineList : public QWidget {
                 this);
         }
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+        if (hasFocus()) {
+            // The style's focus frame around the whole list (the chosen item is highlighted
+            // already).
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.backgroundColor = palette().color(QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint at = e->position().toPoint();
-        if (step && arrow(-1).contains(at)) step(-1);
-        if (step && arrow(+1).contains(at)) step(+1);
+        if (step && arrow(-1).contains(at))
+            step(-1);
+        else if (step && arrow(+1).contains(at))
+            step(+1);
+        else if (pressed)
+            pressed();
     }
     void wheelEvent(QWheelEvent* e) override {
         if (step && e->angleDelta().y() != 0) step(e->angleDelta().y() > 0 ? -1 : +1);
@@ -381,6 +403,10 @@ class ListView : public ControlView {
                 const int n = list_.ListCount();
                 if (n == 0) return;
                 pick(std::clamp(list_.ListIndex() + direction, 0, n - 1));
+            };
+            // The arrow keys then move in the list, as in any list that has the focus.
+            one->pressed = [this] {
+                if (!list_.has_focus()) act(action(Kind::kFocus));
             };
         }
     }
@@ -512,54 +538,96 @@ class DriveView : public ControlView {
 };
 
 // The folder list shows the open folder's path, one folder a line from the root, and the
-// folders inside it below; a double-click opens one.
+// folders inside it below, with the form's highlighted line as the current one. A click on a
+// line moves the highlight there (as the arrow keys do, so it replays as keys); a
+// double-click opens the folder. A folder below the folder the list opened on is named
+// relative to the one shown, so a recorded session replays in another copy of the tree.
 class DirView : public ControlView {
   public:
     DirView(FormWindow& w, const ui::DirListBox& dir, QWidget* parent)
         : ControlView(w, dir, new ItemList(parent)), dir_(dir) {
         auto* list = static_cast<ItemList*>(widget());
         list->setIconSize(QSize(16, 16));
+        std::error_code ec;
+        start_ = std::filesystem::current_path(ec).lexically_normal();
+        QObject::connect(
+            list, &QListWidget::itemPressed, list,
+            [this, list](QListWidgetItem* item) { highlight(list->row(item) - top_row()); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [this](QListWidgetItem* item) {
                              ui::Action a = action(Kind::kFolder);
-                             a.text = utf8(item->data(Qt::UserRole).toString());
+                             a.text = named(utf8(item->data(Qt::UserRole).toString()));
                              act(std::move(a));
                          });
     }
 
   protected:
     void refresh_kind() override {
-        if (path_ == dir_.Path() && folders_ == dir_.folders()) return;
-        path_ = dir_.Path();
-        folders_ = dir_.folders();
         auto* list = static_cast<ItemList*>(widget());
-        list->clear();
-        const QIcon open = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QIcon closed = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
-        std::vector<std::pair<std::string, std::string>> chain{{"/", "/"}};
-        size_t start = 1;
-        while (start < path_.size()) {
-            size_t slash = path_.find('/', start);
-            if (slash == std::string::npos) slash = path_.size();
-            chain.emplace_back(path_.substr(start, slash - start), path_.substr(0, slash));
-            start = slash + 1;
+        if (path_ != dir_.Path() || folders_ != dir_.folders()) rebuild(*list);
+        const int row = top_row() + dir_.ListIndex();
+        if (list->currentRow() != row) {
+            list->setCurrentRow(row);
+            list->scrollToItem(list->item(row));
         }
-        int depth = 0;
-        for (const auto& [name, full] : chain) {
-            auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + qs(name), list);
-            item->setData(Qt::UserRole, qs(full));
-            ++depth;
-        }
-        list->setCurrentRow(depth - 1);
-        for (const std::string& folder : folders_) {
-            auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + qs(folder), list);
-            item->setData(Qt::UserRole, qs(ui::join_path(path_, folder)));
-        }
-        list->scrollToItem(list->item(depth - 1), QAbstractItemView::PositionAtTop);
     }
 
   private:
+    // The row of the open folder's line (ListIndex -1): its depth below the root.
+    int top_row() const { return -dir_.TopIndex(); }
+
+    void rebuild(ItemList& list) {
+        path_ = dir_.Path();
+        folders_ = dir_.folders();
+        list.clear();
+        const QIcon open = list.style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closed = list.style()->standardIcon(QStyle::SP_DirClosedIcon);
+        const int lines = -dir_.TopIndex();  // the root and each folder of the path below it
+        for (int i = dir_.TopIndex(); i < 0; ++i) {
+            const std::string full = dir_.List(i);
+            const std::string name =
+                i == dir_.TopIndex() ? full : std::filesystem::path(full).filename().string();
+            auto* item = new QListWidgetItem(open, QString((lines + i) * 2, ' ') + qs(name), &list);
+            item->setData(Qt::UserRole, qs(full));
+        }
+        for (int i = 0; i < dir_.ListCount(); ++i) {
+            auto* item = new QListWidgetItem(
+                closed, QString(lines * 2, ' ') + qs(folders_[static_cast<size_t>(i)]), &list);
+            item->setData(Qt::UserRole, qs(dir_.List(i)));
+        }
+        list.setCurrentRow(lines - 1);
+        list.scrollToItem(list.item(lines - 1), QAbstractItemView::PositionAtTop);
+    }
+
+    // The keys that move the highlight from where the form has it to `index`.
+    void highlight(int index) {
+        const int from = dir_.ListIndex();
+        if (index == from) {
+            if (!dir_.has_focus()) act(action(Kind::kFocus));
+            return;
+        }
+        std::string keys;
+        for (int i = 0; i < std::abs(index - from); ++i)
+            keys += index > from ? "{DOWN}" : "{UP}";
+        ui::Action a = action(Kind::kType);
+        a.text = keys;
+        act(std::move(a));
+    }
+
+    // How a folder is named to the runtime: relative to the folder shown when both lie at or
+    // below the start folder, else by its absolute path.
+    std::string named(const std::string& folder) const {
+        const auto below_start = [this](const std::filesystem::path& p) {
+            const auto rel = p.lexically_relative(start_);
+            return !rel.empty() && *rel.begin() != "..";
+        };
+        const std::filesystem::path target(folder), shown(dir_.Path());
+        if (!below_start(target) || !below_start(shown)) return folder;
+        return target.lexically_relative(shown).string();
+    }
+
     const ui::DirListBox& dir_;
+    std::filesystem::path start_;
     std::string path_;
     std::vector<std::string> folders_;
 };

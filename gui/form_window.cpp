@@ -127,6 +127,17 @@ void FormWindow::refresh() {
     }
 }
 
+bool FormWindow::painting() const {
+    for (const auto& v : views_)
+        if (v->painting()) return true;
+    return false;
+}
+
+void FormWindow::finish_painting() {
+    for (auto& v : views_)
+        v->finish_painting();
+}
+
 void FormWindow::act(ui::Action action) const {
     if (act_) act_(std::move(action));
 }

@@ -41,6 +41,10 @@ class ControlView {
     // Reads the control again: place, size, font, visible and enabled states, and what the
     // kind shows.
     void refresh();
+    // A view that paints a large picture a slice at a time: whether it is still at it, and
+    // the rest painted now.
+    virtual bool painting() const { return false; }
+    virtual void finish_painting() {}
 
   protected:
     virtual void refresh_kind() = 0;
@@ -72,6 +76,9 @@ class FormWindow : public QWidget {
     // Reads the whole form again; places the window where the form says when the form
     // moved it, and gives the keyboard focus to the control the form has focused.
     void refresh();
+    // Whether a picture of the window is still being painted; the rest of it painted now.
+    bool painting() const;
+    void finish_painting();
     // The person acted.
     void act(ui::Action action) const;
     // A key pressed in this window, as key text, for the form (the session hands it to the

@@ -35,9 +35,9 @@ class EventFilter : public QObject {
     Session& session_;
 };
 
-// Brings a window to the front where the platform has a front (an off-screen one has none).
+// Brings a window to the front and makes it the active one, so its focused control has the
+// keyboard focus (and shows it); an off-screen platform keeps the active window too.
 void bring_forward(QWidget& w) {
-    if (QGuiApplication::platformName() == "offscreen") return;
     w.raise();
     w.activateWindow();
 }
@@ -139,7 +139,11 @@ std::optional<ui::Action> Session::next_for(const ui::Waiting& waiting) {
     if (waiting.box) return answer_box(*waiting.box);
     FormWindow* top = waiting.form ? ensure_window(*waiting.form) : nullptr;
     settle();
-    if (top) shots_.shoot(*top, top->form().Name());
+    if (top && shots_.enabled()) {
+        // The picture shows the window as it ends up, its pictures painted whole.
+        top->finish_painting();
+        shots_.shoot(*top, top->form().Name());
+    }
     if (scripted()) {
         pause();
         return options_.script->next();
@@ -360,6 +364,13 @@ bool Session::filter_event(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            // The keys never reach the widgets, and the focus is set from the form: the
+            // window learns here that the keyboard is in use, so the style draws the focus
+            // frame from now on, as it does after Tab (a mouse press hides it again).
+            if (!top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                top->setAttribute(Qt::WA_KeyboardFocusChange);
+                if (QWidget* focused = top->focusWidget()) focused->update();
+            }
             if (k->matches(QKeySequence::Copy)) return false;
             if (k->matches(QKeySequence::Paste)) {
                 const std::string text = typed_text(utf8(QGuiApplication::clipboard()->text()));

@@ -1,5 +1,6 @@
 #include "gui/snapshot.h"
 
+#include <QImageWriter>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -44,21 +45,27 @@ Snapshots::Snapshots(std::filesystem::path folder) : folder_(std::move(folder)) 
 }
 
 std::optional<std::filesystem::path> Snapshots::shoot(QWidget& window, const std::string& what) {
-    if (!enabled()) return std::nullopt;
+    if (!enabled() || failure_) return std::nullopt;
     return write(window_image(window), what);
 }
 
 std::optional<std::filesystem::path> Snapshots::write(const QImage& image,
                                                       const std::string& what) {
-    if (!enabled()) return std::nullopt;
+    // The run goes on without pictures: the command and its other outputs are not cut short
+    // by a picture, and the runner reports the failure when the run has ended.
+    if (!enabled() || failure_) return std::nullopt;
     auto it = last_.find(what);
     if (it != last_.end() && it->second == image) return std::nullopt;
     last_[what] = image;
     char number[16];
     std::snprintf(number, sizeof number, "%03zu-", written_.size() + 1);
     const std::filesystem::path file = folder_ / (number + what + ".png");
-    if (!image.save(QString::fromStdString(file.string()), "PNG"))
-        throw std::runtime_error("cannot write " + file.string());
+    QImageWriter writer(QString::fromStdString(file.string()), "PNG");
+    if (!writer.write(image)) {
+        failure_ = "cannot write the screenshot " + file.string() + ": " +
+                   writer.errorString().toStdString();
+        return std::nullopt;
+    }
     written_.push_back(file);
     return file;
 }

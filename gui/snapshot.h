@@ -25,15 +25,19 @@ class Snapshots {
 
     bool enabled() const { return !folder_.empty(); }
     // Writes the window's picture as the next numbered file named after `what`, unless it
-    // equals the last picture written under that name. Returns the file written.
+    // equals the last picture written under that name. Returns the file written. A picture
+    // that cannot be written is kept as the failure, and no picture is written after it.
     std::optional<std::filesystem::path> shoot(QWidget& window, const std::string& what);
     std::optional<std::filesystem::path> write(const QImage& image, const std::string& what);
     const std::vector<std::filesystem::path>& written() const { return written_; }
+    // What went wrong with the first picture that could not be written (the file named).
+    const std::optional<std::string>& failure() const { return failure_; }
 
   private:
     std::filesystem::path folder_;
     std::map<std::string, QImage> last_;
     std::vector<std::filesystem::path> written_;
+    std::optional<std::string> failure_;
 };
 
 }  // namespace gui

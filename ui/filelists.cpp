@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/runtime/error.h"
+#include "ui/keys.h"
 
 namespace ui {
 
@@ -156,9 +157,63 @@ void DirListBox::SetPath(std::string_view path) {
     std::string target = resolve(path_, path);
     folders_ = read_folder(
         target, [](const std::string&, const fs::file_status& st) { return fs::is_directory(st); });
+    list_index_ = -1;
     if (target == path_) return;
     path_ = std::move(target);
     raise("Change", Change);
+}
+
+int DirListBox::TopIndex() const {
+    // One line for the root and one for each folder of the path below it.
+    return -1 - static_cast<int>(std::count(path_.begin(), path_.end(), '/')) +
+           (path_ == "/" ? 1 : 0);
+}
+
+void DirListBox::SetListIndex(int index) {
+    if (index < TopIndex() || index >= ListCount())
+        raise_error(platform::runtime::err::kInvalidCall, Name() + ".ListIndex");
+    list_index_ = index;
+}
+
+std::string DirListBox::List(int index) const {
+    if (index >= 0) {
+        if (index >= ListCount()) return {};
+        return join_path(path_, folders_[static_cast<size_t>(index)]);
+    }
+    if (index < TopIndex()) return {};
+    fs::path p(path_);
+    for (int up = index; up < -1; ++up)
+        p = p.parent_path();
+    return p.string();
+}
+
+void DirListBox::on_key(const KeyStroke& k) {
+    const int top = TopIndex(), bottom = ListCount() - 1;
+    switch (k.code) {
+        case key::kUp:
+            list_index_ = std::max(top, list_index_ - 1);
+            break;
+        case key::kDown:
+            list_index_ = std::min(bottom, list_index_ + 1);
+            break;
+        case key::kHome:
+        case key::kPageUp:
+            list_index_ = top;
+            break;
+        case key::kEnd:
+        case key::kPageDown:
+            list_index_ = std::max(bottom, -1);
+            break;
+        default:
+            break;
+    }
+}
+
+void DirListBox::on_char(int key_ascii) {
+    if (key_ascii != key::kReturn || list_index_ == -1) return;
+    // A folder that cannot be read is reported as a double-click on it would be.
+    auto open = [this] { SetPath(List(list_index_)); };
+    run_handler("(open)", HandlerRef(open));
 }
 
 std::string DirListBox::describe() const {

@@ -58,13 +58,27 @@ class DirListBox : public Control {
     // Its subfolders, by name, sorted.
     const std::vector<std::string>& folders() const { return folders_; }
     int ListCount() const { return static_cast<int>(folders_.size()); }
+    // The highlighted line, which the keyboard moves: -1 the open folder, -2 the folder
+    // holding it and so on up to the root; 0 .. ListCount() - 1 its subfolders. Opening a
+    // folder highlights it. List(i) is the path of line i.
+    int ListIndex() const { return list_index_; }
+    void SetListIndex(int index);
+    int TopIndex() const;  // the root's line
+    std::string List(int index) const;
     std::string describe() const override;
 
     Event<> Change;
 
+  protected:
+    // Up and Down, Home and End (and the page keys) move the highlight; Enter opens the
+    // highlighted folder.
+    void on_key(const KeyStroke& k) override;
+    void on_char(int key_ascii) override;
+
   private:
     std::string path_;
     std::vector<std::string> folders_;
+    int list_index_ = -1;
 };
 
 class FileListBox : public ListControl {

@@ -43,6 +43,9 @@ constexpr std::array<NamedKey, 22> kNamedKeys{{
 }};
 
 constexpr int kMaxRepeat = 1000;
+// Groups inside groups: a few levels serve any real key text; the bound keeps the reader's
+// recursion (one call a level) far from the end of the stack whatever the text holds.
+constexpr int kMaxGroupDepth = 32;
 
 KeyStroke char_key(char32_t cp) {
     KeyStroke k;
@@ -86,7 +89,7 @@ class Reader {
             fail("a NUL character in the key text", nul);
         while (pos_ < s_.size()) {
             if (s_[pos_] == ')') fail("\")\" without an open group", pos_);
-            read_item(false, false, false, out_);
+            read_item(false, false, false, 0, out_);
         }
         return std::move(out_);
     }
@@ -94,8 +97,9 @@ class Reader {
   private:
     [[noreturn]] void fail(const std::string& what, size_t at) { throw KeyTextError(what, at); }
 
-    // One key, one braced key or one group, with the modifiers held so far.
-    void read_item(bool shift, bool ctrl, bool alt, std::vector<KeyStroke>& out) {
+    // One key, one braced key or one group, with the modifiers held so far; `depth` is the
+    // number of groups the item stands in.
+    void read_item(bool shift, bool ctrl, bool alt, int depth, std::vector<KeyStroke>& out) {
         size_t start = pos_;
         while (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '^' || s_[pos_] == '%')) {
             char m = s_[pos_++];
@@ -104,12 +108,15 @@ class Reader {
         if (pos_ >= s_.size()) fail("a modifier has no key after it", start);
         char c = s_[pos_];
         if (c == '(') {
+            if (depth == kMaxGroupDepth)
+                fail("groups nested deeper than " + std::to_string(kMaxGroupDepth) + " levels",
+                     pos_);
             size_t open = pos_++;
             std::vector<KeyStroke> group;
             while (true) {
                 if (pos_ >= s_.size()) fail("\"(\" is not closed", open);
                 if (s_[pos_] == ')') break;
-                read_item(shift, ctrl, alt, group);
+                read_item(shift, ctrl, alt, depth + 1, group);
             }
             ++pos_;
             if (group.empty()) fail("an empty \"()\" group", open);

@@ -5,10 +5,11 @@
 //
 // Key text: every character is one key press of that character; "~" is Enter. "+", "^"
 // and "%" hold Shift, Ctrl and Alt for the next key, or for every key of a following
-// "( ... )" group. A named key is written in braces: {ENTER} {TAB} {ESC} {BS} {DEL} {INS}
-// {HOME} {END} {PGUP} {PGDN} {UP} {DOWN} {LEFT} {RIGHT} {F1}..{F12}, optionally with a
-// repeat count ({DOWN 3}, at most 1000). A special character is pressed literally by
-// bracing it: {+} {^} {%} {~} {(} {)} {{} {}}; any single character may be braced.
+// "( ... )" group; groups nest at most 32 deep. A named key is written in braces: {ENTER}
+// {TAB} {ESC} {BS} {DEL} {INS} {HOME} {END} {PGUP} {PGDN} {UP} {DOWN} {LEFT} {RIGHT}
+// {F1}..{F12}, optionally with a repeat count ({DOWN 3}, at most 1000). A special character
+// is pressed literally by bracing it: {+} {^} {%} {~} {(} {)} {{} {}}; any single character
+// may be braced.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,7 +63,8 @@ class KeyTextError : public std::invalid_argument {
 };
 
 // Reads a key text; throws KeyTextError on a malformed one (unclosed brace or group,
-// unknown key name, bad repeat count, a modifier with nothing to act on, invalid UTF-8).
+// unknown key name, bad repeat count, a modifier with nothing to act on, groups nested too
+// deep, invalid UTF-8).
 std::vector<KeyStroke> parse_keys(std::string_view text);
 
 // The key text of one stroke, as parse_keys reads it back ("^{HOME}", "a", "{+}").

@@ -106,6 +106,10 @@ struct Token {
     bool quoted = false;
 };
 
+// A key text quoted in its error message is cut after this many characters: the message
+// names the byte of the fault, and a text of any length stays a message of one line.
+constexpr size_t kQuotedKeyText = 60;
+
 // Checks an action's names, numbers and key text; returns an error message or "".
 std::string check_action(const Action& a) {
     auto bad_name = [](const std::string& what, const std::string& name) {
@@ -119,7 +123,7 @@ std::string check_action(const Action& a) {
         try {
             parse_keys(a.text);
         } catch (const KeyTextError& e) {
-            return "bad key text " + quote(a.text) + ": " + e.what() + " at byte " +
+            return "bad key text " + quote(a.text, kQuotedKeyText) + ": " + e.what() + " at byte " +
                    std::to_string(e.offset());
         }
     }

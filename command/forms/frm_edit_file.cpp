@@ -101,7 +101,8 @@ void frmEditFile::LoadTextTable() {
         flg.AdoptCells(table.take_cells());
         numbers_ = table.take_numbers();
         if (table.utf8()) say_read_as_utf8();
-        warn_replaced(table.first_replaced_line(), table.replaced_lines());
+        warn_replaced(table.first_replaced_row(), table.first_replaced_line(),
+                      table.replaced_lines());
     });
 }
 
@@ -127,7 +128,7 @@ bool frmEditFile::LoadSimaTable() {
     flg.AdoptCells(std::move(table.cells));
     numbers_ = std::move(table.numbers);
     if (notes.utf8) say_read_as_utf8();
-    warn_replaced(notes.first_replaced_line, notes.replaced_lines);
+    warn_replaced(notes.first_replaced_record, notes.first_replaced_line, notes.replaced_lines);
     warn_unread_records(notes.first_unread_line, notes.unread_lines);
     return true;
 }
@@ -274,8 +275,8 @@ std::string frmEditFile::column_count_refusal() const {
         // row that holds text beyond them.
         const int width = filled(row);
         if (fields < kFields || width > kFields) {
-            return text + std::to_string(row) + " 行目の項目数が " + std::to_string(width) +
-                   " です" + needed;
+            return text + "データ " + std::to_string(row) + " 行目の項目数が " +
+                   std::to_string(width) + " です" + needed;
         }
     }
     return text + "表の項目数が " + std::to_string(fields) + " です" + needed +

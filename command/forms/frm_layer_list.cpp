@@ -66,7 +66,7 @@ void frmLayerList::Form_Load() {
             flgLayer.SetTextMatrix(i + 1, 1, layers(i).Name);
             sendable_[static_cast<size_t>(i) + 1] = true;
         }
-        warn_replaced(read.first_replaced_line, read.replaced_lines);
+        warn_replaced(0, read.first_replaced_line, read.replaced_lines);
         if (read.failure) std::rethrow_exception(read.failure);
     });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command/failure_box.h"
+#include "command/readers/reader_support.h"
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -47,11 +48,12 @@ inline void leave_for(ui::Form& step, void (*next)()) {
     next();
 }
 
-// Tells the user that some lines of a file held bytes that are not code page 932 text;
-// nothing when no line did.
-inline void warn_replaced(int64_t first_line, int64_t lines) {
+// Tells the user that some lines of a file held bytes that are no text of its encoding,
+// naming the first by its data row of the grid (0 when the file has no grid rows) and its
+// line of the file; nothing when no line did.
+inline void warn_replaced(int64_t first_row, int64_t first_line, int64_t lines) {
     if (lines <= 0) return;
-    std::string where = std::to_string(first_line) + " 行目";
+    std::string where = readers::row_and_line(first_row, first_line);
     if (lines > 1) where += "など " + std::to_string(lines) + " 行";
     show_warning(where + "に読み取れない文字があります（「\xEF\xBF\xBD」で表示します）。");
 }
@@ -67,9 +69,9 @@ inline void say_read_as_utf8() {
 // when there were none.
 inline void warn_unread_records(int64_t first_line, int64_t lines) {
     if (lines <= 0) return;
-    show_warning("A01 レコードとして読めない行が " + std::to_string(lines) +
-                 " 行あります（最初は " + std::to_string(first_line) +
-                 " 行目）。点の記録は行頭に半角大文字の「A01」、続けて点番号、点名、X、Y と標高を"
+    show_warning("A01 レコードとして読めない行が " + std::to_string(lines) + " 行あります（最初は" +
+                 readers::row_and_line(0, first_line) +
+                 "）。点の記録は行頭に半角大文字の「A01」、続けて点番号、点名、X、Y と標高を"
                  "カンマで区切って書きます。");
 }
 

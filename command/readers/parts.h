@@ -7,7 +7,8 @@
 // table (ui::TextCells::set_aside), its rows numbered from where the parts before it end,
 // and the numbers it keeps for its rows written into one place a row. The file's encoding is
 // found from the lines of all the parts (what a single reading finds when it has seen them
-// all); a part that decoded its lines otherwise is written again.
+// all); a part that read a line that tells no encoding by itself in another is written
+// again.
 //
 // Reading in parts is a shortcut for the common file: whenever a part meets something it
 // leaves to the single reading (a limit near, a line of its own kind, a failure), the result
@@ -39,10 +40,9 @@ struct PartCount {
 // What writing a part tells the reading in parts.
 struct PartWritten {
     int64_t rows = 0;
-    bool high = false;                      // a line held a byte from 0x80 up
-    Encoding decoded_as = Encoding::cp932;  // such lines were decoded as
-    EncodingProbe probe;                    // what was seen of those lines
-    bool refused = false;                   // a line for the single reading to decide
+    // What its lines told of the encoding, and what those that told none were read in.
+    RunningEncoding encoding;
+    bool refused = false;  // a line for the single reading to decide
 };
 
 // Where a part is written.
@@ -88,24 +88,6 @@ PartCount count_part_lines(std::string_view part, bool first, Row&& row) {
     return c;
 }
 
-// Writes a part with attempt(encoding), which returns its Result, or nothing when a line
-// overturned a guess that the file is UTF-8 (RunningEncoding::reread(): the part is then
-// written again as code page 932, as the whole file will be). The Result's probe is what
-// the attempts saw.
-template <class Attempt>
-auto write_part_in_encoding(RunningEncoding encoding, Attempt&& attempt) {
-    EncodingProbe seen;
-    for (;;) {
-        auto result = attempt(encoding);
-        seen.add(encoding.probe());
-        if (result) {
-            result->probe = seen;
-            return *result;
-        }
-        encoding = RunningEncoding(Encoding::cp932);
-    }
-}
-
 inline size_t digit_count(uint64_t n) {
     size_t d = 1;
     for (; n >= 10; n /= 10)
@@ -116,9 +98,10 @@ inline size_t digit_count(uint64_t n) {
 // Writes the file `bytes` into `cells` (its header row written already) and `numbers` (empty)
 // in at most `part_count` parts: count(part, is_first) gives each part's PartCount, and
 // write(target, encoding) writes a part (with a RunningEncoding to find the encoding as it
-// goes, or fixed) and returns its Result (a PartWritten or more). The results of the parts in
-// order and the file's encoding; nothing when the file is for the single reading (at most
-// `max_rows` rows and `max_cells` cells; no part refused or failed).
+// goes, or with the file's encoding made) and returns its Result (a PartWritten or more).
+// The results of the parts in order and the file's encoding; nothing when the file is for
+// the single reading (at most `max_rows` rows and `max_cells` cells; no part refused or
+// failed).
 template <class Result>
 struct PartsRead {
     std::vector<Result> parts;
@@ -169,22 +152,23 @@ std::optional<PartsRead<Result>> write_in_parts(std::string_view bytes, size_t p
             targets[i].room = &room[i];
             targets[i].numbers = kept + targets[i].row;
         }
-        // A file that begins with the byte-order mark is UTF-8 throughout.
+        // A file that begins with the byte-order mark is UTF-8.
         const bool bom = bytes.starts_with(kUtf8Bom);
         const RunningEncoding start = bom ? RunningEncoding(Encoding::utf8) : RunningEncoding();
         PartsRead<Result> read;
         read.parts.resize(n);
         platform::text::run_parts(n, [&](size_t i) { read.parts[i] = write(targets[i], start); });
 
-        // The file's encoding from all its lines; a part that decoded its lines otherwise is
-        // written again (UTF-8 lines, say, but a line of code page 932 in a later part).
-        EncodingProbe probe = read.parts[0].probe;
-        for (size_t i = 1; i < n; ++i)
-            probe.add(read.parts[i].probe);
+        // The file's encoding from all its lines; a part that read a line that tells none in
+        // another is written again (its lines of two-byte sequences read as UTF-8, say, in a
+        // file of code page 932).
+        EncodingProbe probe;
+        for (const Result& r : read.parts)
+            probe.add(r.encoding.probe());
         read.encoding = bom ? Encoding::utf8 : probe.encoding();
         std::vector<size_t> again;
         for (size_t i = 0; i < n; ++i)
-            if (read.parts[i].high && read.parts[i].decoded_as != read.encoding) again.push_back(i);
+            if (read.parts[i].encoding.read_otherwise_than(read.encoding)) again.push_back(i);
         platform::text::run_parts(again.size(), [&](size_t k) {
             read.parts[again[k]] = write(targets[again[k]], RunningEncoding(read.encoding));
         });

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -46,7 +47,13 @@ std::optional<platform::text::PaddedBytes> read_whole_if_large(const std::filesy
 }
 
 std::string line_context(int64_t line) {
-    return std::to_string(line) + " 行目: ";
+    return "ファイルの " + std::to_string(line) + " 行目: ";
+}
+
+std::string row_and_line(int64_t row, int64_t line) {
+    const std::string in_file = "ファイルの " + std::to_string(line) + " 行目";
+    if (row <= 0) return in_file;
+    return "データ " + std::to_string(row) + " 行目（" + in_file + "）";
 }
 
 std::string point_row_context(int64_t row, std::string_view name) {
@@ -54,9 +61,9 @@ std::string point_row_context(int64_t row, std::string_view name) {
            "）: ";
 }
 
-void EncodingProbe::see(std::string_view line, int64_t number) {
-    if (number == 1 && line.starts_with(kUtf8Bom)) bom_ = true;
-    if (!valid_) return;
+LineEvidence weigh_line(std::string_view line) {
+    size_t long_sequences = 0;  // well-formed, of three or four bytes
+    size_t stray = 0;           // bytes that start no well-formed sequence
     for (size_t i = 0; i < line.size();) {
         if (static_cast<unsigned char>(line[i]) < 0x80) {
             ++i;
@@ -64,16 +71,46 @@ void EncodingProbe::see(std::string_view line, int64_t number) {
         }
         const platform::text::Utf8Char ch = platform::text::utf8_decode(line, i);
         if (ch.code >= platform::text::kRawByteBase) {
-            valid_ = false;
-            return;
+            ++stray;
+        } else if (ch.size >= 3) {
+            ++long_sequences;
         }
-        multibyte_ = true;
         i += ch.size;
     }
+    if (long_sequences > 0 && long_sequences >= stray) return LineEvidence::utf8;
+    const bool cp932 = platform::text::is_cp932_text(line);
+    if (stray == 0) return cp932 ? LineEvidence::either : LineEvidence::utf8;
+    return cp932 ? LineEvidence::cp932 : LineEvidence::neither;
 }
 
-Encoding EncodingProbe::encoding() const {
-    return bom_ || (valid_ && multibyte_) ? Encoding::utf8 : Encoding::cp932;
+LineEvidence EncodingProbe::see(std::string_view line, int64_t number) {
+    if (number == 1 && line.starts_with(kUtf8Bom)) {
+        bom_ = true;
+        line.remove_prefix(kUtf8Bom.size());
+        // Nothing but the mark: the line tells no more.
+        if (std::none_of(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            return LineEvidence::either;
+        }
+    }
+    LineEvidence evidence;
+    if (last_size_ > 0 && line.size() == last_size_ &&
+        std::memcmp(line.data(), last_, last_size_) == 0) {
+        evidence = last_evidence_;
+    } else {
+        evidence = weigh_line(line);
+        if (line.size() <= kRemembered) {
+            std::memcpy(last_, line.data(), line.size());
+            last_size_ = line.size();
+            last_evidence_ = evidence;
+        }
+    }
+    if (evidence == LineEvidence::utf8) {
+        ++utf8_lines_;
+    } else if (evidence != LineEvidence::neither) {
+        ++cp932_lines_;
+    }
+    return evidence;
 }
 
 namespace {

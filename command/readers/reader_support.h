@@ -2,7 +2,7 @@
 // What the command's readers share: walking the lines of a file (streamed) or of bytes in
 // memory, line by line or, for the coordinate files of a million lines, scanned in blocks;
 // telling a UTF-8 coordinate file from a code page 932 one, decoding a line only when it
-// needs it, and failures that name where they happened ("12 行目: 値の型が合いません").
+// needs it, and failures that name where they happened ("ファイルの 12 行目: 値の型が合いません").
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -22,8 +22,15 @@ namespace command::readers {
 // becomes error 7 when it is an allocation failure, 51 otherwise).
 [[noreturn]] void rethrow_with_context(const std::string& context);
 
-// "12 行目: ", the context of a failure on line 12.
+// The places a reader names, as the user finds them: a line of the file ("ファイルの 13
+// 行目"), counted over every line, blank ones included, and a data row of the table step's
+// grid ("データ 10 行目"), the number the grid shows beside it.
+// "ファイルの 12 行目: ", the context of a failure on line 12.
 std::string line_context(int64_t line);
+
+// "データ 10 行目（ファイルの 13 行目）": data row `row` (1-based) read from line `line`;
+// "ファイルの 13 行目" alone when the line gave no row (row 0).
+std::string row_and_line(int64_t row, int64_t line);
 
 // "データ 12 行目（測点 P7）: ", the context of a failure on point-table row 12 (1-based),
 // the point named `name` (control characters in it shown as escapes, visible_text): the
@@ -43,26 +50,73 @@ inline std::string_view without_bom(std::string_view line, int64_t number) {
     return line;
 }
 
-// Finds the encoding of a coordinate file from all its lines, given in order: UTF-8 when
-// the first line begins with the UTF-8 byte-order mark, or when every line is valid UTF-8
-// and at least one holds a multi-byte sequence (code page 932 text of any length is hardly
-// ever valid UTF-8); code page 932 otherwise, plain ASCII included.
+// What a line of a coordinate file tells of its encoding by its own bytes (the byte-order
+// mark at the start of the file left out).
+enum class LineEvidence : uint8_t {
+    // UTF-8: well-formed sequences of three or four bytes (the Japanese text of a UTF-8
+    // file), at least as many as bytes that start no well-formed sequence; a stray byte in
+    // such a line is a fault of the line, not a sign of another encoding. Or valid UTF-8 that
+    // is no code page 932 text.
+    utf8,
+    // Code page 932 text throughout, and not UTF-8 as above.
+    cp932,
+    // Both: valid UTF-8 of two-byte sequences only, which decode to Greek, Cyrillic or
+    // Latin-1 letters and are far likelier pairs of half-width katakana, and code page 932
+    // text. Read in the file's encoding; it counts for code page 932.
+    either,
+    // Text of neither: read in the file's encoding, the bytes that are no text of it marked.
+    neither,
+};
+// Weighs a line that holds a byte from 0x80 up.
+LineEvidence weigh_line(std::string_view line);
+
+// The part of line `number` that weighing it needs (what it tells is what the whole line
+// tells): from its first byte from 0x80 up to the byte after its last (the second byte of a
+// code page 932 character may be ASCII), as scan_line found them; line 1 from its start,
+// where a byte-order mark may stand.
+inline std::string_view high_part(std::string_view line, const platform::text::LineScan& scan,
+                                  int64_t number) {
+    const size_t from = number == 1 ? 0 : scan.first_high;
+    return line.substr(from, scan.last_high + 2 - from);
+}
+
+// Finds the encoding of a coordinate file from all its lines, given in order, each line
+// weighed by its own bytes (weigh_line): UTF-8 when the first line begins with the UTF-8
+// byte-order mark, or when more lines read as UTF-8 than as code page 932; code page 932
+// otherwise, plain ASCII included. A line of the one or the other is read as it is whatever
+// the file's encoding; a line that is either or neither is read in the file's encoding.
 class EncodingProbe {
   public:
-    void see(std::string_view line, int64_t number);
-    Encoding encoding() const;
+    // Line `number`, which holds a byte from 0x80 up (or its high_part); what it tells.
+    LineEvidence see(std::string_view line, int64_t number);
+    Encoding encoding() const {
+        return bom_ || utf8_lines_ > cp932_lines_ ? Encoding::utf8 : Encoding::cp932;
+    }
     // Adds what another probe saw of the lines that follow those this one saw (a file read
     // in parts): the verdict is then the one on all of them.
     void add(const EncodingProbe& later) {
-        valid_ = valid_ && later.valid_;
-        multibyte_ = multibyte_ || later.multibyte_;
+        utf8_lines_ += later.utf8_lines_;
+        cp932_lines_ += later.cp932_lines_;
     }
 
   private:
     bool bom_ = false;
-    bool valid_ = true;
-    bool multibyte_ = false;
+    int64_t utf8_lines_ = 0;
+    int64_t cp932_lines_ = 0;
+    // The last line weighed, when short: the lines of a survey file mostly repeat the same
+    // few characters (a name's prefix), and what a line tells follows from them alone.
+    static constexpr size_t kRemembered = 24;
+    char last_[kRemembered] = {};
+    size_t last_size_ = 0;  // 0: none
+    LineEvidence last_evidence_ = LineEvidence::neither;
 };
+
+// The encoding a line is read in: its own, when it tells one, else the file's.
+inline Encoding reading_of(LineEvidence evidence, Encoding file) {
+    if (evidence == LineEvidence::utf8) return Encoding::utf8;
+    if (evidence == LineEvidence::cp932) return Encoding::cp932;
+    return file;
+}
 
 // The line as UTF-8: the bytes themselves when they are plain ASCII (or valid UTF-8 in a
 // UTF-8 file), else decoded into `scratch` (into its text; the view may be shorter than the
@@ -79,64 +133,77 @@ class LineDecoder {
     Encoding encoding() const { return encoding_; }
     // The encoding of the lines from now on (a reader that finds it as it reads).
     void set_encoding(Encoding encoding) { encoding_ = encoding; }
-    // The text as UTF-8, valid until the next call; `line` is the line it came from.
-    std::string_view decode(std::string_view raw, int64_t line) {
+    // The text as UTF-8, valid until the next call; `line` is the line it came from, and
+    // `row` the row of the table it goes to (1 for the first; 0 for none).
+    std::string_view decode(std::string_view raw, int64_t line, int64_t row = 0) {
         bool replaced = false;
         const std::string_view text =
             decode_line(without_bom(raw, line), scratch_, replaced, encoding_);
-        if (replaced && replaced_lines_++ == 0) first_replaced_line_ = line;
+        if (replaced) count_replaced(line, row);
         return text;
     }
-    // Counts line `line` as one that held text that was not of the encoding, when a reader
-    // decoded it itself (platform::text::cp932_decode_to).
-    void count_replaced(int64_t line) {
-        if (replaced_lines_++ == 0) first_replaced_line_ = line;
+    // Counts line `line` (of row `row`) as one that held text that was not of the encoding,
+    // when a reader decoded it itself (platform::text::cp932_decode_to).
+    void count_replaced(int64_t line, int64_t row = 0) {
+        if (replaced_lines_++ == 0) {
+            first_replaced_line_ = line;
+            first_replaced_row_ = row;
+        }
     }
-    // How many lines held text that was not code page 932, and the first (0 when none).
+    // How many lines held text that was not of the encoding, and the first of them: its line
+    // and its row (0 when none).
     int64_t replaced_lines() const { return replaced_lines_; }
     int64_t first_replaced_line() const { return first_replaced_line_; }
+    int64_t first_replaced_row() const { return first_replaced_row_; }
 
   private:
     Encoding encoding_;
     platform::text::Conversion scratch_;
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
+    int64_t first_replaced_row_ = 0;
 };
 
-// Finds the encoding of a coordinate file as its lines go by, for a reader that reads the file
-// once: EncodingProbe's verdict on the lines seen so far. Only lines with a byte from 0x80 up
-// are shown to it (the others are the same text in either encoding); the first of them
-// decides for UTF-8 when it is valid UTF-8 (or the file begins with the byte-order mark),
-// for code page 932 otherwise. A later line that is not UTF-8 overturns a verdict for
-// UTF-8 that no byte-order mark made: the file is code page 932 after all, the lines before
-// were decoded as what they are not, and the reader reads the file again as code page 932
-// (reread()). Files that are all code page 932 or all UTF-8 are read once.
+// Finds the encoding of a coordinate file as its lines go by, for a reader that reads the
+// file once, and tells the encoding to read each line in: its own when it tells one, else
+// EncodingProbe's verdict on the lines seen so far. Only lines with a byte from 0x80 up are
+// shown to it (the others are the same text in either encoding). Should the verdict on all
+// the lines differ from the one a line that tells none was read in, the reader reads the
+// file again with that verdict made (reread()): a UTF-8 file whose first lines hold only
+// two-byte sequences, say. Files that are all code page 932 or all UTF-8 are read once.
 class RunningEncoding {
   public:
     RunningEncoding() = default;
-    // A verdict made already: nothing overturns it.
-    explicit RunningEncoding(Encoding fixed) : fixed_(true), encoding_(fixed) {}
-    // Line `number`, which holds a byte from 0x80 up: the encoding to decode it in.
+    // The file's encoding known already: lines that tell none are read in it.
+    explicit RunningEncoding(Encoding file) : fixed_(true), encoding_(file) {}
+    // Line `number`, which holds a byte from 0x80 up (or its high_part): the encoding to read
+    // it in.
     Encoding see(std::string_view line, int64_t number) {
-        if (fixed_) return encoding_;
-        probe_.see(line, number);
-        const Encoding now = probe_.encoding();
-        reread_ = reread_ || (encoding_ == Encoding::utf8 && now == Encoding::cp932);
-        encoding_ = now;
-        return now;
+        const LineEvidence evidence = probe_.see(line, number);
+        if (!fixed_) encoding_ = probe_.encoding();
+        const Encoding reading = reading_of(evidence, encoding_);
+        if (evidence == LineEvidence::either || evidence == LineEvidence::neither) {
+            ++undecided_[static_cast<size_t>(reading)];
+        }
+        return reading;
     }
-    // The lines seen so far were decoded as UTF-8 but the file is not UTF-8.
-    bool reread() const { return reread_; }
+    // Lines that tell no encoding were read in another than `file`.
+    bool read_otherwise_than(Encoding file) const {
+        return undecided_[file == Encoding::utf8 ? 0 : 1] > 0;
+    }
+    // The lines seen so far: lines that tell no encoding were read in another than the
+    // verdict on them all. Asked when all have been seen.
+    bool reread() const { return read_otherwise_than(encoding_); }
     // The encoding of the file when all its lines have been seen.
     Encoding encoding() const { return encoding_; }
-    // What was seen of the lines (nothing when the verdict was made already).
+    // What was seen of the lines.
     const EncodingProbe& probe() const { return probe_; }
 
   private:
     bool fixed_ = false;
     Encoding encoding_ = Encoding::cp932;
     EncodingProbe probe_;
-    bool reread_ = false;
+    int64_t undecided_[2] = {0, 0};  // lines that told none, read in code page 932 and UTF-8
 };
 
 // How a coordinate reader goes through a file. The defaults read it as fast as it can;

@@ -50,6 +50,7 @@ struct Record {
     std::string_view number, raw_name, x, y, h;  // h empty when the elevation is left out
     LineDecoder* names = nullptr;
     int64_t line = 0;
+    int64_t row = 0;  // the record's position in the file, from 1
 
     // Whether the raw name holds a byte from 0x80 up, and so needs decoding.
     bool name_needs_decoding() const {
@@ -61,7 +62,7 @@ struct Record {
     // The name decoded (valid until the next record). Decoding keeps the blanks at either
     // end where they are (a blank is never part of a character), so the trimmed raw name
     // decodes to the trimmed name.
-    std::string_view name() const { return names->decode(raw_name, line); }
+    std::string_view name() const { return names->decode(raw_name, line, row); }
     // Decodes a name that needs it straight into `out` (room for
     // cp932_decoded_size_max(raw_name.size()) bytes) when the file is code page 932, and
     // returns its size; npos when it must go through name() instead (UTF-8, or line 1, whose
@@ -70,7 +71,7 @@ struct Record {
         if (names->encoding() != Encoding::cp932 || line == 1) return std::string_view::npos;
         size_t replaced = 0;
         const size_t size = platform::text::cp932_decode_to(raw_name, out, replaced);
-        if (replaced > 0) names->count_replaced(line);
+        if (replaced > 0) names->count_replaced(line, row);
         return size;
     }
 };
@@ -80,22 +81,20 @@ struct Record {
 template <class Sink>
 class SimaParser {
   public:
-    SimaParser(Sink& sink, const RunningEncoding& encoding) : sink_(sink), encoding_(encoding) {}
+    // Records numbered on from `records_before`.
+    SimaParser(Sink& sink, const RunningEncoding& encoding, int64_t records_before = 0)
+        : sink_(sink), encoding_(encoding), records_(records_before) {}
 
     // A line and the offsets of its first commas (up to six), as scan_line found them.
-    // False when the file is to be read again in another encoding.
-    bool add_line(std::string_view line, const platform::text::LineScan& scan,
+    void add_line(std::string_view line, const platform::text::LineScan& scan,
                   const uint32_t* commas, int64_t number) {
-        if (scan.high) {
-            names_.set_encoding(encoding_.see(line, number));
-            if (encoding_.reread()) return false;
-        }
+        if (scan.high) names_.set_encoding(encoding_.see(high_part(line, scan, number), number));
         size_t shift = 0;
         if (number == 1 && line.starts_with(kUtf8Bom)) {
             line.remove_prefix(kUtf8Bom.size());
             shift = kUtf8Bom.size();
         }
-        if (!may_be_point_record(line)) return true;
+        if (!may_be_point_record(line)) return;
         // Field k of fields 0..5 (the rest of the line, fields 6 and beyond, is not needed),
         // k up to `cuts`: cut as asked rather than all set out first, once a line of a large
         // file.
@@ -109,7 +108,7 @@ class SimaParser {
         const std::string_view code = field(0);
         if (code != kPointRecord || fields < kMinFields) {
             if (meant_as_point_record(code) && unread_lines_++ == 0) first_unread_line_ = number;
-            return true;
+            return;
         }
         Record r;
         r.number = trim(field(1));
@@ -119,18 +118,18 @@ class SimaParser {
         r.h = fields == kFields ? trim(field(5)) : std::string_view();
         r.names = &names_;
         r.line = number;
+        r.row = ++records_;
         sink_.add(r);
-        return true;
     }
 
-    // The encoding found so far, and the one names are decoded in now.
+    // The encoding found so far.
     const RunningEncoding& encoding() const { return encoding_; }
-    Encoding names_encoding() const { return names_.encoding(); }
 
     SimaNotes notes() const {
         SimaNotes n;
         n.replaced_lines = names_.replaced_lines();
         n.first_replaced_line = names_.first_replaced_line();
+        n.first_replaced_record = names_.first_replaced_row();
         n.unread_lines = unread_lines_;
         n.first_unread_line = first_unread_line_;
         n.utf8 = encoding_.encoding() == Encoding::utf8;
@@ -141,29 +140,30 @@ class SimaParser {
     Sink& sink_;
     RunningEncoding encoding_;
     LineDecoder names_;
+    int64_t records_;
     int64_t unread_lines_ = 0;
     int64_t first_unread_line_ = 0;
 };
 
-// Reads the file once, in blocks; should a guess that the file is UTF-8 be overturned by a
-// later line, once more as code page 932. The sink starts afresh for each reading.
+// Reads the file once, in blocks; should lines that tell no encoding by themselves have been
+// read in another than the one found from all the lines, once more in that one. The sink
+// starts afresh for each reading.
 template <class Sink>
 auto read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
     RunningEncoding encoding;
     for (;;) {
         Sink sink(blocks.size_hint());
         SimaParser<Sink> parser(sink, encoding);
-        bool reread = false;
         for_each_scanned_line<kFields>(
             blocks, ',',
             [&](std::string_view line, const platform::text::LineScan& scan, const uint32_t* cuts,
                 int64_t number) {
-                reread = !parser.add_line(line, scan, cuts, number);
-                return !reread;
+                parser.add_line(line, scan, cuts, number);
+                return true;
             });
-        if (reread) {
+        if (parser.encoding().reread()) {
             blocks.rewind();
-            encoding = RunningEncoding(Encoding::cp932);
+            encoding = RunningEncoding(parser.encoding().encoding());
             continue;
         }
         if (sink.empty()) {
@@ -398,29 +398,20 @@ std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t part
     table.cells.start_row();  // the header row
     auto numbers = std::make_shared<PointNumberTable>();
     const auto write = [&](const PartTarget& target, RunningEncoding encoding) {
-        return write_part_in_encoding(
-            encoding, [&](RunningEncoding& e) -> std::optional<PartResult> {
-                PartResult result;
-                ui::TextCells::Appender out(*target.cells, *target.room);
-                GridSink sink(out, target.numbers, target.row);
-                SimaParser<GridSink> parser(sink, e);
-                const bool whole = for_each_part_line<kFields>(
-                    target.bytes, target.line,
-                    [&](std::string_view line, const platform::text::LineScan& scan,
-                        const uint32_t* cuts, int64_t number) {
-                        result.high = result.high || scan.high;
-                        return parser.add_line(line, scan, cuts, number);
-                    });
-                if (!whole) {
-                    e = parser.encoding();
-                    return std::nullopt;
-                }
-                e = parser.encoding();
-                result.rows = static_cast<int64_t>(sink.rows());
-                result.notes = parser.notes();
-                result.decoded_as = parser.names_encoding();
-                return result;
-            });
+        PartResult result;
+        ui::TextCells::Appender out(*target.cells, *target.room);
+        GridSink sink(out, target.numbers, target.row);
+        SimaParser<GridSink> parser(sink, encoding, static_cast<int64_t>(target.row));
+        for_each_part_line<kFields>(target.bytes, target.line,
+                                    [&](std::string_view line, const platform::text::LineScan& scan,
+                                        const uint32_t* cuts, int64_t number) {
+                                        parser.add_line(line, scan, cuts, number);
+                                        return true;
+                                    });
+        result.rows = static_cast<int64_t>(sink.rows());
+        result.notes = parser.notes();
+        result.encoding = parser.encoding();
+        return result;
     };
     const std::optional<PartsRead<PartResult>> read = write_in_parts<PartResult>(
         bytes, parts, table.cells, *numbers, INT32_MAX, UINT32_MAX / 2, count_part, write);
@@ -429,6 +420,7 @@ std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t part
     for (const PartResult& r : read->parts) {
         if (r.notes.replaced_lines > 0 && found.replaced_lines == 0) {
             found.first_replaced_line = r.notes.first_replaced_line;
+            found.first_replaced_record = r.notes.first_replaced_record;
         }
         found.replaced_lines += r.notes.replaced_lines;
         if (r.notes.unread_lines > 0 && found.unread_lines == 0) {

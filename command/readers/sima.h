@@ -12,8 +12,9 @@
 // A file is read whole or not at all: a failure anywhere (a field that is no number, a file
 // error, a file without any point record) yields no points, so a table is never built from
 // the first records of a file alone. Lines end at CR, LF or CR LF; names are code page 932,
-// or UTF-8 in a file that is (readers::RunningEncoding); bytes that are neither become
-// U+FFFD. The file is read once, in blocks.
+// or UTF-8 in a file whose lines more often are (readers::RunningEncoding; a line that is
+// clearly the one or the other is read as what it is); bytes that are no text of the
+// encoding a name is read in become U+FFFD. The file is read once, in blocks.
 //
 // The table step reads a file straight into its grid's cells (read_sima_table): the numbers
 // written as the grid shows them and kept as read. A coordinate written as a plain decimal
@@ -56,9 +57,11 @@ bool is_sima_file(const std::string& path);
 // What the reader noticed in a file it read, for the table step to tell the user.
 struct SimaNotes {
     // Accepted records whose name held bytes that are not text (shown as U+FFFD): how many,
-    // and the file line of the first.
+    // and the first of them, its line of the file and its position among the records (the
+    // number the grid shows).
     int64_t replaced_lines = 0;
     int64_t first_replaced_line = 0;
+    int64_t first_replaced_record = 0;
     // Lines meant as point records that were not read: how many, and the file line of the
     // first.
     int64_t unread_lines = 0;

@@ -74,8 +74,8 @@ enum class Limit { none, rows, columns, fields, bytes };
 // The limit a row of `fields` fields and `bytes` bytes of text (its number and a comma
 // line's commas included) would pass after `rows` rows of `fields_total` fields and
 // `text_total` bytes; none when it fits.
-inline Limit limit_passed(uint64_t rows, uint64_t fields_total, uint64_t text_total,
-                          size_t fields, uint64_t bytes) {
+inline Limit limit_passed(uint64_t rows, uint64_t fields_total, uint64_t text_total, size_t fields,
+                          uint64_t bytes) {
     if (rows >= static_cast<uint64_t>(TextTable::kMaxRows)) return Limit::rows;
     if (fields > static_cast<size_t>(TextTable::kMaxColumns - 1)) return Limit::columns;
     if (fields > TextTable::kMaxFields - fields_total) return Limit::fields;
@@ -191,14 +191,15 @@ class RowWriter {
     enum class Stop {
         end,      // at the end of the bytes
         no_room,  // at a line the appender has no room for (not counted in `line`)
-        reread,   // at a line that overturned a guess that the file is UTF-8
         refused,  // at a line whose row would pass a limit (limit() says which)
     };
 
     // Rows numbered on from `rows_before` rows; lines decoded in `encoding` until a line with
     // a byte from 0x80 up says otherwise.
     RowWriter(uint64_t rows_before, bool shortcuts, Encoding encoding)
-        : decoder_(encoding), totals_{RowNumber(rows_before + 1)}, rows_before_(rows_before),
+        : decoder_(encoding),
+          totals_{RowNumber(rows_before + 1)},
+          rows_before_(rows_before),
           shortcuts_(shortcuts) {}
 
     // Writes the rows of the lines of `bytes` (whole lines followed by readable padding) from
@@ -225,7 +226,6 @@ class RowWriter {
     uint64_t fields() const { return totals_.fields; }
     uint64_t text_bytes() const { return totals_.text_bytes; }
     size_t widest() const { return totals_.widest; }
-    bool high() const { return high_; }
     const LineDecoder& decoder() const { return decoder_; }
 
   private:
@@ -236,6 +236,11 @@ class RowWriter {
                        Keep&& keep);
     // The limit a row of `fields` fields and `bytes` bytes of text would pass after the rows
     // of `t`; none when it fits.
+    // The number of the row a line gives after the rows of `t` (1 for the first row of the
+    // table).
+    int64_t row_number(const Totals& t) const {
+        return t.rows + static_cast<int64_t>(rows_before_) + 1;
+    }
     Limit limit_after(const Totals& t, size_t fields, uint64_t bytes) const {
         return limit_passed(static_cast<uint64_t>(t.rows) + rows_before_, t.fields, t.text_bytes,
                             fields, bytes);
@@ -245,7 +250,6 @@ class RowWriter {
     Totals totals_;
     uint64_t rows_before_;
     bool shortcuts_;
-    bool high_ = false;  // a line held a byte from 0x80 up
     Limit limit_ = Limit::none;
 };
 
@@ -273,24 +277,20 @@ RowWriter::Stop RowWriter::write_lines(ui::TextCells::Appender& out, std::string
         ++n;
         Encoding enc = decoder_.encoding();
         if (scan.high) {
-            high_ = true;
-            enc = encoding.see(raw, n);
+            enc = encoding.see(high_part(raw, scan, n), n);
             decoder_.set_encoding(enc);
-            if (encoding.reread()) {
-                stop = Stop::reread;
-                break;
-            }
         }
         const size_t fields = scan.separators + 1;
+        // The byte-order mark that may begin line 1 is no part of its text: that line goes
+        // the general way.
         if (shortcuts_ && scan.separators > 0 && scan.separators <= kCuts &&
-            (!scan.high || enc == Encoding::cp932) &&
+            (!scan.high || (enc == Encoding::cp932 && n != 1)) &&
             limit_after(t, fields, most_bytes) == Limit::none) {
             // Cut as the scan found the commas, when the most its text may take is within
             // the limits (else the general way tells by the text itself).
-            const Cut cut = cut_line(out, raw, scan, cuts, digits, [&](const PointNumbers* kept) {
-                return keep(t.rows, kept);
-            });
-            if (cut.replaced > 0) decoder_.count_replaced(n);
+            const Cut cut = cut_line(out, raw, scan, cuts, digits,
+                                     [&](const PointNumbers* kept) { return keep(t.rows, kept); });
+            if (cut.replaced > 0) decoder_.count_replaced(n, row_number(t));
             t.add(fields, cut.decoded);
         } else if (!write_general(out, raw, n, t, keep)) {
             stop = Stop::refused;
@@ -307,7 +307,7 @@ template <class Keep>
 bool RowWriter::write_general(ui::TextCells::Appender& out, std::string_view raw, int64_t n,
                               Totals& t, Keep&& keep) {
     // A blank line gives no row.
-    const std::string_view s = decoder_.decode(raw, n);
+    const std::string_view s = decoder_.decode(raw, n, row_number(t));
     if (is_blank(s)) return true;
     const std::string_view digits = t.number.text();
     const bool commas = s.find(',') != std::string_view::npos;
@@ -354,18 +354,16 @@ class TextTableBuilder {
         // A survey line is some forty bytes of four fields; a decoded name grows by half.
         // Room is only mapped as it is filled, so estimating high costs nothing.
         const uint64_t rows = std::min<uint64_t>(file_bytes / 16, TextTable::kMaxRows) + 16;
-        const uint64_t cells =
-            std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
+        const uint64_t cells = std::min<uint64_t>(file_bytes / 4, TextTable::kMaxFields) + 2 * rows;
         const uint64_t text = std::min<uint64_t>(file_bytes + file_bytes / 2, UINT32_MAX) + 4096;
         table_.cells_.reserve_estimate(rows, cells, text);
         table_.numbers_->reserve_estimate(rows);
     }
 
     // Adds the lines of a block of whole lines (platform::text::LineBlocks), counting them in
-    // `line`, the encoding found as they go. False, the rest of the block left, when a line
-    // overturns a guess that the file is UTF-8 (RunningEncoding::reread()). RuntimeError 7
-    // when the table would pass one of its limits.
-    bool add_block(std::string_view block, int64_t& line, RunningEncoding& encoding) {
+    // `line`, the encoding found as they go. RuntimeError 7 when the table would pass one of
+    // its limits.
+    void add_block(std::string_view block, int64_t& line, RunningEncoding& encoding) {
         PointNumberTable& numbers = *table_.numbers_;
         const auto keep = [&](int64_t, const PointNumbers* kept) -> uint32_t {
             if (!kept) return 0;
@@ -376,9 +374,7 @@ class TextTableBuilder {
             if (out_) {
                 switch (writer_.write_lines(*out_, block, at, line, encoding, keep)) {
                     case RowWriter::Stop::end:
-                        return true;
-                    case RowWriter::Stop::reread:
-                        return false;
+                        return;
                     case RowWriter::Stop::refused:
                         refuse(writer_.limit());
                     case RowWriter::Stop::no_room:
@@ -391,7 +387,8 @@ class TextTableBuilder {
         }
     }
 
-    TextTable finish() {
+    // The table, read from a file found to be in `encoding`.
+    TextTable finish(Encoding encoding) {
         out_.reset();
         TextTable& t = table_;
         t.fields_ = writer_.fields();
@@ -399,7 +396,8 @@ class TextTableBuilder {
         t.columns_ = std::max(t.columns_, static_cast<int32_t>(writer_.widest()) + 1);
         t.replaced_lines_ = writer_.decoder().replaced_lines();
         t.first_replaced_line_ = writer_.decoder().first_replaced_line();
-        t.utf8_ = writer_.decoder().encoding() == Encoding::utf8;
+        t.first_replaced_row_ = writer_.decoder().first_replaced_row();
+        t.utf8_ = encoding == Encoding::utf8;
         return std::move(table_);
     }
 
@@ -413,10 +411,9 @@ class TextTableBuilder {
   private:
     struct PartResult;
     // Writes the rows of the lines of a part read in parts (parts.h), the encoding found as
-    // they go; `reread` set, the part left half written, when a line overturns a guess of
-    // UTF-8.
-    static PartResult write_part(const PartTarget& target, RunningEncoding& encoding,
-                                 bool shortcuts, bool& reread);
+    // they go.
+    static PartResult write_part(const PartTarget& target, RunningEncoding encoding,
+                                 bool shortcuts);
 
     // Opens the appender anew with room for the rows of the next stretch of `left` bytes of
     // the block, and at least for a row of `row` (a line longer than the stretch).
@@ -444,22 +441,21 @@ namespace {
 // The first pass over a part of a file read in parts: its lines, the rows they give (lines
 // that are not blank), room enough for their cells and text, and its longest line.
 PartCount count_part(std::string_view part, bool first) {
-    return count_part_lines(part, first,
-                            [](std::string_view raw, const LineScan& scan, PartCount& c) {
-                                // A line with a byte from 0x80 up is never blank: it decodes
-                                // to some character.
-                                const bool high =
-                                    raw.size() == scan.length
-                                        ? scan.high
-                                        : std::any_of(raw.begin(), raw.end(), [](char ch) {
-                                              return static_cast<unsigned char>(ch) >= 0x80;
-                                          });
-                                if (!high && is_blank(raw)) return;
-                                ++c.rows;
-                                const RowRoom room = row_room(raw, scan, high);
-                                c.cells += room.cells;
-                                c.bytes += room.bytes;
-                            });
+    return count_part_lines(
+        part, first, [](std::string_view raw, const LineScan& scan, PartCount& c) {
+            // A line with a byte from 0x80 up is never blank: it decodes
+            // to some character.
+            const bool high = raw.size() == scan.length
+                                  ? scan.high
+                                  : std::any_of(raw.begin(), raw.end(), [](char ch) {
+                                        return static_cast<unsigned char>(ch) >= 0x80;
+                                    });
+            if (!high && is_blank(raw)) return;
+            ++c.rows;
+            const RowRoom room = row_room(raw, scan, high);
+            c.cells += room.cells;
+            c.bytes += room.bytes;
+        });
 }
 
 }  // namespace
@@ -471,11 +467,12 @@ struct TextTableBuilder::PartResult : PartWritten {
     size_t widest = 0;
     int64_t replaced_lines = 0;
     int64_t first_replaced_line = 0;
+    int64_t first_replaced_row = 0;
 };
 
 TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& target,
-                                                          RunningEncoding& encoding, bool shortcuts,
-                                                          bool& reread) {
+                                                          RunningEncoding encoding,
+                                                          bool shortcuts) {
     PartResult result;
     RowWriter writer(target.row, shortcuts, encoding.encoding());
     PointNumbers* const numbers = target.numbers;
@@ -488,18 +485,16 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
     size_t at = 0;
     int64_t line = target.line;
     const RowWriter::Stop stop = writer.write_lines(out, target.bytes, at, line, encoding, keep);
-    reread = stop == RowWriter::Stop::reread;
-    result.refused = stop == RowWriter::Stop::no_room || stop == RowWriter::Stop::refused;
-    const bool whole = stop == RowWriter::Stop::end;
-    result.high = writer.high();
-    if (!whole) return result;
+    result.refused = stop != RowWriter::Stop::end;
+    result.encoding = encoding;
+    if (result.refused) return result;
     result.rows = writer.rows();
     result.fields = writer.fields();
     result.text_bytes = writer.text_bytes();
     result.widest = writer.widest();
     result.replaced_lines = writer.decoder().replaced_lines();
     result.first_replaced_line = writer.decoder().first_replaced_line();
-    result.decoded_as = writer.decoder().encoding();
+    result.first_replaced_row = writer.decoder().first_replaced_row();
     return result;
 }
 
@@ -507,13 +502,7 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
                                                          const ReadOptions& options, size_t parts) {
     TextTable table;
     const auto write = [&](const PartTarget& target, RunningEncoding encoding) {
-        return write_part_in_encoding(
-            encoding, [&](RunningEncoding& e) -> std::optional<PartResult> {
-                bool reread = false;
-                PartResult r = write_part(target, e, options.shortcuts, reread);
-                if (reread) return std::nullopt;
-                return r;
-            });
+        return write_part(target, encoding, options.shortcuts);
     };
     const std::optional<PartsRead<PartResult>> read =
         write_in_parts<PartResult>(bytes, parts, table.cells_, *table.numbers_, TextTable::kMaxRows,
@@ -528,6 +517,7 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
         widest = std::max(widest, r.widest);
         if (r.replaced_lines > 0 && table.replaced_lines_ == 0) {
             table.first_replaced_line_ = r.first_replaced_line;
+            table.first_replaced_row_ = r.first_replaced_row;
         }
         table.replaced_lines_ += r.replaced_lines;
     }
@@ -541,22 +531,21 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
 
 namespace {
 
-// Reads the lines once, in blocks; should a guess that the file is UTF-8 be overturned by a
-// later line, once more as code page 932.
+// Reads the lines once, in blocks; should lines that tell no encoding by themselves have
+// been read in another than the one found from all the lines, once more in that one.
 TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& options) {
     RunningEncoding encoding;
     for (;;) {
         TextTableBuilder builder(options.shortcuts);
         builder.reserve_for(blocks.size_hint());
-        bool reread = false;
         int64_t line = 0;
         for_each_block(blocks, line, [&](std::string_view block) {
-            reread = !builder.add_block(block, line, encoding);
-            return !reread;
+            builder.add_block(block, line, encoding);
+            return true;
         });
-        if (!reread) return builder.finish();
+        if (!encoding.reread()) return builder.finish(encoding.encoding());
         blocks.rewind();
-        encoding = RunningEncoding(Encoding::cp932);
+        encoding = RunningEncoding(encoding.encoding());
     }
 }
 

@@ -9,9 +9,11 @@
 // fields, and the grid's column count is the number column plus the widest line's fields:
 // a narrower line never drops cells of the lines before it.
 //
-// The file is code page 932, or UTF-8 when it is (readers::RunningEncoding); lines end at
-// CR, LF or CR LF; bytes that are not text of the encoding become U+FFFD. It is read once,
-// in blocks (a UTF-8 guess that a later line overturns makes it read again), into a table
+// The file is code page 932, or UTF-8 when more of its lines are (readers::RunningEncoding);
+// a line that is clearly of the one or the other is read as what it is, any other in the
+// file's encoding; lines end at CR, LF or CR LF; bytes that are no text of the encoding a
+// line is read in become U+FFFD, and the line is counted. It is read once, in blocks (read
+// again when lines that tell no encoding were read in another than the file's), into a table
 // sized from the file's size. The table is built as the grid's cells (ui::TextCells: row 0
 // the empty header row, then one row per line that holds a point, with its number and its
 // fields), so a million lines cost a few allocations, and the table step takes them over
@@ -69,11 +71,14 @@ class TextTable {
     // Grid cell (r + 1, 0): the row's number, r + 1, as the grid numbers rows it adds.
     std::string number_text(int32_t r) const;
 
-    // Lines in which a byte sequence was not code page 932 and became U+FFFD: how many, and
-    // the number of the first (0 when none).
+    // Lines in which a byte sequence was no text of the encoding the line was read in and
+    // became U+FFFD: how many, and the first of them, its line of the file and its data row
+    // (1-based, the number the grid shows; 0 when none).
     int64_t replaced_lines() const { return replaced_lines_; }
     int64_t first_replaced_line() const { return first_replaced_line_; }
-    // The file was read as UTF-8 rather than code page 932.
+    int64_t first_replaced_row() const { return first_replaced_row_; }
+    // The file was found to be UTF-8 rather than code page 932 (a line that is clearly the
+    // other is read as what it is all the same).
     bool utf8() const { return utf8_; }
 
     // The grid's cells: row 0 empty, row r + 1 its number and the fields of row r. The table
@@ -95,6 +100,7 @@ class TextTable {
     uint64_t text_bytes_ = 0;
     int64_t replaced_lines_ = 0;
     int64_t first_replaced_line_ = 0;
+    int64_t first_replaced_row_ = 0;
     bool utf8_ = false;
 };
 

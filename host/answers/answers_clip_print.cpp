@@ -108,12 +108,14 @@ void install_print(EventSink& sink, PrintSettings& print, platform::com::DispId 
 }
 
 // A print or preview with a print folder: the paper as a PDF there. The command has no
-// result; a failure goes to the host's debug output.
+// result; a failure, or what the print left out, goes to the host's debug output.
 void print_paper(Drawing& d, bool preview, int32_t number) {
     if (d.host.print_folder.empty()) return;
+    const auto file =
+        std::filesystem::path(d.host.print_folder) / pdf::print_file(d, preview, number);
     try {
-        pdf::print(
-            d, std::filesystem::path(d.host.print_folder) / pdf::print_file(d, preview, number));
+        const std::string left_out = pdf::describe(pdf::print(d, file));
+        if (!left_out.empty()) d.debug_line("printed " + file.string() + ": " + left_out);
     } catch (const std::exception& e) {
         d.debug_line(e.what());
     }

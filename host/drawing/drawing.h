@@ -339,6 +339,11 @@ struct Drawing {
     // out: nothing can draw them. With a layer number, only the entities on that layer.
     void for_each_entity(const std::function<void(const EntityView&)>& f,
                          std::optional<int32_t> only_layer = std::nullopt) const;
+    // The same for the positions first .. last - 1 only (a window painting the drawing a
+    // part at a time); positions run up to position_count().
+    void for_each_entity(size_t first, size_t last,
+                         const std::function<void(const EntityView&)>& f) const;
+    size_t position_count() const { return entities.size(); }
 
     // Whether a document is shown in a view (what ZolGetView reports).
     bool view_open = false;

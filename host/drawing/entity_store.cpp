@@ -3,6 +3,10 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
+
+#include "host/drawing/field_list.h"
 
 namespace host {
 
@@ -10,78 +14,120 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-// Copies a value's bytes to p and moves p past them.
+// Every field of a record and of an entity, named once: those the store keeps per entity in
+// its columns (the slot), and those it shares among the entities alike in them. A field in
+// neither list fails the build below.
+constexpr auto kRecordSlot = std::tuple(&Record::x1, &Record::y1, &Record::x2, &Record::y2,
+                                        &Record::group, &Record::text);
+constexpr auto kRecordShared = std::tuple(
+    &Record::id, &Record::flag, &Record::Layer, &Record::segment, &Record::color,
+    &Record::ltype, &Record::width, &Record::page, &Record::ndata, &Record::undo,
+    &Record::dimension, &Record::H, &Record::t, &Record::r, &Record::sdeg, &Record::edeg,
+    &Record::fillcolor, &Record::fillrgb, &Record::style, &Record::genten, &Record::cx1,
+    &Record::cy1, &Record::cx2, &Record::cy2, &Record::Kaiten, &Record::dbl, &Record::ints,
+    &Record::atr01);
+constexpr auto kEntitySlot = std::tuple(&Entity::created, &Entity::deleted_step,
+                                        &Entity::deleted_at);
+constexpr auto kEntityShared =
+    std::tuple(&Entity::undo_step, &Entity::draws, &Entity::deleted, &Entity::undone);
+static_assert(fields::names_every_field<Record>(kRecordSlot, kRecordShared),
+              "a field of Record is missing from the store's lists (or listed twice)");
+static_assert(fields::names_every_field<Entity>(std::tuple(&Entity::rec), kEntitySlot,
+                                                kEntityShared),
+              "a field of Entity is missing from the store's lists (or listed twice)");
+
+// A shared field's value, as bytes: a string as its length and its bytes, anything else as
+// its bytes (doubles by their bits, so two parts are the same only when every value is).
 template <class T>
-void put(char*& p, const T& v) {
-    std::memcpy(p, &v, sizeof(T));
-    p += sizeof(T);
+constexpr size_t fixed_bytes() {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return sizeof(uint64_t);
+    } else {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return sizeof(T);
+    }
 }
 
-static_assert(sizeof(Record::dbl) == 5 * sizeof(double) &&
-              sizeof(Record::ints) == 21 * sizeof(int16_t));
+template <class T>
+void put(char*& p, const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        const uint64_t n = v.size();
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, v.data(), v.size());
+        p += sizeof n + v.size();
+    } else {
+        std::memcpy(p, &v, sizeof v);
+        p += sizeof v;
+    }
+}
 
-// The bytes of the fixed-size fields of a shared part.
-constexpr size_t kFixedKey =
-    17 * sizeof(int32_t) + 15 * sizeof(double) + 23 * sizeof(int16_t) + 1 + sizeof(uint64_t);
+template <class T>
+bool same_bytes(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return a == b;
+    } else {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+}
 
-// The bytes of every field an entity shares with the entities alike in it: doubles by
-// their bits, so that two parts are the same only when every value is.
+// Calls f(a field of e's record, its name) for each shared field, then f(a field of e) for
+// each shared field of the entity.
+template <class E, class F>
+void for_each_shared(E& e, F&& f) {
+    fields::for_each(kRecordShared, [&](auto m) { f(e.rec.*m); });
+    fields::for_each(kEntityShared, [&](auto m) { f(e.*m); });
+}
+
+// The bytes of the shared fields' fixed-size parts.
+constexpr size_t kFixedKey = [] {
+    size_t n = 0;
+    fields::for_each(kRecordShared, [&](auto m) {
+        n += fixed_bytes<std::remove_cvref_t<decltype(std::declval<Record&>().*m)>>();
+    });
+    fields::for_each(kEntityShared, [&](auto m) {
+        n += fixed_bytes<std::remove_cvref_t<decltype(std::declval<Entity&>().*m)>>();
+    });
+    return n;
+}();
+
+// The bytes of every field an entity shares with the entities alike in it.
 void shared_key(const Entity& e, std::string& key) {
-    const Record& r = e.rec;
-    key.resize(kFixedKey + r.atr01.size());
+    size_t n = kFixedKey;
+    for_each_shared(e, [&](const auto& v) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, std::string>) n += v.size();
+    });
+    key.resize(n);
     char* p = key.data();
-    for (int32_t v :
-         {r.id, r.flag, r.Layer, r.segment, r.color, r.ltype, r.width, r.page, r.ndata, r.undo,
-          r.dimension, r.fillcolor, r.fillrgb, e.undo_step, e.draws, e.deleted_step, e.deleted_at})
-        put(p, v);
-    for (double v : {r.H, r.t, r.r, r.sdeg, r.edeg, r.cx1, r.cy1, r.cx2, r.cy2, r.Kaiten})
-        put(p, v);
-    put(p, r.dbl);
-    put(p, r.ints);
-    put(p, r.style);
-    put(p, r.genten);
-    put(p, static_cast<uint8_t>(e.deleted | (e.undone << 1)));
-    put(p, static_cast<uint64_t>(r.atr01.size()));
-    std::memcpy(p, r.atr01.data(), r.atr01.size());
+    for_each_shared(e, [&](const auto& v) { put(p, v); });
+}
+
+// True when two entities are alike in every shared field, bit for bit.
+bool same_shared(const Entity& a, const Entity& b) {
+    bool same = true;
+    fields::for_each(kRecordShared, [&](auto m) { same = same && same_bytes(a.rec.*m, b.rec.*m); });
+    fields::for_each(kEntityShared, [&](auto m) { same = same && same_bytes(a.*m, b.*m); });
+    return same;
 }
 
 // The shared part of an entity: the entity without the slot's fields.
 Entity shared_part(const Entity& e) {
     Entity part = e;
-    part.rec.x1 = part.rec.y1 = part.rec.x2 = part.rec.y2 = 0;
-    part.rec.group = 0;
-    part.created = 0;
-    part.rec.text.clear();
+    fields::for_each(kRecordSlot, [&](auto m) { part.rec.*m = {}; });
+    fields::for_each(kEntitySlot, [&](auto m) { part.*m = {}; });
     return part;
 }
 
+// The heap bytes of a string beyond the string itself.
+size_t heap_bytes(const std::string& s) {
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+
+template <class T>
+size_t heap_bytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
 }  // namespace
-
-Store::Store(const Store& other)
-    : x1_(other.x1_),
-      y1_(other.y1_),
-      x2_(other.x2_),
-      y2_(other.y2_),
-      group_(other.group_),
-      created_(other.created_),
-      text_(other.text_),
-      shared_(other.shared_),
-      arena_(other.arena_),
-      text_end_(other.text_end_),
-      parts_(other.parts_),
-      part_index_(other.part_index_),
-      drawn_(other.drawn_),
-      recent_(other.recent_) {
-    // The keys are the copied index's own.
-    part_key_.resize(parts_.size());
-    for (const auto& [key, id] : part_index_)
-        part_key_[id] = &key;
-}
-
-Store& Store::operator=(const Store& other) {
-    if (this != &other) *this = Store(other);
-    return *this;
-}
 
 Entity Store::operator[](size_t i) const {
     Entity e = parts_[shared_[i]];
@@ -90,8 +136,12 @@ Entity Store::operator[](size_t i) const {
     e.rec.x2 = x2_[i];
     e.rec.y2 = y2_[i];
     e.rec.group = group_[i];
-    e.created = created_[i];
     e.rec.text = text_of(text_[i]);
+    e.created = created_[i];
+    if (!deleted_step_.empty()) {
+        e.deleted_step = deleted_step_[i];
+        e.deleted_at = deleted_at_[i];
+    }
     return e;
 }
 
@@ -121,14 +171,13 @@ uint32_t Store::text_id(std::string_view text, size_t neighbour) {
 }
 
 uint32_t Store::intern(const Entity& e) {
-    shared_key(e, key_);
     for (uint32_t id : recent_) {
-        if (id < parts_.size() && *part_key_[id] == key_) return id;
+        if (id < parts_.size() && same_shared(parts_[id], e)) return id;
     }
+    shared_key(e, key_);
     auto [it, added] = part_index_.try_emplace(key_, static_cast<uint32_t>(parts_.size()));
     if (added) {
         parts_.push_back(shared_part(e));
-        part_key_.push_back(&it->first);
         drawn_.push_back(kNone);
     }
     // The oldest of the recent parts makes room.
@@ -137,9 +186,25 @@ uint32_t Store::intern(const Entity& e) {
     return it->second;
 }
 
+void Store::set_deletion(size_t i, int32_t step, int32_t stamp) {
+    if (deleted_step_.empty()) {
+        if (step == 0 && stamp == 0) return;
+        deleted_step_.resize(size());
+        deleted_at_.resize(size());
+    }
+    if (i == deleted_step_.size()) {
+        deleted_step_.push_back(step);
+        deleted_at_.push_back(stamp);
+    } else {
+        deleted_step_[i] = step;
+        deleted_at_[i] = stamp;
+    }
+}
+
 void Store::push_back(const Entity& e) {
     const uint32_t text = text_id(e.rec.text, size() - 1);
     const uint32_t part = intern(e);
+    set_deletion(size(), e.deleted_step, e.deleted_at);
     x1_.push_back(e.rec.x1);
     y1_.push_back(e.rec.y1);
     x2_.push_back(e.rec.x2);
@@ -151,24 +216,40 @@ void Store::push_back(const Entity& e) {
 }
 
 void Store::push_back(const Record& r, int32_t undo_step) {
-    // Assigned, the scratch entity's strings keep their room from one record to the next.
-    new_.rec = r;
+    // Only the shared fields go through the scratch entity (its slot's stay clear); the
+    // slot's go straight into the columns.
+    fields::for_each(kRecordShared, [&](auto m) { new_.rec.*m = r.*m; });
     new_.undo_step = undo_step;
-    push_back(new_);
+    const uint32_t text = text_id(r.text, size() - 1);
+    const uint32_t part = intern(new_);
+    set_deletion(size(), 0, 0);
+    x1_.push_back(r.x1);
+    y1_.push_back(r.y1);
+    x2_.push_back(r.x2);
+    y2_.push_back(r.y2);
+    group_.push_back(r.group);
+    created_.push_back(0);
+    text_.push_back(text);
+    shared_.push_back(part);
 }
 
 void Store::pop_back() {
     for (auto* column : {&x1_, &y1_, &x2_, &y2_})
         column->pop_back();
-    group_.pop_back();
-    created_.pop_back();
+    for (auto* column : {&group_, &created_})
+        column->pop_back();
     text_.pop_back();
     shared_.pop_back();
+    if (!deleted_step_.empty()) {
+        deleted_step_.pop_back();
+        deleted_at_.pop_back();
+    }
 }
 
 void Store::set(size_t i, const Entity& e) {
     if (text_of(text_[i]) != e.rec.text) text_[i] = text_id(e.rec.text, i == 0 ? size() : i - 1);
     shared_[i] = intern(e);
+    set_deletion(i, e.deleted_step, e.deleted_at);
     x1_[i] = e.rec.x1;
     y1_[i] = e.rec.y1;
     x2_[i] = e.rec.x2;
@@ -199,6 +280,25 @@ void Store::erase_if(const std::function<bool(const Entity&)>& drop) {
         if (!drop(e)) kept.push_back(e);
     }
     *this = std::move(kept);
+}
+
+size_t Store::bytes() const {
+    size_t n = sizeof(*this);
+    for (const auto* column : {&x1_, &y1_, &x2_, &y2_})
+        n += heap_bytes(*column);
+    for (const auto* column : {&group_, &created_, &deleted_step_, &deleted_at_})
+        n += heap_bytes(*column);
+    n += heap_bytes(text_) + heap_bytes(shared_) + heap_bytes(text_end_) + heap_bytes(drawn_);
+    n += heap_bytes(arena_);
+    n += heap_bytes(parts_);
+    for (const Entity& p : parts_)
+        n += heap_bytes(p.rec.text) + heap_bytes(p.rec.atr01);
+    // The index: its buckets, and per part a node holding the key, the id, the next node
+    // and the key's hash.
+    n += part_index_.bucket_count() * sizeof(void*);
+    for (const auto& [key, id] : part_index_)
+        n += sizeof(std::pair<const std::string, uint32_t>) + 2 * sizeof(void*) + heap_bytes(key);
+    return n;
 }
 
 }  // namespace host

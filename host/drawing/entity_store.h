@@ -4,13 +4,16 @@
 // with the host's notes about it.
 //
 // The store keeps millions of entities in little memory: per entity only the values that
-// differ from one entity to the next (its two points, group, creation stamp and text) in
-// columns, and everything else (kind, attributes, text style, the other geometry, the
-// undo and drawing notes) as a reference to a shared part kept once for all the entities
-// alike in it. Texts lie in one arena; an entity whose text is its predecessor's shares it.
-// Reading an entity puts it together again value for value, so whatever goes in comes out
-// exactly (doubles bit for bit): nothing a command sees depends on how entities are kept.
-// A million plotted points (about 3.3 million entities) take some 50 bytes each.
+// differ from one entity to the next (its two points, group, creation stamp and text, and
+// once any entity has been deleted its deletion step and stamp) in columns, and everything
+// else (kind, attributes, text style, the other geometry, the undo and drawing notes) as a
+// reference to a shared part kept once for all the entities alike in it. Which field goes
+// where is listed once (entity_store.cpp), and the build fails when a field of Record or
+// Entity is in neither list. Texts lie in one arena; an entity whose text is its
+// predecessor's shares it. Reading an entity puts it together again value for value, so
+// whatever goes in comes out exactly (doubles bit for bit): nothing a command sees depends
+// on how entities are kept. A million plotted points (3 million entities) take some 50
+// bytes each, and deleting them all adds 8 bytes each.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -75,8 +78,8 @@ struct Entity {
 class Store {
   public:
     Store() = default;
-    Store(const Store& other);
-    Store& operator=(const Store& other);
+    Store(const Store&) = default;
+    Store& operator=(const Store&) = default;
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;
 
@@ -107,7 +110,8 @@ class Store {
     void erase_if(const std::function<bool(const Entity&)>& drop);
 
     // Cheap reads. The part an entity shares with the entities alike in it: every field but
-    // the slot's own below (those of the shared part are 0 or empty).
+    // the slot's own below and the deletion step and stamp (those of the shared part are 0
+    // or empty).
     const Entity& shared(size_t i) const { return parts_[shared_[i]]; }
     struct Slot {
         double x1, y1, x2, y2;
@@ -116,6 +120,10 @@ class Store {
     };
     Slot slot(size_t i) const;
     bool live(size_t i) const { return shared(i).live(); }
+    // The undo step in force when the entity at i was deleted.
+    int32_t deleted_step(size_t i) const {
+        return deleted_step_.empty() ? 0 : deleted_step_[i];
+    }
     // Cheap writes: a creation stamp; one more drawing (up to INT32_MAX).
     void set_created(size_t i, int32_t stamp) { created_[i] = stamp; }
     void count_draw(size_t i);
@@ -123,6 +131,9 @@ class Store {
     // How many shared parts the entities use (what the store's memory depends on besides
     // the entities' count).
     size_t shared_parts() const { return parts_.size(); }
+    // The bytes the store holds, counted from its containers (what the allocator adds to
+    // each block aside).
+    size_t bytes() const;
 
     class const_iterator {
       public:
@@ -156,11 +167,15 @@ class Store {
     uint32_t intern(const Entity& e);
     uint32_t text_id(std::string_view text, size_t neighbour);
     std::string_view text_of(uint32_t id) const;
+    // Writes the deletion step and stamp of the entity at i (size() for the next one).
+    void set_deletion(size_t i, int32_t step, int32_t stamp);
 
     // The columns, one value per entity.
     std::vector<double> x1_, y1_, x2_, y2_;
     std::vector<int32_t> group_, created_;
     std::vector<uint32_t> text_, shared_;
+    // Empty while every entity's deletion step and stamp are 0; then one value per entity.
+    std::vector<int32_t> deleted_step_, deleted_at_;
     // Texts: text id k > 0 is arena_[text_end_[k - 1], text_end_[k]); id 0 the empty text.
     std::string arena_;
     std::vector<uint64_t> text_end_ = {0};
@@ -169,10 +184,9 @@ class Store {
     std::vector<Entity> parts_;
     std::unordered_map<std::string, uint32_t> part_index_;
     std::vector<uint32_t> drawn_;
-    std::array<uint32_t, 4> recent_{};  // parts used last, looked at before the index
-    std::vector<const std::string*> part_key_;
-    std::string key_;  // scratch
-    Entity new_;       // scratch of push_back(Record)
+    std::array<uint32_t, 4> recent_{};  // parts used last, compared before the index
+    std::string key_;                   // scratch
+    Entity new_;                        // scratch of push_back(Record)
 };
 
 }  // namespace host

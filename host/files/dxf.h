@@ -32,8 +32,10 @@
 // Reading takes DXF text of any version (binary DXF is refused): the header's paper and
 // plot scale, the layer, line-type and style tables, and the entities POINT, LINE, CIRCLE,
 // ARC and TEXT of the model space; other entities and the frame layer are passed over.
-// Texts decode the %%, ^ and \U+ notations. The reader is bounded (line length, entity
-// count) and reports a malformed file with its line number.
+// Texts decode the %%, ^ and \U+ notations. Files of other programs keep their standard
+// line types by name and their standard colours by number (dxf_mapping.h) and their layer
+// "0". The reader is bounded (line length, entity count) and reports a malformed file,
+// or one cut short of its EOF, with its line number.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -75,7 +77,7 @@ using LineSource = std::function<bool(std::string_view& line)>;
 
 // Reads a DXF into `into`, which should be a new document: its tables take the file's
 // layers, its entities the file's, its paper and plot scale the header's. ReadError when
-// the file is malformed; `into` is then partly filled and should be dropped.
+// the file is malformed or ends before its EOF; `into` is then left as it was.
 ReadSummary read(const LineSource& lines, Drawing& into);
 ReadSummary read_text(std::string_view text, Drawing& into);
 // Reads a file: RuntimeError when it cannot be read, ReadError when it is malformed.

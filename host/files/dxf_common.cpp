@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/text/utf8.h"
 
@@ -54,7 +55,9 @@ const std::array<int32_t, 256>& palette() {
     return p;
 }
 
-int64_t distance2(int32_t a, int32_t b) {
+}  // namespace
+
+int64_t colour_distance(int32_t a, int32_t b) {
     int64_t sum = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const int64_t d = ((a >> shift) & 0xFF) - ((b >> shift) & 0xFF);
@@ -62,13 +65,6 @@ int64_t distance2(int32_t a, int32_t b) {
     }
     return sum;
 }
-
-// The lineweights DXF allows, hundredths of a millimetre.
-constexpr std::array<int, 24> kLineweights = {0,  5,   9,   13,  15,  18,  20,  25,
-                                              30, 35,  40,  50,  53,  60,  70,  80,
-                                              90, 100, 106, 120, 140, 158, 200, 211};
-
-}  // namespace
 
 int32_t index_rgb(int index) {
     if (index < 1 || index > 255 || index == kForeground) return 0;
@@ -82,57 +78,10 @@ int nearest_index(int32_t rgb) {
     int64_t best_d = std::numeric_limits<int64_t>::max();
     for (int i = 1; i < 256; ++i) {
         if (i == kForeground) continue;
-        const int64_t d = distance2(rgb, palette()[static_cast<size_t>(i)]);
+        const int64_t d = colour_distance(rgb, palette()[static_cast<size_t>(i)]);
         if (d < best_d) {
             best_d = d;
             best = i;
-        }
-    }
-    return best;
-}
-
-int lineweight_of(int32_t pen) {
-    int best = kLineweights[0];
-    for (int w : kLineweights) {
-        if (std::abs(w - pen) < std::abs(best - pen)) best = w;
-    }
-    return best;
-}
-
-Numbers::Numbers(const Drawing& d) {
-    for (int n = 0; n < Drawing::kColorCount; ++n)
-        table_rgb_[static_cast<size_t>(n)] = d.colors[static_cast<size_t>(n)].rgb & 0xFFFFFF;
-    for (int n = 1; n < Drawing::kColorCount; ++n)
-        colors_.try_emplace(table_rgb_[static_cast<size_t>(n)], n);
-    colors_.try_emplace(table_rgb_[0], 0);
-    for (int i = 0; i < Drawing::kWidthCount; ++i)
-        pens_[static_cast<size_t>(i)] = d.widths[static_cast<size_t>(i)].PenWidth;
-}
-
-int32_t Numbers::color(int32_t rgb) const {
-    rgb &= 0xFFFFFF;
-    if (const auto it = colors_.find(rgb); it != colors_.end()) return it->second;
-    int32_t best = 1;
-    int64_t best_d = std::numeric_limits<int64_t>::max();
-    for (int n = 1; n < Drawing::kColorCount; ++n) {
-        const int64_t d = distance2(rgb, table_rgb_[static_cast<size_t>(n)]);
-        if (d < best_d) {
-            best_d = d;
-            best = n;
-        }
-    }
-    return best;
-}
-
-int32_t Numbers::width(int lineweight) const {
-    int32_t best = 1;
-    int64_t best_d = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < pens_.size(); ++i) {
-        if (lineweight_of(pens_[i]) == lineweight) return static_cast<int32_t>(i + 1);
-        const int64_t d = std::abs(int64_t{pens_[i]} - lineweight);
-        if (d < best_d) {
-            best_d = d;
-            best = static_cast<int32_t>(i + 1);
         }
     }
     return best;
@@ -178,7 +127,7 @@ void put_text(TextOut& out, std::string_view text) {
     const auto flush = [&](size_t end) { out << text.substr(plain, end - plain); };
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F && c != '^' && c != '%') {
+        if (c >= 0x20 && c < 0x7F && c != '^' && c != '%' && c != '\\') {
             ++i;
             continue;
         }
@@ -196,8 +145,10 @@ void put_text(TextOut& out, std::string_view text) {
             out << "^ ";
         } else if (c == '%') {
             out << (i + 1 < text.size() && text[i + 1] == '%' ? "%%%" : "%");
+        } else if (c == '\\') {
+            out << "\\U+005C";  // so that no reader takes it for the start of an escape
         } else if (c == 0x7F) {
-            out << "\xEF\xBF\xBD";
+            out << "\\U+007F";
         } else {
             out << '^' << static_cast<char>(c + 0x40);
         }
@@ -280,6 +231,16 @@ std::string decode_text(std::string_view v) {
                 i += 7;
                 continue;
             }
+        }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const auto ch = platform::text::utf8_decode(v, i);
+            if (ch.code >= platform::text::kRawByteBase) {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out.append(v.substr(i, ch.size));
+            }
+            i += ch.size;
+            continue;
         }
         out += c;
         ++i;

@@ -1,15 +1,11 @@
 #pragma once
-// What the DXF writer and reader share: the colour index palette, lineweights, names the
-// tables may hold, the notations of a text value, and the rules that turn the standard
-// groups back into the host's colour and width numbers (the writer adds extended data
-// exactly where these rules would not give the entity's own numbers back).
-#include <array>
+// What the DXF writer and reader share besides the mapping of the host's numbers
+// (dxf_mapping.h): the colour index palette, names the tables may hold, and the notations
+// of a text value.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "host/drawing/drawing.h"
 #include "host/files/text_out.h"
 
 namespace host::dxf::detail {
@@ -25,6 +21,9 @@ constexpr int kByBlock = 0;
 int32_t index_rgb(int index);
 // The colour index nearest to a colour (black is the foreground colour).
 int nearest_index(int32_t rgb);
+// How far apart two 24-bit colours are: the sum of the squares of their components'
+// differences.
+int64_t colour_distance(int32_t a, int32_t b);
 
 // The host's colours (red in the low byte) and a DXF true colour (red in the high byte).
 inline int32_t to_true_color(int32_t rgb) {
@@ -34,26 +33,6 @@ inline int32_t from_true_color(int32_t value) {
     return to_true_color(value & 0xFFFFFF);
 }
 
-// The lineweight (hundredths of a millimetre, one of the values DXF allows) nearest to a
-// pen width; a width above the largest takes the largest.
-int lineweight_of(int32_t pen_hundredths);
-
-// The host's numbers that the standard groups give back, by the drawing's tables.
-class Numbers {
-  public:
-    explicit Numbers(const Drawing& d);
-    // The first colour of the table with this 24-bit colour (entries 1..255 before 0, so
-    // black is the foreground entry 1), else the nearest.
-    int32_t color(int32_t rgb) const;
-    // The first width whose pen width has this lineweight, else the nearest; 1 for none.
-    int32_t width(int lineweight) const;
-
-  private:
-    std::unordered_map<int32_t, int32_t> colors_;
-    std::array<int32_t, Drawing::kColorCount> table_rgb_{};
-    std::array<int32_t, Drawing::kWidthCount> pens_{};
-};
-
 // A name a layer, line type or style may have: characters such names may not hold
 // (<>/\":;?*|=` and controls) become "_", bytes that are no UTF-8 become U+FFFD, blanks
 // at either end go; empty when nothing is left.
@@ -62,11 +41,13 @@ std::string table_name(std::string_view name);
 std::string name_key(std::string_view name);
 
 // A text value: UTF-8 (bytes that are not become U+FFFD), control characters in caret
-// notation (^J), a caret as "^ ", and a % before another % as "%%%", so no reader takes
-// the text for one of the %% codes.
+// notation (^J), a caret as "^ ", a % before another % as "%%%", so no reader takes the
+// text for one of the %% codes, and a backslash and DEL as \U+005C and \U+007F, so no reader
+// takes the text for an escape.
 void put_text(TextOut& out, std::string_view text);
 // The text of a text value of any version: the notations above, the %%d, %%p, %%c codes,
-// \U+XXXX escapes; underline and overline switches (%%u, %%o) are dropped.
+// \U+XXXX escapes; underline and overline switches (%%u, %%o) are dropped; bytes that are
+// no UTF-8 become U+FFFD.
 std::string decode_text(std::string_view value);
 
 }  // namespace host::dxf::detail

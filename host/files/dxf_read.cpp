@@ -12,6 +12,8 @@
 
 #include "host/files/dxf.h"
 #include "host/files/dxf_common.h"
+#include "host/files/dxf_mapping.h"
+#include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
 #include "platform/text/lines.h"
 
@@ -27,6 +29,7 @@ namespace {
 // Bounds of what a file may hold: longer values and objects with more groups are no DXF.
 constexpr size_t kMaxValue = 64 * 1024;
 constexpr size_t kMaxGroups = 100000;
+constexpr const char* kTooLong = "a value longer than 64 KiB, longer than any DXF value";
 
 struct Group {
     int code = 0;
@@ -57,31 +60,29 @@ std::string_view trim(std::string_view s) {
 
 class Reader {
   public:
-    Reader(const LineSource& lines, Drawing& d) : lines_(lines), d_(d), numbers_(d) {}
+    Reader(const LineSource& lines, Drawing& d) : lines_(lines), d_(d), mapping_(d) {}
 
+    // Reads the whole file; a file that ends before its EOF object is refused.
     ReadSummary run() {
         if (!next_object()) throw ReadError(line_, "the file is empty");
         for (;;) {
-            if (type_ == "EOF") break;
+            if (type_ == "EOF") return summary_;
             if (type_ != "SECTION") fail(object_line_, "a SECTION was expected, not " + type_);
             const std::string name(string(2).value_or(""));
             // The header's variables are groups of the section's own object.
             if (name == "HEADER") header();
-            if (!next_object()) break;  // a file cut after its last section's start
-            if (name == "HEADER") {
-                while (type_ != "ENDSEC" && type_ != "EOF" && next_object()) {
-                }
-            } else if (name == "TABLES") {
+            next_or_fail();
+            if (name == "TABLES") {
                 tables();
             } else if (name == "ENTITIES") {
                 entities();
             } else {
-                while (type_ != "ENDSEC" && type_ != "EOF" && next_object()) {
-                }
+                while (type_ != "ENDSEC" && type_ != "EOF")
+                    next_or_fail();
             }
-            if (type_ == "EOF" || !next_object()) break;
+            if (type_ == "EOF") return summary_;
+            next_or_fail();
         }
-        return summary_;
     }
 
   private:
@@ -89,11 +90,16 @@ class Reader {
         throw ReadError(line, what);
     }
 
+    // The next object, which must be there: a file cut short is no DXF.
+    void next_or_fail() {
+        if (!next_object()) fail(line_, "the file ends before its EOF");
+    }
+
     // ---- the groups ----
     bool next_line(std::string_view& line) {
         if (!lines_(line)) return false;
         ++line_;
-        if (line.size() > kMaxValue) fail(line_, "a line longer than any DXF value");
+        if (line.size() > kMaxValue) fail(line_, kTooLong);
         return true;
     }
 
@@ -254,38 +260,17 @@ class Reader {
             if (type_ == "LTYPE") line_type();
             if (type_ == "LAYER") layer();
             if (type_ == "STYLE") style();
-            if (!next_object()) break;
+            next_or_fail();
         }
     }
 
+    // A line type of the file stands for the host's number its extended data gives; one
+    // without is known by its name.
     void line_type() {
-        const std::string name(trim(string(2).value_or("")));
         const Extra x = extra();
         if (const auto it = x.find("ltype"); it != x.end()) {
-            ltypes_[name_key(name)] = it->second;
-            return;
+            mapping_.add_line_type(trim(string(2).value_or("")), it->second);
         }
-        for (const LineTypeEntry& e : d_.line_types) {
-            if (name_key(e.Name) == name_key(name)) ltypes_[name_key(name)] = e.id;
-        }
-    }
-
-    // A line type by name; BYLAYER (or none) is the layer's.
-    int32_t ltype_of(std::string_view name, int32_t layer_ltype) const {
-        const std::string key = name_key(trim(name));
-        if (key.empty() || key == "BYLAYER") return layer_ltype;
-        const auto it = ltypes_.find(key);
-        return it == ltypes_.end() ? 1 : it->second;
-    }
-
-    // The colour number of a colour index or true colour; none for the layer's colour.
-    std::optional<int32_t> color_of(std::optional<int64_t> index,
-                                    std::optional<int64_t> true_color) const {
-        if (true_color) return numbers_.color(from_true_color(static_cast<int32_t>(*true_color)));
-        if (!index || *index == kByLayer) return std::nullopt;
-        const int i = static_cast<int>(std::abs(*index));
-        if (i == kForeground || i == kByBlock) return 1;
-        return numbers_.color(index_rgb(i));
     }
 
     void layer() {
@@ -297,8 +282,9 @@ class Reader {
         l.host_name = extra_text("name").value_or(text_of(name));
         const auto index = whole(62);
         l.shown = !index || *index >= 0;
-        l.color = x.count("color") ? x.at("color") : color_of(index, whole(420)).value_or(1);
-        l.ltype = x.count("ltype") ? x.at("ltype") : ltype_of(string(6).value_or(""), 1);
+        l.color = x.count("color") ? x.at("color") : mapping_.color(index, whole(420)).value_or(1);
+        l.ltype =
+            x.count("ltype") ? x.at("ltype") : mapping_.ltype(trim(string(6).value_or("")), 1);
         l.locked = (whole(70).value_or(0) & 4) != 0;
         if (l.number) taken_.insert(*l.number);
         layers_[name_key(name)] = std::move(l);
@@ -345,23 +331,12 @@ class Reader {
     void entities() {
         while (type_ != "ENDSEC" && type_ != "EOF") {
             entity();
-            if (!next_object()) break;
+            next_or_fail();
         }
     }
 
     void entity() {
-        int32_t kind = 0;
-        if (type_ == "POINT") {
-            kind = Record::kPoint;
-        } else if (type_ == "LINE") {
-            kind = Record::kLine;
-        } else if (type_ == "CIRCLE") {
-            kind = Record::kCircle;
-        } else if (type_ == "ARC") {
-            kind = Record::kArc;
-        } else if (type_ == "TEXT") {
-            kind = Record::kText;
-        }
+        const int32_t kind = Mapping::kind_of(type_);
         const bool paper_space = whole(67).value_or(0) == 1;
         const std::string_view layer_name = string(8).value_or("0");
         const auto known = layers_.find(name_key(trim(layer_name)));
@@ -371,18 +346,30 @@ class Reader {
             return;
         }
         const LayerIn& layer = layer_named(layer_name);
+        StandardGroups g;
+        g.type = type_;
+        g.line_type = trim(string(6).value_or(""));
+        g.index = whole(62);
+        g.true_color = whole(420);
+        g.lineweight = whole(370);
+        if (kind == Record::kText) {
+            g.horizontal = whole(72).value_or(0);
+            g.vertical = whole(73).value_or(0);
+        }
+        const HostNumbers n = mapping_.read(g, layer.color, layer.ltype);
+        // The extended data gives what the standard groups do not.
         const Extra x = extra();
+        const auto given = [&](const char* key, int32_t standard) {
+            const auto it = x.find(key);
+            return it == x.end() ? standard : it->second;
+        };
         Record r;
-        r.id = x.count("kind") ? x.at("kind") : kind;
-        r.flag = x.count("flag") ? x.at("flag") : 0;
+        r.id = given("kind", n.kind);
+        r.flag = given("flag", 0);
         r.Layer = *layer.number;
-        r.color = x.count("color") ? x.at("color")
-                                   : color_of(whole(62), whole(420)).value_or(layer.color);
-        r.ltype = x.count("ltype") ? x.at("ltype") : ltype_of(string(6).value_or(""), layer.ltype);
-        const int64_t lineweight = whole(370).value_or(-1);
-        r.width = x.count("width")  ? x.at("width")
-                  : lineweight >= 0 ? numbers_.width(static_cast<int>(lineweight))
-                                    : 1;
+        r.color = given("color", n.color);
+        r.ltype = given("ltype", n.ltype);
+        r.width = given("width", n.width);
         r.x1 = number(10).value_or(0);
         r.y1 = number(20).value_or(0);
         switch (kind) {
@@ -397,7 +384,8 @@ class Reader {
                 r.edeg = number(51).value_or(0);
                 break;
             case Record::kText:
-                text(r, x);
+                text(r, g);
+                r.genten = static_cast<int16_t>(given("genten", n.genten));
                 break;
             default:
                 break;
@@ -406,18 +394,14 @@ class Reader {
         ++summary_.entities;
     }
 
-    void text(Record& r, const Extra& x) {
-        const int64_t h = whole(72).value_or(0), v = whole(73).value_or(0);
+    void text(Record& r, const StandardGroups& g) {
+        const int64_t h = g.horizontal, v = g.vertical;
         // Aligned (3) and fit (5) texts keep their start point; the others their
         // alignment point when they have one.
         if ((h != 0 || v != 0) && h != 3 && h != 5) {
             r.x1 = number(11).value_or(r.x1);
             r.y1 = number(21).value_or(r.y1);
         }
-        const int horizontal = h == 1 || h == 4 ? 1 : h == 2 ? 2 : 0;
-        const int vertical = h == 4 || v == 2 ? 1 : v == 3 ? 2 : 0;
-        r.genten =
-            static_cast<int16_t>(x.count("genten") ? x.at("genten") : vertical * 4 + horizontal);
         const TextStyle& ts = d_.text_style;
         r.style = ts.style;
         r.dbl = ts.dbl;
@@ -435,7 +419,7 @@ class Reader {
 
     const LineSource& lines_;
     Drawing& d_;
-    const Numbers numbers_;
+    Mapping mapping_;
 
     uint64_t line_ = 0;
     std::vector<Group> groups_;
@@ -453,7 +437,6 @@ class Reader {
     std::unordered_map<std::string, LayerIn> layers_;
     std::set<int32_t> taken_;
     int32_t next_free_ = 1;
-    std::unordered_map<std::string, int32_t> ltypes_;
     std::unordered_map<std::string, std::string> styles_;
     ReadSummary summary_;
 };
@@ -461,7 +444,11 @@ class Reader {
 }  // namespace
 
 ReadSummary read(const LineSource& lines, Drawing& into) {
-    return Reader(lines, into).run();
+    // Read into a copy: a file refused half-way leaves nothing of it in the document.
+    Drawing read_into = into;
+    const ReadSummary summary = Reader(lines, read_into).run();
+    into = std::move(read_into);
+    return summary;
 }
 
 ReadSummary read_text(std::string_view text, Drawing& into) {
@@ -480,7 +467,18 @@ ReadSummary open(const std::filesystem::path& file, Drawing& into) {
     platform::text::LineReader::Options options;
     options.max_line = kMaxValue + 1;
     platform::text::LineReader reader(file, options);
-    return read([&](std::string_view& line) { return reader.next(line); }, into);
+    return read(
+        [&](std::string_view& line) {
+            try {
+                return reader.next(line);
+            } catch (const platform::runtime::RuntimeError& e) {
+                // The reader refuses a line beyond its limit (error 7) before the line is
+                // counted: name the line all the same.
+                if (e.number() == 7) throw ReadError(reader.lines_read() + 1, kTooLong);
+                throw;
+            }
+        },
+        into);
 }
 
 }  // namespace host::dxf

@@ -11,6 +11,7 @@
 #include "host/drawing/geometry.h"
 #include "host/files/dxf.h"
 #include "host/files/dxf_common.h"
+#include "host/files/dxf_mapping.h"
 
 namespace host::dxf {
 
@@ -44,20 +45,12 @@ std::string_view hex_digits(uint64_t h, char (&buf)[16]) {
     return std::string_view(p, static_cast<size_t>(buf + sizeof buf - p));
 }
 
-// Text alignment groups 72 and 73 of a reference point code: horizontal 0 left, 1 centre,
-// 2 right; vertical 0 baseline, 2 middle, 3 top. None for a code outside the nine places.
-std::optional<std::pair<int, int>> alignment(int16_t genten) {
-    if (genten < 0 || genten % 4 > 2 || genten / 4 > 2) return std::nullopt;
-    static constexpr int kVertical[3] = {0, 2, 3};
-    return std::pair{genten % 4, kVertical[genten / 4]};
-}
-
 class Writer {
   public:
     Writer(const Drawing& d, TextOut& out)
         : d_(d),
           out_(out),
-          numbers_(d),
+          mapping_(d),
           scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) {}
 
     void run() {
@@ -118,12 +111,6 @@ class Writer {
         char buf[16];
         out_ << hex_digits(h, buf);
     }
-    // The colour index nearest to a colour, looked up once per colour.
-    int index_of(int32_t rgb) {
-        const auto [it, added] = indices_.try_emplace(rgb, 0);
-        if (added) it->second = nearest_index(rgb);
-        return it->second;
-    }
     uint64_t fixed_handle() { return next_fixed_++; }
     void section(std::string_view name) {
         str(0, "SECTION");
@@ -154,8 +141,11 @@ class Writer {
         std::map<std::string, int, std::less<>> fonts;
         d_.for_each_entity([&](const EntityView& v) {
             ++count_;
-            extent_.add(geo::Pt{v.x1 - v.r, v.y1 - v.r});
-            extent_.add(geo::Pt{v.x1 + v.r, v.y1 + v.r});
+            // A record keeps the radius it was given whatever its kind: only circles and
+            // arcs have one.
+            const double r = v.kind == Record::kCircle || v.kind == Record::kArc ? v.r : 0;
+            extent_.add(geo::Pt{v.x1 - r, v.y1 - r});
+            extent_.add(geo::Pt{v.x1 + r, v.y1 + r});
             if (v.kind == Record::kLine || v.kind == Record::kSegment) {
                 extent_.add(geo::Pt{v.x2, v.y2});
             }
@@ -190,8 +180,15 @@ class Writer {
                 l.locked = (e->flag & LayerEntry::kLocked) != 0;
                 seen_ltypes.insert(l.ltype);
             }
-            l.name = unique(table_name(l.host_name), n, "レイヤ" + std::to_string(n));
-            l.renamed = l.name != l.host_name;
+            // The first layer named "0" is the file's own layer "0".
+            if (!zero_layer_ && table_name(l.host_name) == "0") {
+                l.name = "0";
+                zero_layer_ = layers_.size();
+            } else {
+                l.name = unique(table_name(l.host_name), n, "レイヤ" + std::to_string(n));
+            }
+            // A name a reader would not read back as the host's carries the host's.
+            l.renamed = decode_text(l.name) != l.host_name;
             layer_index_[n] = layers_.size();
             layers_.push_back(std::move(l));
         }
@@ -202,6 +199,8 @@ class Writer {
             if (!e) continue;
             ltype_index_[n] = ltypes_.size();
             ltypes_.push_back({n, unique(table_name(e->Name), n, "線種" + std::to_string(n)), e});
+            // Its name in the file reads back as its number (its extended data).
+            mapping_.add_line_type(ltypes_.back().name, n);
         }
 
         taken = {name_key("Standard")};
@@ -407,21 +406,39 @@ class Writer {
         return ltypes_[it->second].name;
     }
 
-    void layer_colour(int32_t color, bool shown) {
-        const ColorEntry* c = d_.color(color);
-        const int32_t rgb = c ? c->rgb & 0xFFFFFF : 0;
-        const int index = nearest_index(rgb);
-        integer(62, shown ? index : -index);
-        integer(420, to_true_color(rgb));
-    }
-
     void layers() {
-        const uint64_t t = table("LAYER", 2 + layers_.size());
-        const int lineweight = lineweight_of(d_.widths[0].PenWidth);
-        record("LAYER", t, "AcDbLayerTableRecord", "0");
-        integer(62, kForeground);
-        str(6, "Continuous");
-        integer(370, lineweight);
+        const uint64_t t = table("LAYER", (zero_layer_ ? 1 : 2) + layers_.size());
+        const int lineweight = Mapping::lineweight_of(d_.widths[0].PenWidth);
+        const auto layer = [&](const LayerOut& l) {
+            // Locked is bit 4 of the layer's flags.
+            record("LAYER", t, "AcDbLayerTableRecord", l.name, l.locked ? 4 : 0);
+            StandardGroups g;
+            g.index = mapping_.index_of(l.color);
+            g.true_color = mapping_.true_color_of(l.color);
+            g.line_type = ltype_name(l.ltype);
+            integer(62, l.shown ? *g.index : -*g.index);
+            integer(420, *g.true_color);
+            str(6, g.line_type);
+            integer(370, lineweight);
+            xdata_start();
+            xdata("layer", l.number);
+            // What the groups do not give back.
+            const HostNumbers back = mapping_.read(g, 1, 1);
+            if (back.color != l.color) xdata("color", l.color);
+            if (back.ltype != l.ltype) xdata("ltype", l.ltype);
+            if (l.renamed) {
+                str(1000, "name");
+                text(1000, l.host_name);
+            }
+        };
+        if (zero_layer_) {
+            layer(layers_[*zero_layer_]);
+        } else {
+            record("LAYER", t, "AcDbLayerTableRecord", "0");
+            integer(62, kForeground);
+            str(6, "Continuous");
+            integer(370, lineweight);
+        }
         record("LAYER", t, "AcDbLayerTableRecord", kFrameLayer);
         integer(62, nearest_index(d_.frame.color));
         integer(420, to_true_color(d_.frame.color & 0xFFFFFF));
@@ -429,28 +446,15 @@ class Writer {
         integer(370, frame_lineweight());
         xdata_start();
         xdata("frame", 1);
-        for (const LayerOut& l : layers_) {
-            // Locked is bit 4 of the layer's flags.
-            record("LAYER", t, "AcDbLayerTableRecord", l.name, l.locked ? 4 : 0);
-            layer_colour(l.color, l.shown);
-            str(6, ltype_name(l.ltype));
-            integer(370, lineweight);
-            xdata_start();
-            xdata("layer", l.number);
-            const ColorEntry* c = d_.color(l.color);
-            if (numbers_.color(c ? c->rgb : 0) != l.color) xdata("color", l.color);
-            if (!ltype_index_.count(l.ltype) && l.ltype != 1) xdata("ltype", l.ltype);
-            if (l.renamed) {
-                str(1000, "name");
-                text(1000, l.host_name);
-            }
+        for (size_t i = 0; i < layers_.size(); ++i) {
+            if (i != zero_layer_) layer(layers_[i]);
         }
         end_table();
     }
 
     int frame_lineweight() const {
         const WidthEntry* w = d_.width(d_.frame.width);
-        return lineweight_of(w ? w->PenWidth : d_.widths[0].PenWidth);
+        return Mapping::lineweight_of(w ? w->PenWidth : d_.widths[0].PenWidth);
     }
 
     void styles() {
@@ -550,34 +554,27 @@ class Writer {
 
     void entity(const EntityView& v) {
         const LayerOut& layer = layer_of(v.layer);
-        const bool line = v.kind == Record::kLine || v.kind == Record::kSegment;
-        const char* type = v.is_text()                 ? "TEXT"
-                           : line                      ? "LINE"
-                           : v.kind == Record::kCircle ? "CIRCLE"
-                           : v.kind == Record::kArc    ? "ARC"
-                                                       : "POINT";
-        entity_start(type, layer.name);
-
-        // What a reader gets back from the standard groups, to see what must travel as
-        // extended data.
-        int32_t ltype_back = layer.ltype, color_back = layer.color, width_back = 1;
+        // The standard groups as written, to see what a reader gets back from them and so
+        // what must travel as extended data.
+        StandardGroups g;
+        g.type = Mapping::type_of(v.kind);
+        entity_start(g.type, layer.name);
         if (v.ltype != layer.ltype) {
-            str(6, ltype_name(v.ltype));
-            ltype_back = ltype_index_.count(v.ltype) ? v.ltype : 1;
+            g.line_type = ltype_name(v.ltype);
+            str(6, g.line_type);
         }
         if (v.color != layer.color) {
-            integer(62, index_of(v.rgb));
-            integer(420, to_true_color(v.rgb));
-            color_back = numbers_.color(v.rgb);
+            g.index = mapping_.index_of(v.color);
+            g.true_color = to_true_color(v.rgb);
+            integer(62, *g.index);
+            integer(420, *g.true_color);
         }
         if (v.width != 1) {
-            const int lineweight = lineweight_of(v.line_width > 0 ? std::lround(v.line_width * 100)
-                                                                  : d_.widths[0].PenWidth);
-            integer(370, lineweight);
-            width_back = numbers_.width(lineweight);
+            g.lineweight = Mapping::lineweight_of(v.line_width > 0 ? std::lround(v.line_width * 100)
+                                                                   : d_.widths[0].PenWidth);
+            integer(370, *g.lineweight);
         }
 
-        int16_t genten_back = 0;
         switch (v.kind) {
             case Record::kPoint:
                 str(100, "AcDbPoint");
@@ -601,27 +598,26 @@ class Writer {
                 }
                 break;
             default:
-                genten_back = text_groups(v);
+                text_groups(v, g);
                 break;
         }
 
-        const int32_t kind_back = v.is_text() ? Record::kText : line ? Record::kLine : v.kind;
+        const HostNumbers back = mapping_.read(g, layer.color, layer.ltype);
+        const HostNumbers own{v.kind, v.color, v.ltype, v.width,
+                              static_cast<int16_t>(v.is_text() ? v.genten : 0)};
         const int32_t flag = v.flag & ~Record::kSelected;
-        if (ltype_back == v.ltype && color_back == v.color && width_back == v.width &&
-            kind_back == v.kind && genten_back == v.genten && flag == 0) {
-            return;
-        }
+        if (back == own && flag == 0) return;
         xdata_start();
-        if (kind_back != v.kind) xdata("kind", v.kind);
-        if (color_back != v.color) xdata("color", v.color);
-        if (ltype_back != v.ltype) xdata("ltype", v.ltype);
-        if (width_back != v.width) xdata("width", v.width);
-        if (genten_back != v.genten) xdata("genten", v.genten);
+        if (back.kind != own.kind) xdata("kind", own.kind);
+        if (back.color != own.color) xdata("color", own.color);
+        if (back.ltype != own.ltype) xdata("ltype", own.ltype);
+        if (back.width != own.width) xdata("width", own.width);
+        if (back.genten != own.genten) xdata("genten", own.genten);
         if (flag != 0) xdata("flag", flag);
     }
 
-    // The text's groups; the reference point code a reader gets back from them.
-    int16_t text_groups(const EntityView& v) {
+    // The text's groups, its alignment noted in g.
+    void text_groups(const EntityView& v, StandardGroups& g) {
         str(100, "AcDbText");
         point(10, v.x1, v.y1);
         num(40, v.height / scale_);
@@ -632,13 +628,13 @@ class Writer {
             const auto it = fonts_.find(v.font);
             str(7, styles_[static_cast<size_t>(it->second)]);
         }
-        const auto align = alignment(v.genten);
-        const auto [h, vertical] = align.value_or(std::pair{0, 0});
+        const auto [h, vertical] = Mapping::alignment(v.genten).value_or(std::pair{0, 0});
         if (h != 0) integer(72, h);
         if (h != 0 || vertical != 0) point(11, v.x1, v.y1);
         str(100, "AcDbText");
         if (vertical != 0) integer(73, vertical);
-        return align ? v.genten : 0;
+        g.horizontal = h;
+        g.vertical = vertical;
     }
 
     // ---- objects ----
@@ -724,16 +720,16 @@ class Writer {
 
     const Drawing& d_;
     TextOut& out_;
-    const Numbers numbers_;
+    Mapping mapping_;
     const double scale_;
 
-    std::unordered_map<int32_t, int> indices_;
     std::string owned_by_model_;
 
     size_t count_ = 0;
     geo::Box extent_;
     std::optional<geo::Box> paper_;
     std::vector<LayerOut> layers_;
+    std::optional<size_t> zero_layer_;  // the layer written as the file's layer "0"
     std::map<int32_t, size_t> layer_index_;
     const LayerOut* last_layer_ = nullptr;
     std::vector<LineTypeOut> ltypes_;

@@ -2,60 +2,40 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <set>
 #include <stdexcept>
 
 #include "host/drawing/geometry.h"
+#include "host/drawing/sheet.h"
 #include "platform/text/xml.h"
 
 namespace host {
 
 namespace {
 
-// The frame's width when its width number is no width, the dot of a point, in paper
-// millimetres; places are written to a tenth of a micrometre.
-constexpr double kFrameLine = 0.35;
-constexpr double kEntityLine = 0.18;
-constexpr double kDotRadius = 0.3;
+// Places are written to a tenth of a micrometre.
 constexpr int kDecimals = 4;
 
-// The paper an unknown paper type is drawn on: the host's default, A3 landscape.
-constexpr PaperSize kDefaultPaper{420, 297};
-
-// "#rrggbb" of a colour (red in the low byte).
-std::string rgb_text(int32_t value) {
-    std::string out = "#";
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int byte = (value >> shift) & 0xFF;
-        out += "0123456789abcdef"[byte >> 4];
-        out += "0123456789abcdef"[byte & 0xF];
+// "#rrggbb" of a colour (red in the low byte), made where it is written.
+struct Rgb {
+    explicit Rgb(int32_t value) {
+        for (int shift = 0, at = 1; shift < 24; shift += 8, at += 2) {
+            const int byte = (value >> shift) & 0xFF;
+            text[at] = "0123456789abcdef"[byte >> 4];
+            text[at + 1] = "0123456789abcdef"[byte & 0xF];
+        }
     }
-    return out;
-}
+    operator std::string_view() const { return {text, 7}; }
+    char text[7] = {'#'};
+};
 
-const char* anchor(int16_t genten) {
-    switch (genten % 4) {
-        case 1:
+const char* text_anchor(sheet::Anchor a) {
+    switch (a.across) {
+        case sheet::Anchor::kCentre:
             return "middle";
-        case 2:
+        case sheet::Anchor::kRight:
             return "end";
         default:
             return "start";
-    }
-}
-
-// The vertical shift that puts the text's bottom (0..3), middle (4..7) or top (8..) on the
-// reference point, in ems from the baseline. A shift rather than a baseline attribute, which
-// not every viewer honours.
-const char* vertical_shift(int16_t genten) {
-    switch (genten / 4) {
-        case 1:
-            return "0.35em";
-        case 2:
-            return "0.8em";
-        default:
-            return "-0.2em";
     }
 }
 
@@ -71,14 +51,9 @@ void put_escaped(TextOut& out, std::string_view text) {
 class Writer {
   public:
     Writer(const Drawing& d, TextOut& out)
-        : d_(d),
-          out_(out),
-          scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1),
-          paper_(d.paper_size().value_or(kDefaultPaper)),
-          org_x_(std::isfinite(d.paper_org_x) ? d.paper_org_x : 0),
-          org_y_(std::isfinite(d.paper_org_y) ? d.paper_org_y : 0) {
+        : d_(d), out_(out), at_(d), scale_(at_.scale), paper_(at_.paper) {
         for (int i = 0; i < Drawing::kLineTypeCount; ++i)
-            dashes_[static_cast<size_t>(i)] = dash_array(d.line_types[static_cast<size_t>(i)]);
+            dashes_[static_cast<size_t>(i)] = dash_array(sheet::dashes(d, i + 1));
     }
 
     void run() {
@@ -92,11 +67,7 @@ class Writer {
         num(paper_.height) << "\" fill=\"white\"/>\n";
         frame();
 
-        std::set<int32_t> layers;
-        d_.for_each_entity([&](const EntityView& v) {
-            if (v.shown) layers.insert(v.layer);
-        });
-        for (int32_t layer : layers) {
+        for (int32_t layer : sheet::layers_in_order(d_)) {
             out_ << "<g class=\"layer\" id=\"layer";
             out_.integer(layer) << "\" fill=\"none\" stroke-linecap=\"round\"><title>";
             const LayerEntry* entry = d_.layer(layer);
@@ -110,8 +81,8 @@ class Writer {
 
   private:
     TextOut& num(double v) { return out_.fixed(v, kDecimals); }
-    double px(double x) const { return (x - org_x_) * scale_; }
-    double py(double y) const { return (org_y_ - y) * scale_; }
+    double px(double x) const { return at_.x(x); }
+    double py(double y) const { return at_.y(y); }
     // A coordinate pair as two attributes: ` x="..." y="..."`.
     void at(const char* x, const char* y, double dx, double dy) {
         out_ << ' ' << x << "=\"";
@@ -119,40 +90,41 @@ class Writer {
         num(py(dy)) << '"';
     }
 
-    // The stroke-dasharray of a line type: its pen on, pen off ... in tenths of a
-    // millimetre; empty when it is solid.
-    static std::string dash_array(const LineTypeEntry& t) {
+    // The stroke-dasharray of a dash pattern, its lengths as written (a viewer repeats an
+    // odd count as a whole); empty when it is solid.
+    static std::string dash_array(const sheet::Dashes& dashes) {
         std::string out;
-        for (int32_t pen : t.Pen) {
-            if (pen <= 0) break;
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%s%g", out.empty() ? "" : " ", pen / 10.0);
-            out += buf;
+        TextOut text([&](std::string_view s) { out += s; }, 64);
+        for (int i = 0; i < dashes.count; ++i) {
+            if (i > 0) text << ' ';
+            text.fixed(dashes.lengths[static_cast<size_t>(i)], kDecimals);
         }
+        text.finish();
         return out;
     }
 
-    void stroke(int32_t rgb, int32_t ltype, double width) {
-        out_ << " stroke=\"" << rgb_text(rgb) << "\" stroke-width=\"";
-        num(width > 0 ? width : kEntityLine) << '"';
+    void dash_attribute(int32_t ltype) {
         if (ltype >= 1 && ltype <= Drawing::kLineTypeCount) {
             const std::string& dashes = dashes_[static_cast<size_t>(ltype - 1)];
             if (!dashes.empty()) out_ << " stroke-dasharray=\"" << dashes << '"';
         }
     }
 
+    void stroke(const sheet::Pen& pen) {
+        out_ << " stroke=\"" << Rgb(pen.rgb) << "\" stroke-width=\"";
+        num(pen.width) << '"';
+        dash_attribute(pen.ltype);
+    }
+
     void frame() {
-        const std::string colour =
-            d_.frame.style == 0 ? std::string("none") : rgb_text(d_.frame.color);
-        const WidthEntry* w = d_.width(d_.frame.width);
+        const sheet::Pen pen = sheet::frame_pen(d_);
         out_ << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"";
         num(paper_.width) << "\" height=\"";
-        num(paper_.height) << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"";
-        num(w ? w->PenWidth / 100.0 : kFrameLine) << '"';
-        if (d_.frame.style >= 1 && d_.frame.style <= Drawing::kLineTypeCount) {
-            const std::string& dashes = dashes_[static_cast<size_t>(d_.frame.style - 1)];
-            if (!dashes.empty()) out_ << " stroke-dasharray=\"" << dashes << '"';
-        }
+        num(paper_.height) << "\" fill=\"none\" stroke=\""
+                           << (sheet::frame_drawn(d_) ? std::string_view(Rgb(pen.rgb)) : "none")
+                           << "\" stroke-width=\"";
+        num(pen.width) << '"';
+        dash_attribute(pen.ltype);
         out_ << "/>\n";
     }
 
@@ -163,7 +135,7 @@ class Writer {
                 out_ << "<circle class=\"point\"";
                 at("cx", "cy", v.x1, v.y1);
                 out_ << " r=\"";
-                num(kDotRadius) << "\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+                num(sheet::kDotRadius) << "\" fill=\"" << Rgb(v.rgb) << "\" stroke=\"none\"";
                 break;
             case Record::kLine:
             case Record::kSegment:
@@ -171,18 +143,18 @@ class Writer {
                                                  : "<line class=\"segment\"");
                 at("x1", "y1", v.x1, v.y1);
                 at("x2", "y2", v.x2, v.y2);
-                stroke(v.rgb, v.ltype, v.line_width);
+                stroke(sheet::pen(v));
                 break;
             case Record::kCircle:
                 out_ << "<circle class=\"circle\"";
                 at("cx", "cy", v.x1, v.y1);
                 out_ << " r=\"";
                 num(v.r * scale_) << '"';
-                stroke(v.rgb, v.ltype, v.line_width);
+                stroke(sheet::pen(v));
                 break;
             case Record::kArc:
                 arc(v);
-                stroke(v.rgb, v.ltype, v.line_width);
+                stroke(sheet::pen(v));
                 break;
             default:
                 text(v);
@@ -230,14 +202,22 @@ class Writer {
         out_ << "\" font-size=\"";
         num(v.height) << "\" font-family=\"";
         if (!v.font.empty()) {
+            // Quoted, its own quotes dropped.
             out_ << '\'';
-            std::string font(v.font);
-            std::erase(font, '\'');
-            put_escaped(out_, font);
+            if (v.font.find('\'') == std::string_view::npos) {
+                put_escaped(out_, v.font);
+            } else {
+                std::string font(v.font);
+                std::erase(font, '\'');
+                put_escaped(out_, font);
+            }
             out_ << "', ";
         }
-        out_ << "sans-serif\" text-anchor=\"" << anchor(v.genten) << "\" dy=\""
-             << vertical_shift(v.genten) << "\" fill=\"" << rgb_text(v.rgb) << "\" stroke=\"none\"";
+        // The baseline shifted rather than named: not every viewer honours a baseline
+        // attribute.
+        const sheet::Anchor anchor = sheet::anchor(v.genten);
+        out_ << "sans-serif\" text-anchor=\"" << text_anchor(anchor) << "\" dy=\"";
+        num(anchor.baseline_em()) << "em\" fill=\"" << Rgb(v.rgb) << "\" stroke=\"none\"";
         dimension(v);
         out_ << '>';
         put_escaped(out_, v.text);
@@ -253,9 +233,9 @@ class Writer {
 
     const Drawing& d_;
     TextOut& out_;
+    const sheet::Placement at_;
     const double scale_;
     const PaperSize paper_;
-    const double org_x_, org_y_;
     std::array<std::string, Drawing::kLineTypeCount> dashes_;
 };
 

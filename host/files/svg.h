@@ -1,10 +1,11 @@
 #pragma once
 // The reference host's drawing as an SVG sheet: the paper at 1:1, to open in a browser or
-// print at scale. The page is the paper in millimetres (A0..A4, portrait or landscape as
-// the paper is laid out); every coordinate is paper millimetres from the paper's upper-left
-// corner, y pointing down: a drawing point x, y lies at (x - origin x) * plot scale,
-// (origin y - y) * plot scale. Entities off the paper are written all the same (outside the
-// page, where a viewer clips them); they never change the page.
+// print at scale, drawn by the sheet's rules (host/drawing/sheet.h: where entities lie,
+// pens, dash patterns, a text's reference point, the layers in order). The page is the
+// paper in millimetres (A0..A4, portrait or landscape as the paper is laid out); every
+// coordinate is paper millimetres from the paper's upper-left corner, y pointing down.
+// Entities off the paper are written all the same (outside the page, where a viewer clips
+// them); they never change the page.
 //
 // Elements, each with a class naming what it is:
 // - "sheet": the white page; "paper": the paper frame, a rect over the page stroked in the
@@ -16,13 +17,11 @@
 //   entity) lines; "circle"; "arc" a path counter-clockwise from sdeg to edeg; "text" the
 //   text placed by transform "translate(x y) rotate(-angle) scale(width factor 1)", its
 //   font size the character height in paper millimetres, its family the entity's font
-//   with sans-serif as the fallback, its anchor from the reference code genten (genten / 4
-//   the vertical place of the reference point: 0 bottom, 1 middle, 2 top; genten % 4 the
-//   horizontal one: 0 left, 1 centre, 2 right; other values count as bottom or left).
-// Strokes and fills take the entity's colour from the colour table (high byte dropped),
-// strokes the pen width of its width number and the dash pattern of its line type. A
-// primitive of a dimension carries its number in data-dimension. Texts are UTF-8 with XML
-// escapes; invalid bytes become U+FFFD.
+//   with sans-serif as the fallback, its reference point as text-anchor (start, middle,
+//   end) and its baseline's shift as dy, in ems.
+// Strokes and fills take the entity's pen: its colour, its width, its line type's dash
+// pattern as stroke-dasharray. A primitive of a dimension carries its number in
+// data-dimension. Texts are UTF-8 with XML escapes; invalid bytes become U+FFFD.
 //
 // The sheet is written as a stream, one entity at a time: the memory it takes does not
 // grow with the drawing.

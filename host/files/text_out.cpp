@@ -28,7 +28,7 @@ char* TextOut::room(size_t n) {
     return buf_.data() + used_;
 }
 
-TextOut& TextOut::operator<<(std::string_view s) {
+TextOut& TextOut::put(std::string_view s) {
     if (s.empty()) return *this;
     if (s.size() > buf_.size()) {
         room(buf_.size());  // empties the buffer
@@ -37,12 +37,6 @@ TextOut& TextOut::operator<<(std::string_view s) {
     }
     std::memcpy(room(s.size()), s.data(), s.size());
     used_ += s.size();
-    return *this;
-}
-
-TextOut& TextOut::operator<<(char c) {
-    *room(1) = c;
-    ++used_;
     return *this;
 }
 

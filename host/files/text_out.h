@@ -4,6 +4,7 @@
 // with "." as the decimal point whatever the locale.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,8 +21,18 @@ class TextOut {
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
 
-    TextOut& operator<<(std::string_view s);
-    TextOut& operator<<(char c);
+    // Inline for the common case, a piece that fits in the buffer.
+    TextOut& operator<<(std::string_view s) {
+        if (s.size() > buf_.size() - used_ || s.empty()) return put(s);
+        std::memcpy(buf_.data() + used_, s.data(), s.size());
+        used_ += s.size();
+        return *this;
+    }
+    TextOut& operator<<(char c) {
+        if (used_ == buf_.size()) return put(std::string_view(&c, 1));
+        buf_[used_++] = c;
+        return *this;
+    }
     // The shortest text that reads back as the same double (".0" added to whole numbers).
     TextOut& exact(double v);
     // At most `decimals` places, trailing zeros dropped ("12.5", "-3", "0").
@@ -34,6 +45,8 @@ class TextOut {
   private:
     // Room for n more bytes in the buffer.
     char* room(size_t n);
+    // A piece by way of the sink when the buffer cannot take it.
+    TextOut& put(std::string_view s);
 
     Sink sink_;
     std::string buf_;

@@ -22,8 +22,10 @@ struct GuiHooks {
     // The host as the command will run in it (a person picks colours in a real chooser).
     std::function<void(ReferenceHost& host)> host_ready;
     // After the command: shows the drawing, writes what was asked for, and tells how the
-    // run ended (the codes of TessarkDialogScriptEnd).
-    std::function<int(ReferenceHost& host, int library_end)> finish;
+    // run ended (the codes of TessarkDialogScriptEnd). What was asked for and cannot be
+    // written (the recorded session, a screenshot) is named on the error stream, as the
+    // runner names its own files, and clears `written`.
+    std::function<int(ReferenceHost& host, int library_end, bool& written)> finish;
 
     bool installed() const { return static_cast<bool>(arm); }
 };

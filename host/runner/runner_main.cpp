@@ -78,21 +78,33 @@ bool register_control(const std::string& library) {
 bool write_outputs(const host::ReferenceHost& h, const host::RunnerOptions& o) {
     const std::string entities =
         "wrote " + std::to_string(h.drawing().entities.size()) + " entities to ";
+    // Each writer says what it left out, if anything.
     const struct {
         const std::string& path;
-        std::function<void()> write;
+        std::function<std::string()> write;
         std::string done;
     } outputs[] = {
-        {o.svg, [&] { h.write_svg(o.svg); }, entities},
-        {o.dxf, [&] { host::dxf::save(h.drawing(), o.dxf); }, entities},
-        {o.pdf, [&] { host::pdf::print(h.drawing(), o.pdf); }, "printed the paper to "},
+        {o.svg,
+         [&] {
+             h.write_svg(o.svg);
+             return std::string();
+         },
+         entities},
+        {o.dxf,
+         [&] {
+             host::dxf::save(h.drawing(), o.dxf);
+             return std::string();
+         },
+         entities},
+        {o.pdf, [&] { return host::pdf::describe(host::pdf::print(h.drawing(), o.pdf)); },
+         "printed the paper to "},
     };
     bool all = true;
     for (const auto& out : outputs) {
         if (out.path.empty()) continue;
         try {
-            out.write();
-            std::cout << out.done << out.path << "\n";
+            const std::string left_out = out.write();
+            std::cout << out.done << out.path << (left_out.empty() ? "" : "; " + left_out) << "\n";
         } catch (const std::exception& e) {
             std::cout << std::flush;
             std::cerr << "tessark-run: " << e.what() << "\n";
@@ -126,7 +138,7 @@ bool run_command(const host::RunnerOptions& o, int& end, bool& written) {
     h.release();
     written = write_outputs(h, o);
     end = host::dialog_script_end(o.library);
-    if (o.gui) end = host::gui_hooks().finish(h, end);
+    if (o.gui) end = host::gui_hooks().finish(h, end, written);
     return hr == 0;
 }
 

@@ -57,6 +57,10 @@ const OptionRow kOptions[] = {
      [](RunnerOptions& o, std::string v) { o.screenshots = std::move(v); }},
     {"--record", "FILE", "with --gui: write what was done as a script that replays it",
      [](RunnerOptions& o, std::string v) { o.record = std::move(v); }},
+    {"--keep-drawing", nullptr,
+     "with --gui --script: keep the drawing's window open when the script has\n"
+     "ended, until it is closed (without it the run ends with the script)",
+     [](RunnerOptions& o, std::string) { o.keep_drawing = true; }},
     {"--delay", "MS", "with --gui --script: pause so long before each action",
      [](RunnerOptions& o, std::string v) {
          int ms = -1;
@@ -116,8 +120,9 @@ ParsedOptions parse_runner_options(const std::vector<std::string>& args) {
     const RunnerOptions& o = parsed.options;
     if (o.delay_ms < 0) {
         parsed.error = "--delay needs a whole number of milliseconds";
-    } else if (!o.gui && (!o.screenshots.empty() || !o.record.empty() || o.delay_ms > 0)) {
-        parsed.error = "--screenshots, --record and --delay go with --gui";
+    } else if (!o.gui &&
+               (!o.screenshots.empty() || !o.record.empty() || o.delay_ms > 0 || o.keep_drawing)) {
+        parsed.error = "--screenshots, --record, --keep-drawing and --delay go with --gui";
     }
     return parsed;
 }

@@ -23,10 +23,12 @@ struct RunnerOptions {
     bool unregister = false;
     bool help = false;
     // The graphical front end (tessark-gui): real windows, pictures of them, the session
-    // recorded as a script, a pause before each scripted action.
+    // recorded as a script, the drawing kept open after a script, a pause before each
+    // scripted action.
     bool gui = false;
     std::string screenshots;
     std::string record;
+    bool keep_drawing = false;
     int delay_ms = 0;
 };
 

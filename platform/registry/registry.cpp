@@ -395,10 +395,14 @@ store::Node* walk(store::Node* n, const std::vector<std::string_view>& names, bo
     return n;
 }
 
-// Sets a value; an existing value keeps the case of its name.
-void put_value(store::Node& n, std::string_view name, const Value& v) {
+// Sets a value; an existing value keeps the case of its name. False when the value was
+// there already as it is.
+bool put_value(store::Node& n, std::string_view name, const Value& v) {
     auto [it, inserted] = n.values.try_emplace(store::fold(name), std::string(name), v);
-    if (!inserted) it->second.second = v;
+    if (inserted) return true;
+    if (it->second.second == v) return false;
+    it->second.second = v;
+    return true;
 }
 
 }  // namespace
@@ -500,7 +504,7 @@ int32_t set_value(HKey key, std::string_view name, const Value& value) {
     if (!store::valid_value_name(name)) return kInvalidParameter;
     Session ss(Use::kChange);
     if (int32_t r = ss.begin(key, kSetValue); r != kSuccess) return r;
-    put_value(*ss.target().node, name, value);
+    if (!put_value(*ss.target().node, name, value)) return kSuccess;
     return commit(ss.store());
 }
 
@@ -539,10 +543,11 @@ int32_t write_key(HKey root, std::string_view path,
     std::vector<std::string_view> names;
     if (int32_t r = split(path, names); r != kSuccess) return r;
     if (ss.target().path->size() + names.size() > kMaxDepth) return kInvalidParameter;
-    store::Node* n = walk(ss.target().node, names, true, nullptr);
+    bool changed = false;
+    store::Node* n = walk(ss.target().node, names, true, &changed);
     for (const auto& [name, v] : values)
-        put_value(*n, name, v);
-    return commit(ss.store());
+        changed |= put_value(*n, name, v);
+    return changed ? commit(ss.store()) : kSuccess;
 }
 
 int32_t delete_tree(HKey root, std::string_view path) {

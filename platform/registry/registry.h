@@ -6,8 +6,9 @@
 // (~/.config/tessark/registry) when that is unset; a symbolic link there is followed, and
 // the store lives at its target. It is read on first use and read again whenever it
 // changed on disk; every change is written at once to a temporary file that is renamed
-// over the old one. A store file that cannot be read as a store is never overwritten:
-// every call then fails with kBadStore until the file is mended.
+// over the old one, and a call that leaves the store as it was writes nothing. A store
+// file that cannot be read as a store is never overwritten: every call then fails with
+// kBadStore until the file is mended.
 //
 // Several processes may use one store at once. Each call that changes it holds an advisory
 // lock on "<store>.lock" from reading the file to renaming the new one in place, so no

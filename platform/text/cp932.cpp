@@ -159,6 +159,24 @@ size_t decode(std::string_view in, char* dest, size_t& replaced, size_t& first_b
     return used;
 }
 
+// Whether decode() would replace nothing.
+bool decodes_whole(std::string_view in) {
+    const DecodeTable& table = decode_table();
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+    for (size_t p = 0; p < in.size();) {
+        const unsigned char b = byte(p);
+        if (b < 0x80 || table.single(b).size > 0) {
+            ++p;
+        } else if (p + 1 < in.size() && byte(p + 1) >= DecodeTable::kFirstTrail &&
+                   table.pair(b, byte(p + 1)).size > 0) {
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void decode(std::string_view in, Conversion& out) {
     out.replaced = 0;
     out.first_bad = Conversion::npos;
@@ -264,6 +282,10 @@ void cp932_decode(std::string_view bytes, Conversion& out) {
 size_t cp932_decode_to(std::string_view bytes, char* out, size_t& replaced) {
     size_t first_bad = Conversion::npos;
     return decode(bytes, out, replaced, first_bad);
+}
+
+bool is_cp932_text(std::string_view bytes) {
+    return decodes_whole(bytes);
 }
 
 Conversion cp932_encode(std::string_view text) {

@@ -41,6 +41,8 @@ constexpr size_t cp932_decoded_size_max(size_t n) {
 // returns how many bytes it wrote; `replaced` counts up the sequences replaced. For a
 // reader that decodes straight into its table.
 size_t cp932_decode_to(std::string_view bytes, char* out, size_t& replaced);
+// Whether the bytes are code page 932 text throughout: decoding them replaces nothing.
+bool is_cp932_text(std::string_view bytes);
 // UTF-8 to code page 932 bytes; "?" for what code page 932 cannot hold.
 Conversion cp932_encode(std::string_view text);
 

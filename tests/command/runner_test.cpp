@@ -2,7 +2,9 @@
 // script against the command and prints the run; its exit status tells how the script
 // went. Every file it writes (registry store, settings) lies in the test's own folder.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -302,6 +304,73 @@ TEST_F(RunnerTest, TheFirstRegistrationSaysWhereItWasWritten) {
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_TRUE(has(second.output, "registered Vantrel_Plot.ZolOptCmd120 (")) << second.output;
     EXPECT_FALSE(has(second.output, where)) << second.output;
+}
+
+// Counts how often a file is written while it is watched: each write that closes the file
+// or renames a new one over it (the folder is watched, so every replacement is seen).
+class WritesOf {
+  public:
+    explicit WritesOf(const std::filesystem::path& file)
+        : name_(file.filename().string()), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, file.parent_path().c_str(),
+                                            IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~WritesOf() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WritesOf(const WritesOf&) = delete;
+    WritesOf& operator=(const WritesOf&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    // The writes since the last call.
+    int count() {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = ::read(fd_, buf, sizeof buf)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->len > 0 && name_ == e->name) ++n;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return n;
+    }
+
+  private:
+    std::string name_;
+    int fd_;
+};
+
+// A whole plot run touches the registry store only to register the control: once when the
+// registration is new, not at all when it stands; unregistering writes it once again.
+TEST_F(RunnerTest, APlotRunWritesTheRegistryStoreOnlyWhenTheRegistrationChanges) {
+    std::filesystem::copy_file(kSource / "command" / "support" / "Zol_Layer.dat",
+                               dir / "Zol_Layer.dat");
+    WritesOf store(dir / "registry");
+    ASSERT_TRUE(store.watching());
+    const std::string plot =
+        "--script 'examples/plot-csv.script' --svg '" + (dir / "site.svg").string() + "'";
+    const struct {
+        const char* what;
+        std::string args;
+        int writes;
+    } runs[] = {
+        {"the first plot registers the control", plot, 1},
+        {"the next plot finds it registered", plot, 0},
+        {"unregistering removes it", "--unregister", 1},
+        {"unregistering again finds nothing to remove", "--unregister", 0},
+        {"a plot registers it again", plot, 1},
+    };
+    for (const auto& run_case : runs) {
+        SCOPED_TRACE(run_case.what);
+        const Result r = run(run_case.args, kSource);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(store.count(), run_case.writes);
+    }
+    const std::string text = test_support::read_bytes(dir / "registry");
+    EXPECT_TRUE(has(text, "\"Vantrel_Plot.ZolOptCmd120\"")) << text;
 }
 
 // The forms a run shows and the controls its script acts on, all found in the listing of

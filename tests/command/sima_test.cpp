@@ -117,6 +117,7 @@ TEST_F(Sima, BrokenBytesInTheNameAreReplacedNotFatal) {
                       &notes);
     EXPECT_EQ(notes.replaced_lines, 2);
     EXPECT_EQ(notes.first_replaced_line, 3);
+    EXPECT_EQ(notes.first_replaced_record, 2);
     parse_sima_points("A01,1,P1,1,2,3"s, &notes);
     EXPECT_EQ(notes.replaced_lines, 0);
 }
@@ -149,6 +150,37 @@ TEST_F(Sima, Utf8FilesKeepTheirNames) {
     }
 }
 
+// A stray byte in one name of a UTF-8 file is a fault of that record, not a verdict on the
+// file: the other names stay as written, the one record is marked and named by its line and
+// its position; read in parts, the same.
+TEST_F(Sima, AStrayByteMarksItsRecordOnly) {
+    std::string bytes = "G00,01,現場\r\nZ00,座標データ\r\n";
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "境界" + std::to_string(i);
+        bytes += "A01," + std::to_string(i) + "," + name + (i == 4 ? "\x80" : "") + ",1,2,3\r\n";
+        expected += std::to_string(i) + "|" + name + (i == 4 ? "\uFFFD" : "") +
+                    "|1.000000|2.000000|3.000000;";
+    }
+    command::readers::SimaNotes notes;
+    EXPECT_EQ(show(parse_sima_points(bytes, &notes)), expected);
+    EXPECT_TRUE(notes.utf8);
+    EXPECT_EQ(notes.replaced_lines, 1);
+    EXPECT_EQ(notes.first_replaced_line, 6);
+    EXPECT_EQ(notes.first_replaced_record, 4);
+    command::readers::ReadOptions parts;
+    parts.threads = 3;
+    parts.bytes_per_thread = 0;
+    command::readers::SimaNotes in_parts;
+    const command::readers::SimaTable table =
+        command::readers::parse_sima_table(bytes, &in_parts, parts);
+    EXPECT_EQ(table.cells.get(4, 1), "境界4\uFFFD");
+    EXPECT_EQ(table.cells.get(5, 1), "境界5");
+    EXPECT_TRUE(in_parts.utf8);
+    EXPECT_EQ(in_parts.first_replaced_line, 6);
+    EXPECT_EQ(in_parts.first_replaced_record, 4);
+}
+
 TEST_F(Sima, FailuresNameTheLine) {
     struct Case {
         std::string name;
@@ -157,12 +189,14 @@ TEST_F(Sima, FailuresNameTheLine) {
         std::string description;
     };
     const Case cases[] = {
-        {"elevation no number", "A01,1,a,1,2,3\nA01,2,b,1,2,abc", 13, "2 行目: 値の型が合いません"},
-        {"point number no number", "A01,x,a,1,2,3", 13, "1 行目: 値の型が合いません"},
-        {"empty X", "A01,1,a,,2,3", 13, "1 行目: 値の型が合いません"},
+        {"elevation no number", "A01,1,a,1,2,3\nA01,2,b,1,2,abc", 13,
+         "ファイルの 2 行目: 値の型が合いません"},
+        {"point number no number", "A01,x,a,1,2,3", 13, "ファイルの 1 行目: 値の型が合いません"},
+        {"empty X", "A01,1,a,,2,3", 13, "ファイルの 1 行目: 値の型が合いません"},
         {"point number out of range", "G00\nA01,3000000000,a,1,2,3", 6,
-         "2 行目: 値が扱える範囲を超えています"},
-        {"number beyond a double", "A01,1,a,1e999,2,3", 6, "1 行目: 値が扱える範囲を超えています"},
+         "ファイルの 2 行目: 値が扱える範囲を超えています"},
+        {"number beyond a double", "A01,1,a,1e999,2,3", 6,
+         "ファイルの 1 行目: 値が扱える範囲を超えています"},
         {"no point record", "G00,01,x\nA00,\nZ00,", 9, "座標データ（A01 レコード）がありません"},
         {"empty file", "", 9, "座標データ（A01 レコード）がありません"},
     };
@@ -389,7 +423,7 @@ TEST_F(Sima, AFailureMidFileShowsOneBoxAndYieldsNoPoints) {
     EXPECT_TRUE(points.empty());
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Pelsant");
-    EXPECT_EQ(boxes()[0].text, "13\r\n3 行目: 値の型が合いません");
+    EXPECT_EQ(boxes()[0].text, "13\r\nファイルの 3 行目: 値の型が合いません");
     EXPECT_EQ(boxes()[0].style, platform::screen::mb::kOkOnly | platform::screen::mb::kExclamation);
 }
 

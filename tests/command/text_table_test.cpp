@@ -3,6 +3,7 @@
 // limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -116,7 +117,7 @@ TEST(TextTable, BlankLinesGiveNoRow) {
         parse_text_table("a\n\n\nb\n" + std::string(TextTable::kMaxColumns, ',') + "\n");
         FAIL() << "no error";
     } catch (const platform::runtime::RuntimeError& e) {
-        EXPECT_TRUE(e.description().starts_with("5 行目: ")) << e.description();
+        EXPECT_TRUE(e.description().starts_with("ファイルの 5 行目: ")) << e.description();
     }
 }
 
@@ -156,7 +157,7 @@ TEST(TextTable, BrokenCodePageAndNulBytesAreKeptNotFatal) {
 }
 
 // A UTF-8 file, what a Linux user's own data usually is, is read as UTF-8: with a byte-order
-// mark, or when all of it is valid UTF-8 and it holds multi-byte text. Anything else stays
+// mark, or when more of its lines read as UTF-8 than as code page 932. Anything else stays
 // code page 932, the command's own encoding.
 TEST(TextTable, Utf8FilesAreReadAsUtf8) {
     const std::string bom = "\xEF\xBB\xBF";
@@ -177,6 +178,11 @@ TEST(TextTable, Utf8FilesAreReadAsUtf8) {
          true,
          {{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}}},
         {"a byte-order mark alone on the first line", bom + "\nP1,1", true, {{"P1", "1"}}},
+        // The mark is no part of the text, whatever the line is read as.
+        {"a byte-order mark before a line of code page 932",
+         bom + platform::text::utf8_to_cp932("測点,1"),
+         true,
+         {{"測点", "1"}}},
         {"a byte-order mark and a byte that is not UTF-8",
          bom + "P\xff,1\n測点,2",
          true,
@@ -187,9 +193,8 @@ TEST(TextTable, Utf8FilesAreReadAsUtf8) {
          false,
          {{"基準点A", "1"}, {"測点２", "2"}}},
         {"plain ASCII", "P1,1,2,3", false, {{"P1", "1", "2", "3"}}},
-        // One sequence that is not UTF-8 and the file is not UTF-8 (read as code page 932,
-        // as before).
-        {"UTF-8 but for one byte", "ｱ,1\n\x82\xa0,2", false, {{"\uFFFDｽｱ", "1"}, {"あ", "2"}}, 1},
+        // A line of each: each is read as what it is; the tie goes to code page 932.
+        {"a line of each", "ｱ,1\n\x82\xa0,2", false, {{"ｱ", "1"}, {"あ", "2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +202,96 @@ TEST(TextTable, Utf8FilesAreReadAsUtf8) {
         EXPECT_EQ(t.utf8(), c.utf8);
         EXPECT_EQ(rows_of(t), c.rows);
         EXPECT_EQ(t.replaced_lines(), c.replaced);
+    }
+}
+
+// How a line reads by its own bytes: Japanese UTF-8 text (three-byte sequences) even with a
+// stray byte, code page 932 text, two-byte sequences that are also pairs of half-width
+// katakana, and bytes that are text of neither.
+TEST(TextTable, EachLineIsWeighedByItsOwnBytes) {
+    using command::readers::LineEvidence;
+    const std::string sjis = platform::text::utf8_to_cp932("測点");
+    const struct {
+        std::string line;
+        LineEvidence evidence;
+    } cases[] = {
+        {"測点1,1,2,3", LineEvidence::utf8},
+        {"測点\xb1,1,2,3", LineEvidence::utf8},  // a stray byte after two characters
+        {"測\xff,1", LineEvidence::utf8},        // one character, one stray byte
+        {"\xc2\x80,1", LineEvidence::utf8},      // two bytes that are no code page 932
+        {sjis + ",1,2,3", LineEvidence::cp932},
+        {platform::text::utf8_to_cp932("ﾎｼ13,1,2"), LineEvidence::either},  // "μ13" in UTF-8
+        {"Caf\xc3\xa9,1", LineEvidence::either},  // "Café", or "Cafﾃｩ"
+        {"P\xff,1", LineEvidence::neither},
+        {"\x81,\xe6\xb8", LineEvidence::neither},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(command::readers::weigh_line(c.line), c.evidence)
+            << testing::PrintToString(c.line);
+    }
+}
+
+// The encoding is found from the evidence of all the lines, not decided by one of them: a
+// stray byte is a fault of its row, which is marked and named, and the other rows keep their
+// names; lines of half-width katakana that happen to be valid UTF-8 stay katakana in a code
+// page 932 file; in a file of both, each line that is clearly one is read as what it is.
+// The single reading, the reading in small blocks and the reading in parts agree.
+TEST(TextTable, OneFaultyLineDoesNotDecideTheFile) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool utf8;
+        std::string names;  // the first field of each row, joined by "|"
+        int64_t replaced;
+        int64_t first_line;
+        int64_t first_row;
+    };
+    std::string utf8_file;
+    std::string utf8_names;
+    for (int i = 1; i <= 60; ++i) {
+        const bool stray = i == 11;
+        utf8_file += "測点" + std::to_string(i) + (stray ? "\xff" : "") + ",1.5,2.5,3\r\n";
+        if (i == 5) utf8_file += "\r\n  \r\n";  // blank lines: row and line part
+        utf8_names += (i > 1 ? "|" : "") + ("測点" + std::to_string(i)) + (stray ? "\uFFFD" : "");
+    }
+    std::string katakana_file;
+    std::string katakana_names;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = (i % 2 ? "ﾎｼ" : "ﾐｷ") + std::to_string(i);
+        katakana_file += platform::text::utf8_to_cp932(name) + ",1,2,3\n";
+        katakana_names += (i > 1 ? "|" : "") + name;
+    }
+    const std::string sjis = platform::text::utf8_to_cp932("測点");
+    const Case cases[] = {
+        {"a stray byte in one row of a UTF-8 file", utf8_file, true, utf8_names, 1, 13, 11},
+        {"half-width katakana pairs in a code page 932 file", katakana_file, false, katakana_names,
+         0, 0, 0},
+        {"the same after a line of kanji", sjis + ",0,0,0\n" + katakana_file, false,
+         "測点|" + katakana_names, 0, 0, 0},
+        {"both encodings, more UTF-8", "測点,1\n" + sjis + "A,2\n基準,3\nP\xff,4\n", true,
+         "測点|測点A|基準|P\uFFFD", 1, 4, 4},
+        {"both encodings, more code page 932", sjis + ",1\n測点B,2\n" + sjis + "C,3\nP\xff,4\n",
+         false, "測点|測点B|測点C|P\uFFFD", 1, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        command::readers::ReadOptions one, small, parts;
+        one.threads = small.threads = 1;
+        small.block_size = 7;
+        small.shortcuts = false;
+        parts.threads = 3;
+        parts.bytes_per_thread = 0;
+        for (const command::readers::ReadOptions& options : {one, small, parts}) {
+            const TextTable t = parse_text_table(c.bytes, options);
+            std::string names;
+            for (int32_t r = 0; r < t.rows(); ++r)
+                names += (r > 0 ? "|" : "") + std::string(t.field(r, 0));
+            EXPECT_EQ(names, c.names);
+            EXPECT_EQ(t.utf8(), c.utf8);
+            EXPECT_EQ(t.replaced_lines(), c.replaced);
+            EXPECT_EQ(t.first_replaced_line(), c.first_line);
+            EXPECT_EQ(t.first_replaced_row(), c.first_row);
+        }
     }
 }
 
@@ -265,19 +360,28 @@ std::string outcome(const std::function<TextTable()>& read) {
     }
 }
 
-// The reader's rules read plainly: the file's encoding from all its lines, then each line
-// decoded, a blank one left out, a comma line split at every comma, any other at runs of
-// spaces. The same form as outcome().
+// The reader's rules read plainly: the file's encoding from the evidence of all its lines,
+// then each line decoded in its own encoding or, when it tells none, the file's; a blank one
+// left out, a comma line split at every comma, any other at runs of spaces. The same form
+// as outcome().
 std::string by_the_rules(const std::string& bytes) {
     const std::vector<std::string_view> lines = platform::text::split_lines(bytes);
     command::readers::EncodingProbe probe;
-    for (size_t i = 0; i < lines.size(); ++i)
-        probe.see(lines[i], static_cast<int64_t>(i) + 1);
-    command::readers::LineDecoder decoder(probe.encoding());
+    std::vector<command::readers::LineEvidence> evidence;
+    const auto high = [](std::string_view line) {
+        return std::any_of(line.begin(), line.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        evidence.push_back(high(lines[i]) ? probe.see(lines[i], static_cast<int64_t>(i) + 1)
+                                          : command::readers::LineEvidence::either);
+    }
+    command::readers::LineDecoder decoder;
     std::string rows;
     size_t columns = 2;
     int row = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
+        decoder.set_encoding(command::readers::reading_of(evidence[i], probe.encoding()));
         const std::string s(decoder.decode(lines[i], static_cast<int64_t>(i) + 1));
         if (s.find_first_not_of(" \t") == std::string::npos) continue;
         std::vector<std::string> fields;
@@ -523,7 +627,7 @@ TEST(TextTable, ALineWiderThanTheGridIsRefusedByNumber) {
         FAIL() << "no error";
     } catch (const platform::runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 7);
-        EXPECT_TRUE(e.description().starts_with("3 行目: ")) << e.description();
+        EXPECT_TRUE(e.description().starts_with("ファイルの 3 行目: ")) << e.description();
     }
 }
 

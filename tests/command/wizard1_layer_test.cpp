@@ -127,7 +127,7 @@ TEST_F(LayerStep, NamesThatAreNoTextAreShownReplacedWithABox) {
     StepRun r = run_step(script);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].text.rfind("3 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+    EXPECT_EQ(r.boxes[0].text.rfind("ファイルの 3 行目など 2 行に", 0), 0u) << r.boxes[0].text;
     EXPECT_TRUE(events().empty());
 }
 

@@ -26,7 +26,7 @@ using Rows = std::vector<Row>;
 constexpr const char* kBadShape = "データに不備があります。";
 // The refusal of the empty grid a failed read leaves.
 const std::string kEmptyGrid =
-    kBadShape + std::string("\r\n1 行目の項目数が 0 です（4 項目が必要です）。");
+    kBadShape + std::string("\r\nデータ 1 行目の項目数が 0 です（4 項目が必要です）。");
 
 class TableStep : public WizardTest {
   protected:
@@ -165,7 +165,7 @@ TEST_F(TableStep, ATableWithBlankLinesGoesOnAsItIs) {
 TEST_F(TableStep, ATableOfOtherWidthIsRefusedUntilAColumnIsDeleted) {
     const fs::path file = table_file("1,P1,100,200,10\r\n2,P2,101,201,11\r\n");
     const std::string refusal =
-        kBadShape + std::string("\r\n1 行目の項目数が 5 です（4 項目が必要です）。");
+        kBadShape + std::string("\r\nデータ 1 行目の項目数が 5 です（4 項目が必要です）。");
     ui::Script script;
     script.click("frmEditFile", "cmdOK")
         .expect_msgbox(refusal, ui::answer::kOk)
@@ -192,9 +192,9 @@ TEST_F(TableStep, TheWidthRefusalNamesTheFirstRowOfAnotherWidth) {
         const char* why;
     } cases[] = {
         {"one line wider than the others", "P1,1,2,3\r\nP2,1,2,3\r\nP3,1,2,3,4\r\nP4,1,2,3,4,5\r\n",
-         "3 行目の項目数が 5 です（4 項目が必要です）。"},
+         "データ 3 行目の項目数が 5 です（4 項目が必要です）。"},
         {"every line narrower", "P1,1,2\r\nP2,1,2\r\n",
-         "1 行目の項目数が 3 です（4 項目が必要です）。"},
+         "データ 1 行目の項目数が 3 です（4 項目が必要です）。"},
         {"a trailing comma on every line", "P1,1,2,3,\r\nP2,1,2,3,\r\n",
          "表の項目数が 5 です（4 項目が必要です）。5 列目から後は空です。"},
     };
@@ -323,7 +323,8 @@ TEST_F(TableStep, SimaLinesThatAreNotReadAreCountedAndTheFirstNamed) {
         "Z00,end\r\n",
         "site.sim");
     const std::string unread =
-        "A01 レコードとして読めない行が 4 行あります（最初は 3 行目）。点の記録は行頭に半角大文字の"
+        "A01 レコードとして読めない行が 4 行あります（最初はファイルの 3 "
+        "行目）。点の記録は行頭に半角大文字の"
         "「A01」、続けて点番号、点名、X、Y と標高をカンマで区切って書きます。";
     ui::Script script;
     script.expect_msgbox(unread, ui::answer::kOk).call("snap").close("frmEditFile");
@@ -422,7 +423,8 @@ TEST_F(TableStep, SimaNamesThatAreNoTextAreShownReplacedWithABox) {
     StepRun r = snap_after_box(file, -1);
     expect_clean(r);
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].text.rfind("2 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+    EXPECT_EQ(r.boxes[0].text.rfind("データ 2 行目（ファイルの 2 行目）など 2 行に", 0), 0u)
+        << r.boxes[0].text;
     ASSERT_EQ(snaps.size(), 1u);
     ASSERT_EQ(snaps[0].size(), 4u);
     EXPECT_EQ(snaps[0][2][1], "\uFFFD\uFFFD");
@@ -441,6 +443,26 @@ TEST_F(TableStep, AMissingFileSaysSoAndOpensTheFileStepInstead) {
         ASSERT_EQ(r.boxes.size(), 1u);
         expect_warning_box(r.boxes[0], "指定されたファイルがありません");
     }
+}
+
+// Blank lines give no row, so a line of the file and the row of the grid that shows it
+// differ: the box names both, the row by the number the grid shows beside it.
+TEST_F(TableStep, TheUnreadableCharacterBoxNamesTheRowAndTheLine) {
+    std::string bytes;
+    for (int i = 1; i <= 12; ++i) {
+        if (i == 4) bytes += "\r\n\r\n  \r\n";
+        bytes += "P" + std::to_string(i) + (i == 10 ? "\xff" : "") + ",1,2,3\r\n";
+    }
+    write_bytes(dir / "blank lines.csv", bytes);
+    StepRun r = snap_after_box(dir / "blank lines.csv");
+    expect_clean(r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    expect_warning_box(r.boxes[0],
+                       "データ 10 行目（ファイルの 13 行目）に読み取れない文字があります"
+                       "（「\uFFFD」で表示します）。");
+    ASSERT_EQ(snaps.size(), 1u);
+    ASSERT_EQ(snaps[0].size(), 13u);
+    EXPECT_EQ(snaps[0][10], (Row{"10", "P10\uFFFD", "1", "2", "3"}));
 }
 
 TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
@@ -462,7 +484,8 @@ TEST_F(TableStep, EmptyAndUnreadableTextFilesGiveClearBoxes) {
         StepRun r = snap_after_box(dir / "binary.csv");
         expect_clean(r);
         ASSERT_EQ(r.boxes.size(), 1u);
-        EXPECT_EQ(r.boxes[0].text.rfind("1 行目など 2 行に", 0), 0u) << r.boxes[0].text;
+        EXPECT_EQ(r.boxes[0].text.rfind("データ 1 行目（ファイルの 1 行目）など 2 行に", 0), 0u)
+            << r.boxes[0].text;
         ASSERT_EQ(snaps.size(), 1u);
         ASSERT_EQ(snaps[0].size(), 4u);
         EXPECT_EQ(snaps[0][2], (Row{"2", "P1", "1", "2", "3"}));

@@ -1,15 +1,22 @@
 // The host's side for a person: the drawing window over the sample site's drawing (its
 // layers, hiding one, fitting, zooming about the mouse, saving through the host's writers),
 // and the colour chooser that answers the host's colour dialog with a colour number.
+#include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <map>
 
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/form_window.h"
+#include "gui/translations.h"
 #include "host/files/dxf.h"
 #include "host/files/svg.h"
 #include "tests/gui/gui_fixture.h"
@@ -95,14 +102,96 @@ TEST_F(DrawingWindowTest, FitsZoomsAboutTheMouseAndPans) {
     EXPECT_DOUBLE_EQ(w.scale(), scale);
 }
 
-TEST_F(DrawingWindowTest, SavesThroughTheHostsWriters) {
+// Turns the wheel over the view at a point, as a person zooms.
+void wheel(QWidget* canvas, QPointF at, int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &e);
+    }
+}
+
+// Each of the three lines of the origin note (TA=, X=, Y=) is on the picture at every zoom at
+// which the lines lie on rows of pixels of their own, from far out (letters too small to
+// read) to close in: taking the line out of the drawing changes the picture.
+TEST_F(DrawingWindowTest, EveryLineOfTheOriginNoteShowsAtEveryZoom) {
+    const host::Drawing& drawing = host().drawing();
+    std::map<std::string, size_t> lines;  // the line's first word, its position
+    drawing.for_each_entity([&](const host::EntityView& v) {
+        if (v.is_text() && v.layer == 199)
+            lines[std::string(v.text.substr(0, v.text.find(' ')))] = v.position;
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines.count("Y="));
+    const host::EntityView y_line = [&] {
+        host::EntityView found;
+        drawing.for_each_entity([&](const host::EntityView& v) {
+            if (static_cast<size_t>(v.position) == lines["Y="]) found = v;
+        });
+        return found;
+    }();
+    // The picture of a drawing after fitting and turning the wheel over the note.
+    const auto picture = [&](const host::Drawing& d, int notches) {
+        gui::DrawingWindow w(d);
+        w.resize(800, 600);
+        w.show();
+        w.fit();
+        wheel(w.canvas(), w.to_view(w.to_sheet(y_line.x1, y_line.y1)), notches);
+        return w.picture();
+    };
+    for (int notches : {-3, -2, 0, 2, 4, 6}) {
+        SCOPED_TRACE("wheel " + std::to_string(notches));
+        const QImage all = picture(drawing, notches);
+        for (const auto& [word, position] : lines) {
+            SCOPED_TRACE(word);
+            host::Drawing without = drawing;
+            without.entities.update(position, [](host::Entity& e) { e.deleted = true; });
+            EXPECT_TRUE(picture(without, notches) != all) << "the same picture without the line";
+        }
+    }
+}
+
+// Answers the file dialog that opens next with a name.
+void answer_file_dialog(QString name) {
+    QTimer::singleShot(0, [name] {
+        auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// Each save button writes its own format, whatever the name typed; the name gets the
+// format's extension when it lacks it.
+TEST_F(DrawingWindowTest, EachSaveButtonWritesItsFormat) {
+    const std::string svg = host::to_svg(host().drawing());
+    const std::string dxf = host::dxf::to_dxf(host().drawing());
+    struct Case {
+        const char* button;
+        const char* typed;
+        const char* written;
+        const std::string& bytes;
+    };
+    const Case cases[] = {
+        {"saveSvg", "site.svg", "site.svg", svg},       {"saveSvg", "plain", "plain.svg", svg},
+        {"saveSvg", "copy.dxf", "copy.dxf.svg", svg},   {"saveSvg", "UPPER.SVG", "UPPER.SVG", svg},
+        {"saveDxf", "site.dxf", "site.dxf", dxf},       {"saveDxf", "bare", "bare.dxf", dxf},
+        {"saveDxf", "sheet.svg", "sheet.svg.dxf", dxf},
+    };
     gui::DrawingWindow w(host().drawing());
-    ASSERT_TRUE(w.save((work / "site.svg").string()));
-    EXPECT_EQ(test_support::read_bytes(work / "site.svg"), host::to_svg(host().drawing()));
-    ASSERT_TRUE(w.save((work / "site.dxf").string()));
-    EXPECT_EQ(test_support::read_bytes(work / "site.dxf"), host::dxf::to_dxf(host().drawing()));
+    w.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.typed);
+        answer_file_dialog(gui::qs((work / c.typed).string()));
+        QTest::mouseClick(w.findChild<QPushButton*>(c.button), Qt::LeftButton);
+        EXPECT_EQ(test_support::read_bytes(work / c.written), c.bytes);
+        if (std::string(c.typed) != c.written) {
+            EXPECT_FALSE(std::filesystem::exists(work / c.typed));
+        }
+    }
     std::string error;
-    EXPECT_FALSE(w.save((work / "no-such-folder" / "site.svg").string(), &error));
+    EXPECT_FALSE(w.save((work / "no-such-folder" / "site.svg").string(),
+                        gui::DrawingWindow::Format::kSvg, &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -160,6 +249,45 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     p.click("BComDlg", "Cancel");
     run_person_to_the_end(session, p);
     EXPECT_EQ(host().drawing().dialog.colour_pick, 3);
+}
+
+// In a Japanese session the toolkit's own dialogs speak Japanese: the captions of the file
+// dialog and of the colour chooser the person meets, read as the dialog opens; cancelled.
+TEST_F(DrawingWindowTest, QtsOwnDialogsSpeakTheSessionsLanguage) {
+    struct Seen {
+        QStringList texts;
+    };
+    const auto cancel_and_read = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                seen.texts << b->text();
+            for (const QLabel* l : dialog->findChildren<QLabel*>())
+                seen.texts << l->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    };
+    Seen japanese_file, japanese_colour, english_colour;
+    ASSERT_TRUE(gui::translate_toolkit(QLocale(QLocale::Japanese, QLocale::Japan)));
+    gui::DrawingWindow w(host().drawing());
+    w.show();
+    cancel_and_read(japanese_file);
+    QTest::mouseClick(w.findChild<QPushButton*>("saveSvg"), Qt::LeftButton);
+    cancel_and_read(japanese_colour);
+    EXPECT_EQ(gui::choose_colour(host().drawing(), 10, 20, 16), std::nullopt);
+    gui::translate_toolkit(QLocale::c());
+    cancel_and_read(english_colour);
+    gui::choose_colour(host().drawing(), 10, 20, 16);
+
+    EXPECT_TRUE(japanese_file.texts.contains("キャンセル"))
+        << japanese_file.texts.join("|").toStdString();
+    EXPECT_TRUE(japanese_file.texts.contains("保存(&S)") || japanese_file.texts.contains("保存"))
+        << japanese_file.texts.join("|").toStdString();
+    EXPECT_TRUE(japanese_colour.texts.contains("キャンセル"))
+        << japanese_colour.texts.join("|").toStdString();
+    EXPECT_TRUE(english_colour.texts.contains("Cancel"))
+        << english_colour.texts.join("|").toStdString();
 }
 
 }  // namespace

@@ -283,6 +283,30 @@ Person& Person::enter_input(QString text) {
     return answer("OK");
 }
 
+namespace {
+QWidget* box_focus(gui::Session& session) {
+    QWidget* box = session.box_window();
+    EXPECT_NE(box, nullptr) << "no box waits";
+    return box ? (box->focusWidget() ? box->focusWidget() : box) : nullptr;
+}
+}  // namespace
+
+Person& Person::keys_in_box(QString keys) {
+    return add(
+        [=, this] {
+            if (QWidget* w = box_focus(session_)) type_text(w, keys);
+            return true;
+        },
+        false);
+}
+
+Person& Person::press_in_box(Qt::Key key) {
+    return add([=, this] {
+        if (QWidget* w = box_focus(session_)) QTest::keyClick(w, key);
+        return true;
+    });
+}
+
 Person& Person::then(std::function<void()> act) {
     return add([act = std::move(act)] {
         act();

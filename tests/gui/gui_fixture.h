@@ -52,6 +52,9 @@ class Person {
     // The message box's button; the input box's text and OK.
     Person& answer(std::string button);
     Person& enter_input(QString text);
+    // Keys typed into whatever has the focus in the box that waits.
+    Person& keys_in_box(QString keys);
+    Person& press_in_box(Qt::Key key);
     // A step of the test's own that acts; a look that does not.
     Person& then(std::function<void()> act);
     Person& check(std::function<void()> look);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "command/mod_base.h"
 #include "gui/form_window.h"
 #include "gui/session.h"
 #include "tests/gui/gui_fixture.h"
@@ -150,6 +151,40 @@ TEST_F(GuiTest, TheWidgetsShowWhatTheFormsHold) {
     p.click("BComDlg", "Cancel");
     std::filesystem::remove(support / "Help.txt");
     run_person_to_the_end(session, p);
+}
+
+// Folders below the folder the session started in are recorded relative to the folder
+// shown, so the recording replays in another copy of the tree.
+TEST_F(GuiTest, ARecordingNamesFoldersFromTheStartFolder) {
+    const std::string start = std::filesystem::current_path().string();
+    gui::Session session({});
+    Person p(session);
+    p.choose_sample("site.csv");
+    // Up to the start folder by its line, and down again.
+    p.open_folder("frmFile", "Dir", std::filesystem::current_path().filename().string());
+    p.open_folder("frmFile", "Dir", "examples");
+    p.pick("frmFile", "File", "site.csv");
+    p.click("frmFile", "cmdOK");
+    p.click("frmEditFile", "cmdCancel");
+    p.click("BComDlg", "Cancel");
+    run_person_to_the_end(session, p);
+    const std::string recorded = session.recorded_script();
+    EXPECT_EQ(recorded.find(start), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("folder frmFile.Dir \"examples\"\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("folder frmFile.Dir \"..\"\n"), std::string::npos) << recorded;
+
+    // Replayed in another tree, the first one gone.
+    test_support::TempDir elsewhere;
+    std::filesystem::create_directories(elsewhere / "examples");
+    std::filesystem::copy_file(work / "examples" / "site.csv", elsewhere / "examples" / "site.csv");
+    std::filesystem::rename(work / "examples", work / "moved");
+    std::filesystem::current_path(elsewhere.path());
+    fresh();
+    const ui::ScriptRun replay = run_script(ui::Script::parse(recorded, "recorded"));
+    EXPECT_EQ(replay.end, ui::ScriptRun::End::kFinished) << replay.summary() << "\n" << recorded;
+    EXPECT_EQ(replay.unused_actions, 0u);
+    EXPECT_EQ(command::mod_base().gCoordFilePath,
+              (std::filesystem::current_path() / "examples" / "site.csv").string());
 }
 
 // A column left at the grid's default width fits the texts of the page the grid shows: short

@@ -79,7 +79,8 @@ TEST_F(RunnerGuiTest, TheScriptPlaysInWindowsWithAPictureOfEveryDialog) {
 }
 
 TEST_F(RunnerGuiTest, TheFrontEndsOptionsGoWithGui) {
-    for (const char* args : {"--screenshots x", "--record x", "--delay 10", "--gui --delay x"}) {
+    for (const char* args :
+         {"--screenshots x", "--record x", "--delay 10", "--keep-drawing", "--gui --delay x"}) {
         const Result r = run(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     }
@@ -91,6 +92,49 @@ TEST_F(RunnerGuiTest, TheFrontEndsOptionsGoWithGui) {
     const Result no_display = run_without_display("--gui");
     EXPECT_EQ(no_display.status, 1) << no_display.output;
     EXPECT_NE(no_display.output.find("no display"), std::string::npos) << no_display.output;
+}
+
+// What the front end was asked to write and could not: the run still plays to its end, then
+// the runner names the file and exits non-zero.
+TEST_F(RunnerGuiTest, AnOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
+    std::filesystem::create_directories(dir / "shots" / "001-BComDlg.png");
+    struct Case {
+        std::string args, named;
+    };
+    const Case cases[] = {
+        {"--record /dev/full", "cannot write the recorded session to /dev/full"},
+        {"--record '" + dir.path().string() + "'",
+         "cannot write the recorded session to " + dir.path().string()},
+        {"--screenshots '" + path("shots") + "'",
+         "cannot write the screenshot " + path("shots") + "/001-BComDlg.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run("--gui --script examples/plot-csv.script " + c.args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("> click frmPlotProp.cmdDraw"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("recorded the session"), std::string::npos) << r.output;
+    }
+}
+
+// DISPLAY names a display where no X server runs: the runner says so and exits 1, as it
+// does without any display, instead of the toolkit aborting the process.
+TEST_F(RunnerGuiTest, NoXServerAtTheDisplayIsSaidAndEndsTheRun) {
+    const Result r = run("--gui --script examples/plot-csv.script",
+                         "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:4711");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no X server answers at DISPLAY=:4711"), std::string::npos) << r.output;
+}
+
+// On a screen where windows stay open until a person closes them (here a VNC server nobody
+// watches), a script that has played to its end ends the run with the drawing written.
+TEST_F(RunnerGuiTest, AScriptOnARealScreenEndsWhenItIsUsedUp) {
+    const Result r = run("--gui --script examples/plot-csv.script --svg '" + path("site.svg") + "'",
+                         "QT_QPA_PLATFORM=vnc:size=1366x768:port=0 timeout -s KILL 60 env");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "site.svg"));
+    EXPECT_EQ(r.output.find("close its window to end"), std::string::npos) << r.output;
 }
 
 TEST(DriverSeam, TheLibraryRefusesADriverOfAnotherBuild) {

@@ -98,6 +98,7 @@ TEST(Cp932, DecodesTheVendorTable) {
         const Conversion d = cp932_decode(c.bytes);
         EXPECT_EQ(d.text, c.text);
         EXPECT_TRUE(d.exact()) << c.text;
+        EXPECT_TRUE(is_cp932_text(c.bytes)) << c.text;
         EXPECT_EQ(cp932_encode(c.text).text, c.bytes) << c.text;
     }
 }
@@ -123,6 +124,7 @@ TEST(Cp932, ReplacesBrokenInputAndKeepsTheRest) {
         size_t offset = 99;
         EXPECT_FALSE(cp932_to_utf8_strict(c.bytes, &offset));
         EXPECT_EQ(offset, c.first_bad);
+        EXPECT_FALSE(is_cp932_text(c.bytes));
     }
     EXPECT_EQ(cp932_to_utf8_strict("\x91\xaa\x93\x5f"), "測点");
 }

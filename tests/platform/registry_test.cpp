@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -186,6 +187,53 @@ TEST_F(RegistryTest, HelpersWriteAndDeleteWholeTrees) {
     close_key(k);
     EXPECT_EQ(delete_tree(kClassesRoot, "CLSID\\{1}"), kNotFound);
     EXPECT_EQ(delete_tree(kClassesRoot, ""), kInvalidParameter);
+}
+
+// A call that leaves the store as it was writes nothing: the file stays the same file. A
+// call that changes it replaces the file.
+TEST_F(RegistryTest, ACallThatChangesNothingLeavesTheFileAlone) {
+    ASSERT_EQ(write_key(kClassesRoot, "CLSID\\{1}\\InprocServer32",
+                        {{"", Value::string("/lib/libtessark.so")},
+                         {"ThreadingModel", Value::string("Apartment")}}),
+              kSuccess);
+    HKey k{};
+    ASSERT_EQ(open_key(kClassesRoot, "CLSID\\{1}\\InprocServer32", kKeyAllAccess, &k), kSuccess);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    HKey made{};
+    const struct {
+        const char* what;
+        std::function<int32_t()> call;
+        bool writes;
+    } cases[] = {
+        {"the same text", [&] { return set_string(k, "threadingmodel", "Apartment"); }, false},
+        {"the same key with the same values",
+         [&] {
+             return write_key(kClassesRoot, "clsid\\{1}\\InprocServer32",
+                              {{"", Value::string("/lib/libtessark.so")}});
+         },
+         false},
+        {"a key that is there", [&] { return create_key(kClassesRoot, "CLSID\\{1}", &made); },
+         false},
+        {"another text", [&] { return set_string(k, "ThreadingModel", "Both"); }, true},
+        {"a number where the text was", [&] { return set_dword(k, "ThreadingModel", 0); }, true},
+        {"the same number", [&] { return set_dword(k, "ThreadingModel", 0); }, false},
+        {"a new key without values",
+         [&] { return write_key(kClassesRoot, "CLSID\\{1}\\Control", {}); }, true},
+        {"that key again", [&] { return write_key(kClassesRoot, "CLSID\\{1}\\Control", {}); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t before = inode();
+        ASSERT_NE(before, 0u);
+        EXPECT_EQ(c.call(), kSuccess);
+        EXPECT_EQ(inode() != before, c.writes);
+        close_key(made);
+    }
+    close_key(k);
 }
 
 TEST_F(RegistryTest, ChangesPersistAndChangesOnDiskAreSeen) {

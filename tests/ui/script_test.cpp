@@ -174,6 +174,47 @@ TEST(KeyText, ReadsKeysModifiersGroupsAndRepeats) {
         EXPECT_EQ(ui::parse_keys(ui::key_text(k)).at(0), k);
 }
 
+// Groups nest to a bounded depth: up to it a key text reads, one level deeper it is a key
+// text error at the "(" too many, and any depth, however large, is refused the same way
+// (never by running out of stack), also when it stands in a script's type action.
+TEST(KeyText, GroupsNestToABoundedDepth) {
+    const auto nested = [](size_t depth) {
+        return "+" + std::string(depth, '(') + "a" + std::string(depth, ')');
+    };
+    const struct {
+        size_t depth;
+        bool read;
+    } cases[] = {{1, true}, {32, true}, {33, false}, {5'400, false}, {40'000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string text = nested(c.depth);
+        if (c.read) {
+            const std::vector<ui::KeyStroke> keys = ui::parse_keys(text);
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(ui::key_text(keys[0]), "+a");
+            continue;
+        }
+        try {
+            ui::parse_keys(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ui::KeyTextError& e) {
+            EXPECT_STREQ(e.what(), "groups nested deeper than 32 levels");
+            EXPECT_EQ(e.offset(), 33u);
+        }
+        try {
+            Script::parse("type f.t \"" + text + "\"\n", "deep.txt");
+            ADD_FAILURE() << "script accepted";
+        } catch (const ScriptParseError& e) {
+            EXPECT_EQ(e.line(), 1);
+            const std::string what = e.what();
+            EXPECT_NE(what.find("groups nested deeper than 32 levels at byte 33"),
+                      std::string::npos)
+                << what.substr(0, 200);
+            EXPECT_LT(what.size(), 200u) << "the text is quoted shortened";
+        }
+    }
+}
+
 // Two forms: a start dialog that opens a second one; the second has a disabled button.
 class Second : public ui::Form {
   public:

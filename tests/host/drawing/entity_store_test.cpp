@@ -1,13 +1,16 @@
 // The compact entity store: whatever goes in comes out, value for value (doubles bit for
 // bit, texts byte for byte), whatever is changed changes only there, copies stand alone,
-// and entities alike but for their place, group, stamp and text share one part.
+// entities alike but for their place, group, stamp and text share one part, entities that
+// differ in any other one field do not, and deleting entities keeps the parts shared.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
 
+#include "host/drawing/drawing.h"
 #include "host/drawing/entity_store.h"
+#include "host/drawing/field_list.h"
 
 using host::Entity;
 using host::Record;
@@ -177,4 +180,132 @@ TEST(EntityStore, EntitiesAlikeButForPlaceAndTextShareOnePart) {
     EXPECT_EQ(s[29999].draws, 1);
     EXPECT_EQ(s[29999].created, 30000);
     EXPECT_EQ(s[3].rec.text, "0");
+}
+
+TEST(EntityStore, EntitiesThatDifferInAnyOneFieldReadBackTheirOwnValue) {
+    // Every field of an entity, each changed alone from a plotted circle.
+    using Change = void (*)(Entity&);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"id", [](Entity& e) { e.rec.id = Record::kLine; }},
+        {"flag", [](Entity& e) { e.rec.flag = 8; }},
+        {"Layer", [](Entity& e) { e.rec.Layer = 13; }},
+        {"segment", [](Entity& e) { e.rec.segment = 2; }},
+        {"color", [](Entity& e) { e.rec.color = 7; }},
+        {"ltype", [](Entity& e) { e.rec.ltype = 3; }},
+        {"width", [](Entity& e) { e.rec.width = 4; }},
+        {"page", [](Entity& e) { e.rec.page = 1; }},
+        {"ndata", [](Entity& e) { e.rec.ndata = 5; }},
+        {"group", [](Entity& e) { e.rec.group = 99; }},
+        {"undo", [](Entity& e) { e.rec.undo = 1; }},
+        {"dimension", [](Entity& e) { e.rec.dimension = 1; }},
+        {"x1", [](Entity& e) { e.rec.x1 = 1.5; }},
+        {"y1", [](Entity& e) { e.rec.y1 = 1.5; }},
+        {"x2", [](Entity& e) { e.rec.x2 = 1.5; }},
+        {"y2", [](Entity& e) { e.rec.y2 = 1.5; }},
+        {"H", [](Entity& e) { e.rec.H = 10.25; }},
+        {"t", [](Entity& e) { e.rec.t = 0.5; }},
+        {"r", [](Entity& e) { e.rec.r = -0.0; }},
+        {"sdeg", [](Entity& e) { e.rec.sdeg = 90; }},
+        {"edeg", [](Entity& e) { e.rec.edeg = 180; }},
+        {"fillcolor", [](Entity& e) { e.rec.fillcolor = 3; }},
+        {"fillrgb", [](Entity& e) { e.rec.fillrgb = 0xFF; }},
+        {"text", [](Entity& e) { e.rec.text = "P1"; }},
+        {"style", [](Entity& e) { e.rec.style = 2; }},
+        {"genten", [](Entity& e) { e.rec.genten = 8; }},
+        {"cx1", [](Entity& e) { e.rec.cx1 = 1; }},
+        {"cy1", [](Entity& e) { e.rec.cy1 = 1; }},
+        {"cx2", [](Entity& e) { e.rec.cx2 = 1; }},
+        {"cy2", [](Entity& e) { e.rec.cy2 = 1; }},
+        {"Kaiten", [](Entity& e) { e.rec.Kaiten = 30; }},
+        {"dbl[0]", [](Entity& e) { e.rec.dbl[0] = 2.5; }},
+        {"dbl[4]", [](Entity& e) { e.rec.dbl[4] = 2.5; }},
+        {"ints[0]", [](Entity& e) { e.rec.ints[0] = 1; }},
+        {"ints[20]", [](Entity& e) { e.rec.ints[20] = 3; }},
+        {"atr01", [](Entity& e) { e.rec.atr01 = "書体"; }},
+        {"created", [](Entity& e) { e.created = 12; }},
+        {"undo_step", [](Entity& e) { e.undo_step = 2; }},
+        {"draws", [](Entity& e) { e.draws = 1; }},
+        {"deleted", [](Entity& e) { e.deleted = true; }},
+        {"deleted_step", [](Entity& e) { e.deleted_step = 3; }},
+        {"deleted_at", [](Entity& e) { e.deleted_at = 44; }},
+        {"undone", [](Entity& e) { e.undone = true; }},
+    };
+    Entity circle;
+    circle.rec.id = Record::kCircle;
+    circle.rec.r = 250;
+    circle.undo_step = 1;
+    for (const auto& [field, change] : changes) {
+        SCOPED_TRACE(field);
+        Entity changed = circle;
+        change(changed);
+        ASSERT_FALSE(bits(changed) == bits(circle) && changed.rec.text == circle.rec.text &&
+                     changed.rec.atr01 == circle.rec.atr01)
+            << "the change changes nothing";
+        Store s;
+        s.push_back(circle);
+        s.push_back(changed);
+        s.push_back(circle);
+        expect_same(s[0], circle);
+        expect_same(s[1], changed);
+        expect_same(s[2], circle);
+        // Changed in place, and back.
+        s.set(0, changed);
+        s.set(1, circle);
+        expect_same(s[0], changed);
+        expect_same(s[1], circle);
+        expect_same(s[2], circle);
+    }
+}
+
+namespace {
+struct ThreeFields {
+    int a = 0;
+    std::array<int16_t, 3> b{};
+    std::string c;
+};
+constexpr auto kAandB = std::tuple(&ThreeFields::a, &ThreeFields::b);
+}  // namespace
+
+// The store's lists of fields are checked when it is built: a field the lists leave out,
+// or name twice, fails the build. The same check, on a struct of three fields:
+static_assert(host::fields::field_count<ThreeFields>() == 3);
+static_assert(host::fields::names_every_field<ThreeFields>(kAandB, std::tuple(&ThreeFields::c)));
+static_assert(!host::fields::names_every_field<ThreeFields>(kAandB));
+static_assert(
+    !host::fields::names_every_field<ThreeFields>(kAandB, std::tuple(&ThreeFields::a)));
+static_assert(!host::fields::names_every_field<ThreeFields>(
+    std::tuple(&ThreeFields::a, &ThreeFields::a, &ThreeFields::c)));
+
+TEST(EntityStore, DeletingManyEntitiesKeepsThePartsShared) {
+    // A plot's run: per point a circle and two labels in a group of their own; then every
+    // entity deleted, each with a stamp of its own, and the deletion taken back.
+    host::Drawing d;
+    Record mark, name, height;
+    mark.id = Record::kCircle;
+    mark.r = 250;
+    name.id = height.id = Record::kText;
+    name.dbl[0] = 1.5;
+    height.dbl[0] = 1.2;
+    constexpr int kPoints = 20000;
+    for (int i = 0; i < kPoints; ++i) {
+        for (Record* r : {&mark, &name, &height}) {
+            r->group = i + 1;
+            r->x1 = i * 1.5;
+            r->text = r == &mark ? "" : std::to_string(i);
+            d.stamp_created(d.entities, static_cast<size_t>(d.add(*r)));
+        }
+    }
+    const size_t parts = d.entities.shared_parts(), bytes = d.entities.bytes();
+    d.next_undo_step();
+    for (size_t i = 0; i < d.entities.size(); ++i)
+        d.erase(d.entities, i);
+    EXPECT_TRUE(d.entities[0].deleted);
+    EXPECT_EQ(d.entities.back().deleted_at, d.clock);
+    EXPECT_LE(d.entities.shared_parts(), 2 * parts);  // each part, and its deleted copy
+    // The deletion step and stamp cost 8 bytes an entity.
+    EXPECT_LE(d.entities.bytes(), bytes + 10 * d.entities.size());
+    ASSERT_TRUE(d.undo());
+    EXPECT_FALSE(d.entities[0].deleted);
+    EXPECT_LE(d.entities.shared_parts(), 2 * parts);
+    EXPECT_LE(d.entities.bytes(), bytes + 10 * d.entities.size());
 }

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "host/files/dxf.h"
 #include "tests/host/files/dxf_summary.h"
@@ -49,6 +52,75 @@ std::vector<Record> records(const Drawing& d) {
         if (e.live()) out.push_back(e.rec);
     }
     return out;
+}
+
+// The groups of a DXF text, in order.
+std::vector<std::pair<int, std::string>> groups_of(const std::string& text) {
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value))
+        out.emplace_back(std::stoi(code), value);
+    return out;
+}
+
+// An object of a DXF file: its type and its groups by code (the first of each), and the
+// keys of the host's extended data.
+struct Object {
+    std::string type;
+    std::map<int, std::string> groups;
+    std::set<std::string> keys;
+};
+
+// The objects of a section (ENTITIES, TABLES ...), in order.
+std::vector<Object> objects_of(const std::string& text, const std::string& section) {
+    std::vector<Object> out;
+    bool in_section = false, extra = false;
+    std::string last;
+    for (const auto& [code, value] : groups_of(text)) {
+        if (code == 2 && last == "SECTION") in_section = value == section;
+        if (code == 0) {
+            last = value;
+            extra = false;
+            if (value == "ENDSEC") in_section = false;
+            if (in_section) out.push_back({value, {}, {}});
+        } else if (in_section && !out.empty()) {
+            if (code == 1001) extra = value == host::dxf::kApplication;
+            if (extra && code == 1000) out.back().keys.insert(value);
+            out.back().groups.try_emplace(code, value);
+        }
+    }
+    return out;
+}
+
+// The file without the extended data of its entities: what a reader of the standard groups
+// alone finds (the tables keep theirs).
+std::string without_entity_data(const std::string& text) {
+    std::string out;
+    bool in_entities = false, extra = false;
+    std::string last;
+    for (const auto& [code, value] : groups_of(text)) {
+        if (code == 2 && last == "SECTION") in_entities = value == "ENTITIES";
+        if (code == 0) {
+            last = value;
+            extra = false;
+        }
+        if (in_entities && code == 1001) extra = true;
+        if (!extra) out += std::to_string(code) + "\n" + value + "\n";
+    }
+    return out;
+}
+
+// A point variable of the header ($EXTMIN ...): its x and y.
+std::pair<double, double> header_point(const std::string& text, const std::string& name) {
+    const auto g = groups_of(text);
+    for (size_t i = 0; i + 2 < g.size(); ++i) {
+        if (g[i].first == 9 && g[i].second == name) {
+            return {std::stod(g[i + 1].second), std::stod(g[i + 2].second)};
+        }
+    }
+    ADD_FAILURE() << name;
+    return {};
 }
 
 // A drawing with every kind and the attributes the standard groups give back wrongly or
@@ -196,10 +268,24 @@ TEST(Dxf, MalformedFilesAreRefusedWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
-    // A value longer than any DXF value is no DXF either, and is not read whole.
-    std::string huge = "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" + std::string(1 << 20, 'x');
-    Drawing d;
-    EXPECT_THROW(host::dxf::read_text(huge, d), host::dxf::ReadError);
+    // A value longer than any DXF value is no DXF either, and is not read whole: refused
+    // with its line, from a text and from a file.
+    const std::string huge = "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" +
+                             std::string(64 * 1024 + 1, 'x') + "\n  0\nENDSEC\n  0\nEOF\n";
+    test_support::TempDir dir;
+    const auto file = dir.write("huge.dxf", huge);
+    for (const bool from_file : {false, true}) {
+        Drawing d;
+        try {
+            from_file ? host::dxf::open(file, d) : host::dxf::read_text(huge, d);
+            ADD_FAILURE() << from_file;
+        } catch (const host::dxf::ReadError& e) {
+            EXPECT_EQ(e.line(), 8u) << from_file;
+            EXPECT_NE(std::string(e.what()).find("line 8: a value longer than 64 KiB"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(Dxf, FilesOfOtherProgramsOpen) {
@@ -341,4 +427,220 @@ TEST_F(DxfDocumentTest, AFileThatCannotBeOpenedLeavesTheDocument) {
     EXPECT_EQ(drawing().entities.size(), 1u);
     EXPECT_TRUE(drawing().view_open);
     EXPECT_EQ(drawing().view_title, "plan.DXF:1");
+}
+
+// Every line type, colour, width, kind and reference point of the host (and numbers beyond
+// its tables), one entity each: written and read back, each is itself again; and the
+// extended data carries exactly what the standard groups alone do not give back.
+TEST(Dxf, EveryNumberOfTheHostReadsBackTheSame) {
+    struct Case {
+        std::string what;
+        Record rec;
+    };
+    std::vector<Case> cases;
+    const auto add = [&](std::string what, Record r) { cases.push_back({std::move(what), r}); };
+    for (int32_t kind : {Record::kPoint, Record::kLine, Record::kSegment, Record::kCircle,
+                         Record::kArc, Record::kText, Record::kText2}) {
+        Record r =
+            kind == Record::kText || kind == Record::kText2 ? text("t", 0) : entity(kind, 1, 1, 2);
+        r.id = kind;
+        r.x2 = 4;
+        r.r = 1;
+        r.edeg = 90;
+        add("kind " + std::to_string(kind), r);
+    }
+    for (int32_t color = -1; color <= Drawing::kColorCount; ++color) {
+        Record r = entity(Record::kLine, 1, 0, 0);
+        r.color = color;
+        add("colour " + std::to_string(color), r);
+    }
+    for (int32_t ltype = 0; ltype <= Drawing::kLineTypeCount + 1; ++ltype) {
+        Record r = entity(Record::kLine, 1, 0, 0);
+        r.ltype = ltype;
+        add("line type " + std::to_string(ltype), r);
+    }
+    for (int32_t width = 0; width <= Drawing::kWidthCount + 1; ++width) {
+        Record r = entity(Record::kCircle, 1, 0, 0);
+        r.r = 1;
+        r.width = width;
+        add("width " + std::to_string(width), r);
+    }
+    for (int16_t genten = -1; genten <= 12; ++genten)
+        add("reference point " + std::to_string(genten), text("t", genten));
+
+    Drawing d;
+    for (const Case& c : cases)
+        d.add(c.rec);
+    const std::string file = host::dxf::to_dxf(d);
+    Drawing back, standard;
+    host::dxf::read_text(file, back);
+    host::dxf::read_text(without_entity_data(file), standard);
+    const auto is = records(back), from_groups = records(standard);
+    auto written = objects_of(file, "ENTITIES");
+    written.erase(written.begin());  // the paper's frame
+    ASSERT_EQ(is.size(), cases.size());
+    ASSERT_EQ(from_groups.size(), cases.size());
+    ASSERT_EQ(written.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Record& was = cases[i].rec;
+        const std::pair<const char*, int32_t Record::*> numbers[] = {
+            {"kind", &Record::id},
+            {"color", &Record::color},
+            {"ltype", &Record::ltype},
+            {"width", &Record::width},
+        };
+        for (const auto& [key, field] : numbers) {
+            EXPECT_EQ(is[i].*field, was.*field) << key;
+            EXPECT_EQ(from_groups[i].*field == was.*field, !written[i].keys.count(key)) << key;
+        }
+        if (was.is_text()) {
+            EXPECT_EQ(is[i].genten, was.genten);
+            EXPECT_EQ(from_groups[i].genten == was.genten, !written[i].keys.count("genten"));
+        }
+    }
+}
+
+// The host's named colours are written as the standard colours of their names, and a file
+// of another program keeps its standard colours by number, its standard line types by name
+// and its layer "0" when the host writes it again.
+TEST(Dxf, FilesOfOtherProgramsKeepTheirStandardColoursLineTypesAndLayer0) {
+    Drawing d;
+    ASSERT_EQ(host::dxf::open(TESSARK_TEST_DATA "/host/other_program.dxf", d).entities, 9u);
+    const auto r = records(d);
+    ASSERT_EQ(r.size(), 9u);
+    // DASHED, HIDDEN2, CENTER, DOTX2, PHANTOM, a pattern the host has no name for,
+    // CONTINUOUS, the layer's (DASHED).
+    const int32_t ltypes[] = {2, 2, 4, 3, 5, 1, 1, 2};
+    // The host's green, yellow, light blue, purple, blue, grey; the layers' colours.
+    const int32_t colors[] = {3, 5, 7, 6, 4, 8, 1, 2};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(r[i].ltype, ltypes[i]) << i;
+        EXPECT_EQ(r[i].color, colors[i]) << i;
+    }
+    EXPECT_EQ(d.layers[0].Name, "0");
+    EXPECT_EQ(d.layers[1].Name, "WALLS");
+
+    const std::string again = host::dxf::to_dxf(d);
+    auto entities = objects_of(again, "ENTITIES");
+    entities.erase(entities.begin());  // the paper's frame
+    ASSERT_EQ(entities.size(), 9u);
+    const char* indices[] = {"3", "2", "4", "6", "5", "8"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(entities[i].groups[62], indices[i]) << i;
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(entities[i].groups[8], "0") << i;
+    std::vector<std::string> layers;
+    for (const Object& o : objects_of(again, "TABLES")) {
+        if (o.type == "LAYER") layers.push_back(o.groups.at(2));
+    }
+    EXPECT_EQ(std::count(layers.begin(), layers.end(), "0"), 1) << layers.size();
+    EXPECT_EQ(std::count(layers.begin(), layers.end(), "0_1"), 0);
+
+    Drawing back;
+    host::dxf::read_text(again, back);
+    const auto b = records(back);
+    ASSERT_EQ(b.size(), r.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(b[i].ltype, r[i].ltype) << i;
+        EXPECT_EQ(b[i].color, r[i].color) << i;
+        EXPECT_EQ(b[i].Layer, r[i].Layer) << i;
+    }
+    EXPECT_EQ(back.layers[0].Name, "0");
+}
+
+// A file cut short, wherever the cut falls, is refused with the line it ends on, and the
+// document keeps nothing of it: no entity, no layer, no paper.
+TEST(Dxf, AFileCutShortIsRefusedAndNothingOfItKept) {
+    Drawing d;
+    d.layers[0].Name = "測点";
+    Record c = entity(Record::kCircle, 1, 10, 20);
+    c.r = 2;
+    d.add(c);
+    d.add(text("名前", 0));
+    const std::string whole = host::dxf::to_dxf(d);
+    std::vector<size_t> ends = {0};  // where each line ends, after its line feed
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] == '\n') ends.push_back(i + 1);
+    }
+    const size_t lines = ends.size() - 1;
+    const auto line_of = [&](const std::string& value) {
+        const auto at = whole.find("\n" + value + "\n");
+        return static_cast<size_t>(std::count(whole.begin(), whole.begin() + at, '\n')) + 2;
+    };
+    struct Cut {
+        const char* where;
+        size_t lines;  // the lines kept
+    };
+    const Cut cuts[] = {
+        {"inside the header", line_of("$EXTMIN")},
+        {"after the tables", line_of("BLOCKS")},
+        {"after a circle's type", line_of("CIRCLE")},
+        {"after the circle", line_of("TEXT") - 1},
+        {"inside a group", line_of("TEXT") + 1},
+        {"after the entities", line_of("OBJECTS") - 2},
+        {"before the EOF", lines - 2},
+        {"the EOF's code without its value", lines - 1},
+    };
+    const auto refused = [&](size_t kept) {
+        Drawing into;
+        into.plot_scale = 0.5;
+        const std::string text = whole.substr(0, ends[kept]);
+        try {
+            host::dxf::read_text(text, into);
+            ADD_FAILURE() << "read";
+        } catch (const host::dxf::ReadError& e) {
+            EXPECT_EQ(e.line(), kept) << e.what();
+        }
+        EXPECT_EQ(into.entities.size(), 0u);
+        EXPECT_EQ(into.layers[0].Name, "レイヤ1");
+        EXPECT_EQ(into.plot_scale, 0.5);
+        EXPECT_EQ(into.paper_org_x, Drawing().paper_org_x);
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        refused(cut.lines);
+    }
+    for (size_t kept = 0; kept < lines; ++kept) {
+        SCOPED_TRACE(kept);
+        refused(kept);
+    }
+    Drawing complete;
+    EXPECT_EQ(host::dxf::read_text(whole, complete).entities, 2u);
+}
+
+// Texts come back as they were, backslashes and all; the header's extents are the
+// entities', a text or a line taking no radius from the circle before it.
+TEST(Dxf, TextsAndExtentsAreWhatTheDrawingHolds) {
+    const char* texts[] = {"\\U+0041",  "C:\\図面\\1.dxf", "\\",        "\\\\U+0041",
+                           "a\\M+8140", "DEL \x7F",        "%%c ^J \\P"};
+    Drawing d;
+    for (const char* t : texts)
+        d.add(text(t, 0));
+    Drawing back;
+    host::dxf::read_text(host::dxf::to_dxf(d), back);
+    const auto r = records(back);
+    ASSERT_EQ(r.size(), std::size(texts));
+    for (size_t i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i].text, texts[i]);
+
+    // Far from the paper, so that it does not count.
+    Drawing plot;
+    Record circle = entity(Record::kCircle, 1, 1e6, 1e6);
+    circle.r = 100;
+    plot.add(circle);
+    Record name = text("名前", 0);
+    name.x1 = name.y1 = 1e6 + 500;
+    name.r = 100;  // what the record kept from the circle
+    plot.add(name);
+    Record line = entity(Record::kLine, 1, 1e6 + 600, 1e6);
+    line.x2 = 1e6 + 700;
+    line.y2 = 1e6 - 50;
+    line.r = 100;
+    plot.add(line);
+    const std::string file = host::dxf::to_dxf(plot);
+    EXPECT_EQ(header_point(file, "$EXTMAX"), std::pair(1e6 + 700, 1e6 + 500));
+    const auto [x, y] = header_point(file, "$EXTMIN");
+    EXPECT_EQ(x, std::min(1e6 - 100, plot.paper_org_x));
+    EXPECT_EQ(y, std::min(1e6 - 100, plot.paper_org_y - 297 / plot.plot_scale));
 }
