@@ -1,6 +1,7 @@
 #include "gui/drawing_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "gui/fonts.h"
 #include "gui/overdraw.h"
 #include "gui/progressive.h"
+#include "gui/screen_fit.h"
 #include "gui/units.h"
 #include "host/drawing/geometry.h"
 #include "host/drawing/sheet.h"
@@ -209,11 +211,20 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     auto* all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addWidget(status_);
-    resize(960, 640);
+    // As large as suits a sheet, within the screen's available area.
+    const QRect area = available_area(QCursor::pos());
+    const QMargins frame = frame_margins(*this);
+    const double fit = fit_factor(QSize(960, 640).grownBy(frame), area.size());
+    resize(QSize(960, 640) * fit);
     describe();
 }
 
 DrawingWindow::~DrawingWindow() = default;
+
+void DrawingWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keep_on_screen(*this);
+}
 
 void DrawingWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);

@@ -6,7 +6,8 @@
 // their height, angle, width and reference point. The layers that hold entities are
 // listed with check boxes that show or hide them on screen (a layer the host hides starts
 // hidden; the drawing itself is never changed). Drag to pan, turn the wheel to zoom about
-// the mouse, "全体表示" fits the sheet and everything drawn into the window. The drawing is
+// the mouse, "全体表示" fits the sheet and everything drawn into the window. The window opens
+// within the screen's available area, whatever its size and scale factor. The drawing is
 // saved as an SVG sheet or as DXF through the host's own writers.
 //
 // The picture is made once per view (pan, zoom, size, layers) and kept, so a drawing of
@@ -74,6 +75,7 @@ class DrawingWindow : public QWidget {
     QPointF to_view(QPointF sheet) const;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

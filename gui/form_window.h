@@ -1,6 +1,7 @@
 #pragma once
 // One form of the dialog runtime as a real window: every control becomes its natural widget
-// at its place and size (twips of the form, through the runtime's twips per pixel), and
+// at its place and size (twips of the form, through the runtime's twips per pixel; a form
+// larger than the screen's available area is shown smaller, so that all of it fits), and
 // refresh() reads the form again after each action — captions, texts, lists, enabled and
 // visible states, the focus — since handlers change them all. The window only reads the
 // form: what the person does with it comes back as the same actions a script holds
@@ -61,6 +62,7 @@ class ControlView {
     QRect geometry_;
     std::string font_name_;
     double font_size_ = -1;
+    double font_twips_per_pixel_ = -1;
 };
 
 class FormWindow : public QWidget {
@@ -97,7 +99,9 @@ class FormWindow : public QWidget {
     ControlView* view_of(const ui::Control* control) const;
 
     const ui::Form& form_;
-    Metrics metrics_;
+    Metrics base_metrics_;  // the screen's: where the form is placed
+    Metrics metrics_;       // the window's: the screen's, or smaller where it would not fit
+    bool fitted_ = false;
     Act act_;
     std::vector<std::unique_ptr<ControlView>> views_;
     std::optional<QPoint> placed_at_;

@@ -179,6 +179,11 @@ class PictureView : public ControlView {
 
 }  // namespace
 
+QImage picture_of(const QWidget& picture) {
+    const auto* surface = dynamic_cast<const Surface*>(&picture);
+    return surface && surface->image ? *surface->image : QImage();
+}
+
 std::unique_ptr<ControlView> make_picture_view(FormWindow& window, const ui::PictureBox& picture,
                                                QWidget* parent) {
     return std::make_unique<PictureView>(window, picture, parent);
