@@ -59,9 +59,13 @@ std::optional<int32_t> choose_colour(const host::Drawing& drawing, int32_t x, in
     return nearest_colour(drawing, rgb);
 }
 
-void install_colour_chooser(host::Drawing& drawing) {
-    drawing.dialog.colour_chooser = [&drawing](int32_t x, int32_t y, int32_t last) {
-        return choose_colour(drawing, x, y, last);
+void install_colour_chooser(host::Drawing& drawing,
+                            std::function<void(std::optional<int32_t>)> answered) {
+    drawing.dialog.colour_chooser = [&drawing, answered = std::move(answered)](int32_t x, int32_t y,
+                                                                               int32_t last) {
+        const std::optional<int32_t> chosen = choose_colour(drawing, x, y, last);
+        if (answered) answered(chosen);
+        return chosen;
     };
 }
 

@@ -145,9 +145,15 @@ int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
 }
 
 void host_ready(host::ReferenceHost& host) {
-    // A person picks colours in a real chooser; a script keeps the host's own answer.
+    // A person picks colours in a real chooser, and the answers are recorded; a script gives
+    // its own (the runner asks it).
     GuiRun& run = the_run();
-    if (run.session && !run.session->scripted()) gui::install_colour_chooser(host.drawing());
+    if (run.session && !run.session->scripted()) {
+        gui::Session* session = run.session.get();
+        gui::install_colour_chooser(host.drawing(), [session](std::optional<int32_t> chosen) {
+            session->host_colour_chosen(chosen);
+        });
+    }
     // The drawing shows as the command refreshes the host's view.
     if (run.session) run.view = std::make_unique<gui::HostView>(host.drawing());
 }

@@ -128,6 +128,15 @@ std::optional<platform::screen::Point> Session::live_cursor() {
     return p;
 }
 
+void Session::host_colour_chosen(std::optional<int32_t> number) {
+    ui::Action colour;
+    colour.kind = Kind::kColour;
+    colour.a = number.value_or(0);
+    colour.b = number ? 0 : 1;
+    // The action being carried out is the last one recorded: the answer comes before it.
+    recorded_.insert(recorded_.empty() ? recorded_.end() : recorded_.end() - 1, colour);
+}
+
 void Session::yielded() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -100,11 +100,12 @@ void shared_key(const Entity& e, std::string& key) {
     for_each_shared(e, [&](const auto& v) { put(p, v); });
 }
 
-// True when two entities are alike in every shared field, bit for bit.
-bool same_shared(const Entity& a, const Entity& b) {
+// True when a record with an entity's notes is alike with a shared part in every shared
+// field, bit for bit.
+bool same_shared(const Record& r, const Entity& notes, const Entity& part) {
     bool same = true;
-    RecordShared::for_each([&]<auto m>() { same = same && same_bytes(a.rec.*m, b.rec.*m); });
-    EntityShared::for_each([&]<auto m>() { same = same && same_bytes(a.*m, b.*m); });
+    RecordShared::for_each([&]<auto m>() { same = same && same_bytes(r.*m, part.rec.*m); });
+    EntityShared::for_each([&]<auto m>() { same = same && same_bytes(notes.*m, part.*m); });
     return same;
 }
 
@@ -169,10 +170,15 @@ uint32_t Store::text_id(std::string_view text, size_t neighbour) {
     return static_cast<uint32_t>(text_end_.size() - 1);
 }
 
-uint32_t Store::intern(const Entity& e) {
+uint32_t Store::recent_part(const Record& r, const Entity& notes) const {
     for (uint32_t id : recent_) {
-        if (id < parts_.size() && same_shared(parts_[id], e)) return id;
+        if (id < parts_.size() && same_shared(r, notes, parts_[id])) return id;
     }
+    return kNone;
+}
+
+uint32_t Store::intern(const Entity& e) {
+    if (const uint32_t id = recent_part(e.rec, e); id != kNone) return id;
     shared_key(e, key_);
     auto [it, added] = part_index_.try_emplace(key_, static_cast<uint32_t>(parts_.size()));
     if (added) {
@@ -215,12 +221,16 @@ void Store::push_back(const Entity& e) {
 }
 
 void Store::push_back(const Record& r, int32_t undo_step) {
-    // Only the shared fields go through the scratch entity (its slot's stay clear); the
-    // slot's go straight into the columns.
-    RecordShared::for_each([&]<auto m>() { new_.rec.*m = r.*m; });
+    // The slot's fields go straight into the columns. The record is compared with the parts
+    // used last as it is; only when none is alike do its shared fields go through the
+    // scratch entity (whose slot's stay clear) to be found or added.
     new_.undo_step = undo_step;
     const uint32_t text = text_id(r.text, size() - 1);
-    const uint32_t part = intern(new_);
+    uint32_t part = recent_part(r, new_);
+    if (part == kNone) {
+        RecordShared::for_each([&]<auto m>() { new_.rec.*m = r.*m; });
+        part = intern(new_);
+    }
     set_deletion(size(), 0, 0);
     x1_.push_back(r.x1);
     y1_.push_back(r.y1);

@@ -13,12 +13,15 @@
 #include <QWheelEvent>
 #include <map>
 
+#include "command/dialog_script.h"
+#include "command/mod_base.h"
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/form_window.h"
 #include "gui/translations.h"
 #include "host/files/dxf.h"
 #include "host/files/svg.h"
+#include "host/library_loader.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace gui_test {
@@ -249,6 +252,68 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     p.click("BComDlg", "Cancel");
     run_person_to_the_end(session, p);
     EXPECT_EQ(host().drawing().dialog.colour_pick, 3);
+}
+
+// Cancelling the chooser leaves the swatch and the colour as they were (the first time too),
+// and what the person chose and cancelled is recorded, so a replay draws the same colours.
+TEST_F(GuiTest, ACancelledChooserLeavesTheSwatchAndARecordingKeepsTheColours) {
+    const auto rgb = [this](int32_t n) {
+        return QColor::fromRgb(gui::rgb_of(host().drawing().color(n)->rgb & 0xFFFFFF));
+    };
+    gui::Session session({});
+    gui::install_colour_chooser(host().drawing(), [&session](std::optional<int32_t> chosen) {
+        session.host_colour_chosen(chosen);
+    });
+    Person p(session);
+    const auto swatch = [&p](const char* name) {
+        QWidget* w = p.widget("frmPlotProp", name);
+        return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2);
+    };
+    const auto pick = [&p](const char* button, std::optional<QColor> colour) {
+        p.then([&p, button, colour] {
+            answer_chooser(colour);
+            QTest::mouseClick(p.widget("frmPlotProp", button), Qt::LeftButton);
+        });
+    };
+    p.choose_sample("site.csv");
+    p.click("frmFile", "cmdOK");
+    p.click("frmEditFile", "cmdOK");
+    p.click("frmPict", "cmdOK");
+    pick("cmdColorN", std::nullopt);
+    p.check([&] {
+        EXPECT_EQ(swatch("pctN"), rgb(16));
+        EXPECT_EQ(command::mod_base().gColor, 16);
+    });
+    pick("cmdColorN", rgb(3));
+    pick("cmdColorN", std::nullopt);
+    p.check([&] {
+        EXPECT_EQ(swatch("pctN"), rgb(3));
+        EXPECT_EQ(command::mod_base().gColor, 3);
+    });
+    p.tab("frmPlotProp", "tabPlot", "条件1");
+    p.click("frmPlotProp", "Check1");
+    p.type_into("frmPlotProp", "Text1", "境界*");
+    pick("cmdColor1", rgb(5));
+    p.click("frmPlotProp", "cmdDraw");
+    p.answer("OK");
+    p.click("BComDlg", "Cancel");
+    run_person_to_the_end(session, p);
+    const std::string drawn = svg();
+    const std::string recorded = session.recorded_script();
+    for (const char* line : {"colour cancel\n", "colour 3\n", "colour 5\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << recorded;
+    EXPECT_LT(recorded.find("colour 5\n"), recorded.find("click frmPlotProp.cmdColor1\n"));
+
+    // The replay's host asks the script what its colour dialog answers.
+    fresh();
+    host().drawing().dialog.colour_chooser = [](int32_t, int32_t, int32_t last) {
+        return host::scripted_colour(&TessarkDialogScriptColour, last);
+    };
+    const ui::ScriptRun replay = run_script(ui::Script::parse(recorded, "recorded"));
+    EXPECT_EQ(replay.end, ui::ScriptRun::End::kFinished) << replay.summary() << "\n" << recorded;
+    EXPECT_EQ(replay.unused_actions, 0u);
+    EXPECT_EQ(command::mod_base().gColor, 3);
+    EXPECT_EQ(svg(), drawn);
 }
 
 // In a Japanese session the toolkit's own dialogs speak Japanese: the captions of the file
