@@ -21,6 +21,8 @@ using BPoint = bg::model::d2::point_xy<double>;
 using BSegment = bg::model::segment<BPoint>;
 using BPolygon = bg::model::polygon<BPoint>;
 using BBox = bg::model::box<BPoint>;
+using BPoint3 = bg::model::point<double, 3, bg::cs::cartesian>;
+using BBox3 = bg::model::box<BPoint3>;
 
 namespace {
 
@@ -109,6 +111,19 @@ void BM_BoostExpandBox(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoostExpandBox);
+
+// The same job as SetMinmaxXYZ's: a box of three axes widened by a point of three.
+void BM_BoostExpandBox3(benchmark::State& state) {
+    size_t i = 0;
+    BBox3 box;
+    bg::assign_inverse(box);
+    for (auto _ : state) {
+        bg::expand(box, BPoint3(A[i], B[i], C[i]));
+        benchmark::DoNotOptimize(box);
+        i = (i + 1) & (kN - 1);
+    }
+}
+BENCHMARK(BM_BoostExpandBox3);
 
 void BM_RotateXYZ(benchmark::State& state) {
     size_t i = 0;
@@ -211,6 +226,7 @@ class RatioReporter : public bench_support::FigureReporter {
             {"BM_Inside100", "BM_BoostWithin100"},
             {"BM_GetIntersection", "BM_BoostSegmentIntersection"},
             {"BM_SetMinmaxXYZ", "BM_BoostExpandBox"},
+            {"BM_SetMinmaxXYZ", "BM_BoostExpandBox3"},
         };
         for (const auto& [ours, peer] : pairs) {
             if (has(ours) && has(peer))

@@ -27,6 +27,14 @@
  *   TessarkDialogScriptEnd()
  *       How the last scripted or driven run ended: TESSARK_SCRIPT_... below.
  *
+ *   TessarkDialogScriptColour(number)
+ *       For the host's colour dialog, opening while the command runs: what the user played
+ *       by the running script (or recorded in it) answers there, one "colour" action of the
+ *       script for each opening. TESSARK_COLOUR_CHOSEN with the colour number in *number,
+ *       TESSARK_COLOUR_CANCELLED when the dialog is closed without a choice, or
+ *       TESSARK_COLOUR_NOT_SCRIPTED when the script says nothing (the host answers as it
+ *       would).
+ *
  *   TessarkFormList()
  *       Every dialog of the command with its controls (name, kind, caption), as UTF-8
  *       text: the names a script uses. The text lives as long as the library.
@@ -51,6 +59,8 @@ int TessarkSetDialogScript(const char* path, TessarkPrintLine print, void* user)
 int TessarkSetDialogDriver(unsigned long long layout, void* driver, void* observer,
                            TessarkPrintLine print, void* user);
 int TessarkDialogScriptEnd(void);
+enum { TESSARK_COLOUR_NOT_SCRIPTED = 0, TESSARK_COLOUR_CHOSEN = 1, TESSARK_COLOUR_CANCELLED = 2 };
+int TessarkDialogScriptColour(int* number);
 const char* TessarkFormList(void);
 
 #ifdef __cplusplus

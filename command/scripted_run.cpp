@@ -184,6 +184,16 @@ __attribute__((visibility("default"))) int TessarkDialogScriptEnd(void) {
     return command::scripted::g_last_end;
 }
 
+__attribute__((visibility("default"))) int TessarkDialogScriptColour(int* number) {
+    ui::Runtime* rt = ui::Runtime::active();
+    const std::optional<ui::Runtime::HostColour> answer =
+        rt ? rt->take_host_colour() : std::nullopt;
+    if (!answer) return TESSARK_COLOUR_NOT_SCRIPTED;
+    if (answer->cancelled) return TESSARK_COLOUR_CANCELLED;
+    if (number) *number = answer->number;
+    return TESSARK_COLOUR_CHOSEN;
+}
+
 __attribute__((visibility("default"))) const char* TessarkFormList(void) {
     static const std::string text = command::forms::form_listing();
     return text.c_str();

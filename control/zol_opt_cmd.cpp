@@ -142,7 +142,7 @@ int16_t ZolOptCmd120::CheckHostVersion(const std::string& required) {
 // ---------------------------------------------------------------- entry methods
 
 void ZolOptCmd120::ZolInitCommand() {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     // A new command: the end of an earlier one on this control no longer holds requests back.
     ended_ = terminated_;
     HostGetZolVersion(gHostVersion);
@@ -195,7 +195,7 @@ void ZolOptCmd120::ZolGCINEnd(int32_t& pmcx, int32_t& pmcy, int32_t& pmcxUp, int
                               double& pdcx, double& pdcy, double& pdcxUp, double& pdcyUp,
                               int32_t& psw, int32_t& pnFlags, int32_t& pnFlagsUp, int32_t& pkey,
                               std::string& pstr) {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     store_input(pmcx, pmcy, pmcxUp, pmcyUp, pgcx, pgcy, pgcxUp, pgcyUp, pdcx, pdcy, pdcxUp, pdcyUp,
                 psw, pnFlags, pnFlagsUp, pkey, pstr);
     fetch_titles_and_rest();
@@ -235,7 +235,7 @@ void ZolOptCmd120::ZolFromDrawingEnd(int32_t& psw, int32_t& pFDmcx0, int32_t& pF
 }
 
 void ZolOptCmd120::ZolUrgentExit() {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     command_handlers().EndCommand();
 }
 
@@ -252,7 +252,7 @@ void ZolOptCmd120::HostInitGCINVal() {
 }
 
 void ZolOptCmd120::HostExitCommand() {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     // From here on no request reaches the host; the exit itself is told every time.
     ended_ = true;
     gMPZArray.redim(0);
@@ -260,7 +260,7 @@ void ZolOptCmd120::HostExitCommand() {
 }
 
 void ZolOptCmd120::ResetInputState() {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     HostInitGCINVal();
     int32_t c = 0;
     Variant color = Variant::ref(c);
@@ -309,7 +309,7 @@ void ZolOptCmd120::Terminate() {
 Variant ZolOptCmd120::CallRequest(std::string_view name, std::span<Variant> args) {
     const requests::Row* row = requests::table().find(name);
     if (!row) throw rt::RuntimeError(438);
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     return requests::call_with_variants(*this, *row, args);
 }
 
@@ -323,7 +323,7 @@ void ZolOptCmd120::ensure_running() const {
 }
 
 void ZolOptCmd120::fire(DispId id, std::span<Variant> args) {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     ensure_running();
     sinks_.fire(id, args);
     ensure_running();
@@ -435,7 +435,7 @@ void ZolOptCmd120::invoke_entry(int index, std::span<Variant> args_last_first) {
 
 HRESULT ZolOptCmd120::Invoke(DispId id, uint16_t flags, std::span<Variant> args, Variant* result,
                              ExcepInfo* excep) {
-    ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     if (result) *result = Variant();
     const DispId prop = id - kFirstPropertyDispId;
     if (prop >= 0 && prop < kPropertyCount) {

@@ -140,6 +140,25 @@ class ZolOptCmd120 final : public platform::com::IDispatch,
     int32_t HostAddData();
     void HostGetCurrentTextAtr();
 
+    // Keeps the control alive while it is in use, even when the host lets go of its last
+    // reference meanwhile (inside an answer, or by ending the command). Only the outermost
+    // of nested holds takes a reference, and lets it go at its end; the inner ones (every
+    // request and event inside an entry method or a request) cost a count of their own.
+    class Hold {
+      public:
+        explicit Hold(ZolOptCmd120& control) : control_(control) {
+            if (control_.holds_++ == 0) control_.AddRef();
+        }
+        ~Hold() {
+            if (--control_.holds_ == 0) control_.Release();  // may be the last reference
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        ZolOptCmd120& control_;
+    };
+
     // Fires a host request event; args stand last-first. The control is held across the
     // call, so a host that re-enters (or ends the command) cannot pull it away. Once the
     // command has ended nothing is fired: the call fails with run-time error 91, and so does
@@ -186,6 +205,7 @@ class ZolOptCmd120 final : public platform::com::IDispatch,
     void invoke_entry(int index, std::span<platform::com::Variant> args_last_first);
 
     platform::com::RefCount refs_;
+    uint32_t holds_ = 0;  // Holds in force; the outermost holds one reference
     platform::com::SinkList sinks_{DIID___ZolOptCmd120};
     bool ended_ = false;
     // The termination has run: the object goes when its count next reaches zero.

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <limits>
 
+#include "gui/screen_fit.h"
 #include "gui/units.h"
 
 namespace gui {
@@ -48,16 +49,23 @@ std::optional<int32_t> choose_colour(const host::Drawing& drawing, int32_t x, in
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (const host::ColorEntry* c = drawing.color(last))
         dialog.setCurrentColor(QColor::fromRgb(rgb_of(rgb_of_entry(*c))));
-    dialog.move(x, y);
+    // At the mouse, as far in as the whole chooser needs to lie on the screen.
+    dialog.adjustSize();
+    dialog.move(kept_within(QRect(QPoint(x, y), dialog.size().grownBy(frame_margins(dialog))),
+                            available_area(QPoint(x, y))));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QColor chosen = dialog.selectedColor();
     const int32_t rgb = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
     return nearest_colour(drawing, rgb);
 }
 
-void install_colour_chooser(host::Drawing& drawing) {
-    drawing.dialog.colour_chooser = [&drawing](int32_t x, int32_t y, int32_t last) {
-        return choose_colour(drawing, x, y, last);
+void install_colour_chooser(host::Drawing& drawing,
+                            std::function<void(std::optional<int32_t>)> answered) {
+    drawing.dialog.colour_chooser = [&drawing, answered = std::move(answered)](int32_t x, int32_t y,
+                                                                               int32_t last) {
+        const std::optional<int32_t> chosen = choose_colour(drawing, x, y, last);
+        if (answered) answered(chosen);
+        return chosen;
     };
 }
 

@@ -4,6 +4,7 @@
 // host answers colour numbers, so the colour chosen becomes the number of the table's
 // colour nearest to it (the same colour when it is one of the table's).
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "host/drawing/drawing.h"
@@ -21,7 +22,9 @@ int32_t nearest_colour(const host::Drawing& drawing, int32_t rgb);
 std::optional<int32_t> choose_colour(const host::Drawing& drawing, int32_t x, int32_t y,
                                      int32_t last);
 
-// Installs the chooser as the person's colour dialog of the drawing's host.
-void install_colour_chooser(host::Drawing& drawing);
+// Installs the chooser as the person's colour dialog of the drawing's host; `answered`
+// hears each answer (nullopt: cancelled).
+void install_colour_chooser(host::Drawing& drawing,
+                            std::function<void(std::optional<int32_t>)> answered = {});
 
 }  // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/drawing_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,8 @@
 
 #include "gui/fonts.h"
 #include "gui/overdraw.h"
+#include "gui/progressive.h"
+#include "gui/screen_fit.h"
 #include "gui/units.h"
 #include "host/drawing/geometry.h"
 #include "host/drawing/sheet.h"
@@ -30,8 +33,8 @@ namespace gui {
 
 namespace {
 
-constexpr double kMargin = 0.04;        // around the extent when fitting
-constexpr double kMinTextPixels = 1.5;  // smaller texts are not drawn
+constexpr double kMargin = 0.04;      // around the extent when fitting
+constexpr double kMinTextPixels = 4;  // smaller texts are drawn as strokes
 
 QColor colour_of(int32_t rgb) {
     return QColor::fromRgb(rgb_of(rgb & 0xFFFFFF));
@@ -54,10 +57,11 @@ QPen pen_for(const host::Drawing& d, const host::sheet::Pen& sheet_pen, double z
 
 }  // namespace
 
-// The view of the sheet: keeps the picture of the current view and pans it while dragged.
+// The view of the sheet: keeps the picture of the current view (painted a slice at a time
+// while the event loop runs) and pans it while dragged.
 class Canvas : public QWidget {
   public:
-    explicit Canvas(DrawingWindow& w) : QWidget(&w), window_(w) {
+    explicit Canvas(DrawingWindow& w) : QWidget(&w), window_(w), picture_([this] { shown(); }) {
         setObjectName("canvas");
         setMinimumSize(320, 240);
         setMouseTracking(true);
@@ -67,20 +71,20 @@ class Canvas : public QWidget {
         dirty_ = true;
         update();
     }
+    // The picture of the view, whole.
     const QImage& picture() {
-        if (dirty_ || image_.size() != size()) {
-            image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            window_.render(image_);
-            dirty_ = false;
-        }
-        return image_;
+        start_if_needed();
+        picture_.finish();
+        return picture_.image();
     }
+    bool painting() const { return dirty_ || picture_.painting(); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
+        start_if_needed();
         QPainter p(this);
         if (dragging_) p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
-        p.drawImage(drag_, picture());
+        p.drawImage(QPointF(drag_), picture_.image());
     }
     void resizeEvent(QResizeEvent*) override { dirty_ = true; }
     void mousePressEvent(QMouseEvent* e) override {
@@ -97,7 +101,7 @@ class Canvas : public QWidget {
         if (!dragging_) return;
         dragging_ = false;
         drag_ = {};
-        setCursor(Qt::OpenHandCursor);
+        set_cursor();
         window_.pan(e->position() - press_);
     }
     void wheelEvent(QWheelEvent* e) override {
@@ -106,8 +110,26 @@ class Canvas : public QWidget {
     }
 
   private:
+    void start_if_needed() {
+        const qreal ratio = devicePixelRatioF();
+        if (!dirty_ && picture_.image().size() == size() * ratio) return;
+        dirty_ = false;
+        QImage image((QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize(),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        window_.start_picture(picture_, std::move(image));
+    }
+    void shown() {
+        set_cursor();
+        update();
+    }
+    void set_cursor() {
+        if (dragging_) return;
+        setCursor(picture_.painting() ? Qt::BusyCursor : Qt::OpenHandCursor);
+    }
+
     DrawingWindow& window_;
-    QImage image_;
+    ProgressivePicture picture_;
     bool dirty_ = true;
     bool dragging_ = false;
     QPointF press_;
@@ -189,11 +211,20 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     auto* all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addWidget(status_);
-    resize(960, 640);
+    // As large as suits a sheet, within the screen's available area.
+    const QRect area = available_area(QCursor::pos());
+    const QMargins frame = frame_margins(*this);
+    const double fit = fit_factor(QSize(960, 640).grownBy(frame), area.size());
+    resize(QSize(960, 640) * fit);
     describe();
 }
 
 DrawingWindow::~DrawingWindow() = default;
+
+void DrawingWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keep_on_screen(*this);
+}
 
 void DrawingWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
@@ -262,102 +293,165 @@ QImage DrawingWindow::picture() {
     return static_cast<Canvas*>(canvas_)->picture();
 }
 
-void DrawingWindow::render(QImage& image) const {
-    image.fill(QColor(0x80, 0x80, 0x80));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The sheet and its frame.
-    const QRectF sheet(to_view({0, 0}), to_view({paper_.width, paper_.height}));
-    p.fillRect(sheet, Qt::white);
-    if (host::sheet::frame_drawn(drawing_)) {
-        p.setPen(pen_for(drawing_, host::sheet::frame_pen(drawing_), zoom_));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(sheet);
-    }
-    const QRectF visible(QPointF(-50, -50), QSizeF(image.size()) + QSizeF(100, 100));
+bool DrawingWindow::painting() const {
+    return static_cast<const Canvas*>(canvas_)->painting();
+}
+
+// What painting the entities keeps from one to the next.
+struct DrawingWindow::RenderState {
+    RenderState(QSize device, qreal ratio)
+        : ratio(ratio), visible(QPointF(-50, -50), QSizeF(device) / ratio + QSizeF(100, 100)) {}
+    qreal ratio;
+    QRectF visible;  // the view and a margin, pixels of the view
+    Overdraw overdraw;
     double font_pixels = -1;
     std::string font_name;
-    Overdraw overdraw(image.size());
+    QFont font;
+    bool font_set = false;  // on the painter of the range painted now
     // Entities mostly share their style: the pen is made again only when it changes.
-    struct {
-        int32_t rgb = -1, ltype = -1;
-        double width = -1;
-        QPen pen;
-    } last;
-    const auto pen = [&](const host::EntityView& v) -> const QPen& {
-        if (v.rgb != last.rgb || v.ltype != last.ltype || v.line_width != last.width) {
-            last.rgb = v.rgb;
-            last.ltype = v.ltype;
-            last.width = v.line_width;
-            last.pen = pen_for(drawing_, host::sheet::pen(v), zoom_);
+    int32_t rgb = -1, ltype = -1;
+    double width = -1;
+    QPen pen;
+};
+
+void DrawingWindow::start_picture(ProgressivePicture& picture, QImage image) const {
+    image.fill(QColor(0x80, 0x80, 0x80));
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The sheet and its frame.
+        const QRectF sheet(to_view({0, 0}), to_view({paper_.width, paper_.height}));
+        p.fillRect(sheet, Qt::white);
+        if (host::sheet::frame_drawn(drawing_)) {
+            p.setPen(pen_for(drawing_, host::sheet::frame_pen(drawing_), zoom_));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(sheet);
         }
-        return last.pen;
+    }
+    auto state = std::make_shared<RenderState>(image.size(), image.devicePixelRatio());
+    const size_t count = drawing_.position_count();
+    picture.start(
+        std::move(image), count, [this, state, count](QPainter& p, size_t first, size_t last) {
+            if (drawing_.position_count() != count) return false;
+            state->font_set = false;
+            drawing_.for_each_entity(
+                first, last, [&](const host::EntityView& v) { paint_entity(p, v, *state); });
+            return true;
+        });
+}
+
+void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderState& st) const {
+    if (hidden_.count(v.layer)) return;
+    const auto pen = [&]() -> const QPen& {
+        if (v.rgb != st.rgb || v.ltype != st.ltype || v.line_width != st.width) {
+            st.rgb = v.rgb;
+            st.ltype = v.ltype;
+            st.width = v.line_width;
+            st.pen = pen_for(drawing_, host::sheet::pen(v), zoom_);
+        }
+        return st.pen;
     };
-    drawing_.for_each_entity([&](const host::EntityView& v) {
-        if (hidden_.count(v.layer)) return;
-        const QPointF at = to_view(to_sheet(v.x1, v.y1));
-        const double r = v.r * scale_ * zoom_;
-        switch (v.kind) {
-            case host::Record::kPoint: {
-                if (!visible.contains(at)) return;
-                const double dot = std::max(1.5, host::sheet::kDotRadius * zoom_);
-                if (!overdraw.first_circle(at.x(), at.y(), dot, static_cast<uint32_t>(v.rgb)))
-                    return;
-                p.setPen(Qt::NoPen);
-                p.setBrush(colour_of(v.rgb));
-                p.drawEllipse(at, dot, dot);
+    // Marks are told apart by their pen as well as their size and colour.
+    const auto pen_key = [&] {
+        return static_cast<uint32_t>(v.ltype) << 16 ^
+               static_cast<uint32_t>(std::lround(v.line_width * 100));
+    };
+    const QPointF at = to_view(to_sheet(v.x1, v.y1));
+    const double r = v.r * scale_ * zoom_;
+    const qreal k = st.ratio;
+    switch (v.kind) {
+        case host::Record::kPoint: {
+            if (!st.visible.contains(at)) return;
+            const double dot = std::max(1.5, host::sheet::kDotRadius * zoom_);
+            if (!st.overdraw.first(Overdraw::Mark::kDisc, at.x() * k, at.y() * k, dot * k,
+                                   static_cast<uint32_t>(v.rgb)))
                 return;
-            }
-            case host::Record::kLine:
-            case host::Record::kSegment:
-                p.setPen(pen(v));
-                p.drawLine(at, to_view(to_sheet(v.x2, v.y2)));
-                return;
-            case host::Record::kCircle:
-                if (!visible.intersects(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r))) return;
-                if (!overdraw.first_circle(at.x(), at.y(), r, static_cast<uint32_t>(v.rgb))) return;
-                p.setPen(pen(v));
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(at, r, r);
-                return;
-            case host::Record::kArc: {
-                p.setPen(pen(v));
-                p.setBrush(Qt::NoBrush);
-                QPainterPath path;
-                const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
-                path.arcMoveTo(box, v.sdeg);
-                path.arcTo(box, v.sdeg, host::geo::sweep(v.sdeg, v.edeg));
-                p.drawPath(path);
-                return;
-            }
-            default:
-                break;
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour_of(v.rgb));
+            p.drawEllipse(at, dot, dot);
+            return;
         }
-        // A text: its height in paper millimetres, turned about its reference point.
-        const double pixels = v.height * zoom_;
-        if (pixels < kMinTextPixels || !visible.contains(at)) return;
-        if (!overdraw.first_text(at.x(), at.y())) return;
-        if (pixels != font_pixels || font_name != v.font) {
-            font_pixels = pixels;
-            font_name = std::string(v.font);
-            QFont f = dialog_font(font_name, 9, Metrics{});
-            f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-            p.setFont(f);
+        case host::Record::kLine:
+        case host::Record::kSegment:
+            p.setPen(pen());
+            p.drawLine(at, to_view(to_sheet(v.x2, v.y2)));
+            return;
+        case host::Record::kCircle:
+            if (!st.visible.intersects(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r))) return;
+            if (!st.overdraw.first(Overdraw::Mark::kCircle, at.x() * k, at.y() * k, r * k,
+                                   static_cast<uint32_t>(v.rgb), pen_key()))
+                return;
+            p.setPen(pen());
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(at, r, r);
+            return;
+        case host::Record::kArc: {
+            p.setPen(pen());
+            p.setBrush(Qt::NoBrush);
+            QPainterPath path;
+            const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            path.arcMoveTo(box, v.sdeg);
+            path.arcTo(box, v.sdeg, host::geo::sweep(v.sdeg, v.edeg));
+            p.drawPath(path);
+            return;
         }
-        const QString text = qs(v.text);
-        const QFontMetricsF fm(p.font());
-        const double width = fm.horizontalAdvance(text);
-        const host::sheet::Anchor anchor = host::sheet::anchor(v.genten);
+        default:
+            break;
+    }
+    // A text: its height in paper millimetres, turned about its reference point.
+    const double pixels = v.height * zoom_;
+    if (!st.visible.contains(at)) return;
+    const QString text = qs(v.text);
+    const host::sheet::Anchor anchor = host::sheet::anchor(v.genten);
+    if (pixels < kMinTextPixels) {
+        // Too small for letters to be told apart: a stroke as long as the text, through the
+        // middle of where its letters would be, so that no text goes missing at any zoom.
+        double cells = 0;
+        for (char32_t cp : text.toUcs4())
+            cells += full_width(cp) ? 1 : 0.5;
+        const double width = cells * pixels * v.width_factor;
+        if (width <= 0) return;
         const double dx = -anchor.advance_share() * width;
-        const double dy = anchor.baseline_em() * p.font().pixelSize();
+        // The middle of the letters: 0.4 em above the baseline.
+        const double dy = (anchor.baseline_em() - 0.4) * pixels;
+        const double thick = std::max(1.0, std::round(pixels * 0.5));
+        if (std::fmod(v.angle, 360) == 0) {
+            // Level: on whole pixels, crisp.
+            p.fillRect(QRectF(std::round(at.x() + dx), std::round(at.y() + dy - thick / 2),
+                              std::max(1.0, std::round(width)), thick),
+                       colour_of(v.rgb));
+            return;
+        }
         p.save();
         p.translate(at);
         p.rotate(-v.angle);
-        p.scale(v.width_factor, 1);
-        p.setPen(colour_of(v.rgb));
-        p.drawText(QPointF(dx, dy), text);
+        p.setPen(QPen(colour_of(v.rgb), thick, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(dx, dy), QPointF(dx + width, dy));
         p.restore();
-    });
+        return;
+    }
+    if (pixels != st.font_pixels || st.font_name != v.font) {
+        st.font_pixels = pixels;
+        st.font_name = std::string(v.font);
+        st.font = dialog_font(st.font_name, 9, Metrics{});
+        st.font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+        st.font_set = false;
+    }
+    if (!st.font_set) {
+        p.setFont(st.font);
+        st.font_set = true;
+    }
+    const QFontMetricsF fm(st.font);
+    const double width = fm.horizontalAdvance(text);
+    const double dx = -anchor.advance_share() * width;
+    const double dy = anchor.baseline_em() * st.font.pixelSize();
+    p.save();
+    p.translate(at);
+    p.rotate(-v.angle);
+    p.scale(v.width_factor, 1);
+    p.setPen(colour_of(v.rgb));
+    p.drawText(QPointF(dx, dy), text);
+    p.restore();
 }
 
 std::string DrawingWindow::with_extension(const std::string& path, Format format) {

@@ -6,12 +6,18 @@
 // their height, angle, width and reference point. The layers that hold entities are
 // listed with check boxes that show or hide them on screen (a layer the host hides starts
 // hidden; the drawing itself is never changed). Drag to pan, turn the wheel to zoom about
-// the mouse, "全体表示" fits the sheet and everything drawn into the window. The drawing is
+// the mouse, "全体表示" fits the sheet and everything drawn into the window. The window opens
+// within the screen's available area, whatever its size and scale factor. The drawing is
 // saved as an SVG sheet or as DXF through the host's own writers.
 //
 // The picture is made once per view (pan, zoom, size, layers) and kept, so a drawing of
-// many entities costs one pass over them per change, not per repaint; entities that would
-// land on the pixels of one painted before are left out (gui/overdraw.h).
+// many entities costs one pass over them per change, not per repaint; that pass goes a
+// slice at a time while the event loop runs (gui/progressive.h), the picture growing on
+// screen under a busy cursor, so a drawing of millions of entities never holds up the
+// windows. Marks identical to one painted before on the same pixel are left out
+// (gui/overdraw.h); texts never are: a text too small for its letters to be told apart is
+// drawn as a stroke of its length, so none goes missing at any zoom. The picture has the
+// screen's device pixel ratio.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -22,8 +28,11 @@
 
 class QLabel;
 class QListWidget;
+class QPainter;
 
 namespace gui {
+
+class ProgressivePicture;
 
 class DrawingWindow : public QWidget {
   public:
@@ -52,8 +61,10 @@ class DrawingWindow : public QWidget {
     // Asks for a file name and saves in the format of the button pressed.
     void save_as(Format format);
 
-    // The picture of the view as it is drawn now (tests, screenshots).
+    // The picture of the view, painted whole (tests, screenshots).
     QImage picture();
+    // Whether the picture of the view is still being painted.
+    bool painting() const;
     QWidget* canvas() const { return canvas_; }
     // Heard when the window is closed.
     std::function<void()> closed;
@@ -64,11 +75,15 @@ class DrawingWindow : public QWidget {
     QPointF to_view(QPointF sheet) const;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     friend class Canvas;
-    void render(QImage& image) const;
+    struct RenderState;
+    // Paints the sheet on `image` and starts painting the entities over it.
+    void start_picture(ProgressivePicture& picture, QImage image) const;
+    void paint_entity(QPainter& p, const host::EntityView& v, RenderState& state) const;
     void changed();
     void describe();
 

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "gui/fonts.h"
+#include "gui/screen_fit.h"
 
 namespace gui {
 
@@ -28,9 +29,11 @@ void ControlView::refresh() {
         geometry_ = geometry;
         widget_->setGeometry(geometry);
     }
-    if (c.FontName() != font_name_ || c.FontSize() != font_size_) {
+    if (c.FontName() != font_name_ || c.FontSize() != font_size_ ||
+        metrics().twips_per_pixel_y != font_twips_per_pixel_) {
         font_name_ = c.FontName();
         font_size_ = c.FontSize();
+        font_twips_per_pixel_ = metrics().twips_per_pixel_y;
         widget_->setFont(dialog_font(font_name_, font_size_, metrics()));
     }
     if (widget_->isEnabled() != c.Enabled()) widget_->setEnabled(c.Enabled());
@@ -58,6 +61,7 @@ FormWindow::FormWindow(const ui::Form& form, const Metrics& metrics, Act act)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       form_(form),
+      base_metrics_(metrics),
       metrics_(metrics),
       act_(std::move(act)) {
     setObjectName(qs(form.Name()));
@@ -93,6 +97,24 @@ QWidget* FormWindow::widget_of(std::string_view control) const {
 }
 
 void FormWindow::place() {
+    // The form at the screen's own scale; smaller when it would not fit the screen's
+    // available area (a small screen at a large scale factor), fonts and all. Decided as
+    // the window opens: a size the person gives it later is theirs.
+    const QPoint wanted(base_metrics_.x(form_.Left()), base_metrics_.y(form_.Top()));
+    const QRect area = available_area(wanted);
+    const QMargins frame = frame_margins(*this);
+    if (!fitted_) {
+        fitted_ = true;
+        const QSize natural(base_metrics_.x(form_.ScaleWidth()),
+                            base_metrics_.y(form_.ScaleHeight()));
+        const double fit = fit_factor(natural.grownBy(frame), area.size());
+        if (fit < 1) {
+            // A little more, so that the rounding of each control cannot take it over.
+            metrics_.twips_per_pixel_x = base_metrics_.twips_per_pixel_x / (fit * 0.995);
+            metrics_.twips_per_pixel_y = base_metrics_.twips_per_pixel_y / (fit * 0.995);
+            setFont(dialog_font("ＭＳ Ｐゴシック", 9, metrics_));
+        }
+    }
     const QSize client(metrics_.x(form_.ScaleWidth()), metrics_.y(form_.ScaleHeight()));
     if (client != client_size_) {
         client_size_ = client;
@@ -106,7 +128,8 @@ void FormWindow::place() {
         }
         applying_size_ = false;
     }
-    const QPoint at(metrics_.x(form_.Left()), metrics_.y(form_.Top()));
+    // Where the form says, moved in as far as the whole window needs to lie on the screen.
+    const QPoint at = kept_within(QRect(wanted, client.grownBy(frame)), area);
     if (placed_at_ != at) {
         placed_at_ = at;
         move(at);
@@ -125,6 +148,17 @@ void FormWindow::refresh() {
             if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
         }
     }
+}
+
+bool FormWindow::painting() const {
+    for (const auto& v : views_)
+        if (v->painting()) return true;
+    return false;
+}
+
+void FormWindow::finish_painting() {
+    for (auto& v : views_)
+        v->finish_painting();
 }
 
 void FormWindow::act(ui::Action action) const {

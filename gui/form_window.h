@@ -1,6 +1,7 @@
 #pragma once
 // One form of the dialog runtime as a real window: every control becomes its natural widget
-// at its place and size (twips of the form, through the runtime's twips per pixel), and
+// at its place and size (twips of the form, through the runtime's twips per pixel; a form
+// larger than the screen's available area is shown smaller, so that all of it fits), and
 // refresh() reads the form again after each action — captions, texts, lists, enabled and
 // visible states, the focus — since handlers change them all. The window only reads the
 // form: what the person does with it comes back as the same actions a script holds
@@ -41,6 +42,10 @@ class ControlView {
     // Reads the control again: place, size, font, visible and enabled states, and what the
     // kind shows.
     void refresh();
+    // A view that paints a large picture a slice at a time: whether it is still at it, and
+    // the rest painted now.
+    virtual bool painting() const { return false; }
+    virtual void finish_painting() {}
 
   protected:
     virtual void refresh_kind() = 0;
@@ -57,6 +62,7 @@ class ControlView {
     QRect geometry_;
     std::string font_name_;
     double font_size_ = -1;
+    double font_twips_per_pixel_ = -1;
 };
 
 class FormWindow : public QWidget {
@@ -72,6 +78,9 @@ class FormWindow : public QWidget {
     // Reads the whole form again; places the window where the form says when the form
     // moved it, and gives the keyboard focus to the control the form has focused.
     void refresh();
+    // Whether a picture of the window is still being painted; the rest of it painted now.
+    bool painting() const;
+    void finish_painting();
     // The person acted.
     void act(ui::Action action) const;
     // A key pressed in this window, as key text, for the form (the session hands it to the
@@ -90,7 +99,9 @@ class FormWindow : public QWidget {
     ControlView* view_of(const ui::Control* control) const;
 
     const ui::Form& form_;
-    Metrics metrics_;
+    Metrics base_metrics_;  // the screen's: where the form is placed
+    Metrics metrics_;       // the window's: the screen's, or smaller where it would not fit
+    bool fitted_ = false;
     Act act_;
     std::vector<std::unique_ptr<ControlView>> views_;
     std::optional<QPoint> placed_at_;

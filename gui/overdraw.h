@@ -1,52 +1,50 @@
 #pragma once
-// What the painters of many items leave out: an item that would land on the very pixels an
-// item painted before took, the same way — a circle of the same size and colour about the
-// same pixel, a text starting in the same 2 x 2 pixels as another. Such items could not be
-// told apart on screen; skipping them lets a picture of a million points paint in about a
-// second instead of most of a minute. Items outside the picture are the painter's concern.
-#include <QSize>
+// What the painters of many items leave out: only a mark that cannot change the picture,
+// one identical to a mark painted before on the very same pixel — a circle of the same size
+// and colour about the same pixel, a dot of the same colour on it. Painting it again would
+// set the same pixels to the same colours. A million points plotted close together paint
+// far fewer marks so; texts are always painted (two texts that start on one pixel may still
+// differ, and each is one a person may need to read). Items outside the picture are the
+// painter's concern.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
-#include <vector>
 
 namespace gui {
 
 class Overdraw {
   public:
-    explicit Overdraw(QSize size)
-        : cells_x_(size.width() / 2 + 1),
-          cells_y_(size.height() / 2 + 1),
-          texts_(static_cast<size_t>(cells_x_) * static_cast<size_t>(cells_y_)) {}
+    enum class Mark : uint8_t { kCircle, kDisc, kDot };
 
-    // Whether a text starting at (x, y) is the first to start in its cell (a text starting
-    // outside the picture always is).
-    bool first_text(double x, double y) {
-        if (!(x >= 0 && y >= 0)) return true;
-        const int cx = static_cast<int>(x) / 2, cy = static_cast<int>(y) / 2;
-        if (cx >= cells_x_ || cy >= cells_y_) return true;
-        const size_t cell =
-            static_cast<size_t>(cy) * static_cast<size_t>(cells_x_) + static_cast<size_t>(cx);
-        if (texts_[cell]) return false;
-        texts_[cell] = true;
-        return true;
-    }
-
-    // Whether a circle about (x, y) of radius r (pixels) in this colour is the first of its
+    // Whether a mark of this kind about (x, y) of radius r (device pixels, r to a quarter
+    // pixel) in this colour and pen (any number that tells pens apart) is the first of its
     // kind about that pixel.
-    bool first_circle(double x, double y, double r, uint32_t colour) {
-        const auto bits = [](double v, int shift, uint64_t mask) {
-            return (static_cast<uint64_t>(std::llround(v)) & mask) << shift;
+    bool first(Mark mark, double x, double y, double r, uint32_t colour, uint32_t pen = 0) {
+        const auto part = [](double v) {
+            return static_cast<uint64_t>(
+                static_cast<uint32_t>(static_cast<int32_t>(std::lround(v))));
         };
-        const uint64_t key =
-            bits(x, 48, 0xFFFF) | bits(y, 32, 0xFFFF) | bits(r * 4, 24, 0xFF) | (colour & 0xFFFFFF);
-        return circles_.insert(key).second;
+        const Key key{part(x) | part(y) << 32,
+                      (part(r * 4) & 0xFFFFFF) << 32 | static_cast<uint64_t>(mark) << 24 |
+                          (colour & 0xFFFFFF),
+                      pen};
+        return marks_.insert(key).second;
     }
 
   private:
-    int cells_x_, cells_y_;
-    std::vector<bool> texts_;
-    std::unordered_set<uint64_t> circles_;
+    struct Key {
+        uint64_t at, look;
+        uint32_t pen;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>{}((k.at * 0x9E3779B97F4A7C15ull ^ k.look) +
+                                         k.pen * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+    std::unordered_set<Key, Hash> marks_;
 };
 
 }  // namespace gui

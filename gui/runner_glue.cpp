@@ -142,9 +142,15 @@ int arm(const host::RunnerOptions& options, host::GuiHooks::Print print) {
 }
 
 void host_ready(host::ReferenceHost& host) {
-    // A person picks colours in a real chooser; a script keeps the host's own answer.
+    // A person picks colours in a real chooser, and the answers are recorded; a script gives
+    // its own (the runner asks it).
     GuiRun& run = the_run();
-    if (run.session && !run.session->scripted()) gui::install_colour_chooser(host.drawing());
+    if (run.session && !run.session->scripted()) {
+        gui::Session* session = run.session.get();
+        gui::install_colour_chooser(host.drawing(), [session](std::optional<int32_t> chosen) {
+            session->host_colour_chosen(chosen);
+        });
+    }
 }
 
 // The drawing in its window: a person looks at it until closing it; a script that has
@@ -159,6 +165,7 @@ void show_drawing(host::ReferenceHost& host) {
     QCoreApplication::processEvents();
     window.fit();
     if (run.session->snapshots().enabled()) {
+        window.picture();  // painted whole for the picture
         QCoreApplication::processEvents();
         run.session->snapshots().shoot(window, "drawing");
     }

@@ -126,6 +126,15 @@ std::optional<platform::screen::Point> Session::live_cursor() {
     return p;
 }
 
+void Session::host_colour_chosen(std::optional<int32_t> number) {
+    ui::Action colour;
+    colour.kind = Kind::kColour;
+    colour.a = number.value_or(0);
+    colour.b = number ? 0 : 1;
+    // The action being carried out is the last one recorded: the answer comes before it.
+    recorded_.insert(recorded_.empty() ? recorded_.end() : recorded_.end() - 1, colour);
+}
+
 void Session::yielded() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -139,7 +148,11 @@ std::optional<ui::Action> Session::next_for(const ui::Waiting& waiting) {
     if (waiting.box) return answer_box(*waiting.box);
     FormWindow* top = waiting.form ? ensure_window(*waiting.form) : nullptr;
     settle();
-    if (top) shots_.shoot(*top, top->form().Name());
+    if (top && shots_.enabled()) {
+        // The picture shows the window as it ends up, its pictures painted whole.
+        top->finish_painting();
+        shots_.shoot(*top, top->form().Name());
+    }
     if (scripted()) {
         pause();
         return options_.script->next();

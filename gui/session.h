@@ -93,6 +93,9 @@ class Session : public ui::Driver, public ui::Observer {
 
     // The person acted on a window or a box (the windows call it).
     void act(ui::Action action);
+    // The person answered the host's colour dialog (nullopt: closed it without a choice):
+    // recorded before the action that opened it, so a replay answers the same.
+    void host_colour_chosen(std::optional<int32_t> number);
     // Keys and input of the windows: what the event filter of the application passes here.
     bool filter_event(QObject* watched, QEvent* event);
 

@@ -5,13 +5,17 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace gui {
 
 QImage window_image(QWidget& window) {
+    // At the screen's device pixel ratio: the picture shows what the screen shows, pixel
+    // for pixel.
     const QImage client = window.grab().toImage();
+    const qreal ratio = std::max<qreal>(1, client.devicePixelRatio());
     QStyleOptionTitleBar bar;
     bar.initFrom(&window);
     bar.text = window.windowTitle();
@@ -24,14 +28,15 @@ QImage window_image(QWidget& window) {
     QStyle* style = window.style();
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window);
     constexpr int kBorder = 1;
-    const int w = client.width() / std::max<qreal>(1, client.devicePixelRatio());
-    const int h = client.height() / std::max<qreal>(1, client.devicePixelRatio());
-    QImage image(w + 2 * kBorder, h + title + 2 * kBorder, QImage::Format_RGB32);
+    const int w = qRound(client.width() / ratio);
+    const int h = qRound(client.height() / ratio);
+    QImage image(QSize(w + 2 * kBorder, h + title + 2 * kBorder) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(window.palette().color(QPalette::Dark));
     QPainter p(&image);
     bar.rect = QRect(kBorder, kBorder, w, title);
     style->drawComplexControl(QStyle::CC_TitleBar, &bar, &p, &window);
-    p.drawImage(QRect(kBorder, kBorder + title, w, h), client);
+    p.drawImage(QRectF(kBorder, kBorder + title, w, h), client);
     return image;
 }
 

@@ -22,9 +22,22 @@ class EventArgs {
 
     // True when there are exactly as many arguments as kinds and argument i holds a value
     // of kinds[i] (references followed).
-    bool shaped(std::initializer_list<platform::com::VarType> kinds) const;
+    bool shaped(std::initializer_list<platform::com::VarType> kinds) const {
+        if (kinds.size() != size()) return false;
+        size_t i = 0;
+        for (platform::com::VarType k : kinds) {
+            if ((*this)[i++].type() != k) return false;
+        }
+        return true;
+    }
     // The same with a run of `count` arguments of one kind starting at `first`.
-    bool all_of(size_t first, size_t count, platform::com::VarType kind) const;
+    bool all_of(size_t first, size_t count, platform::com::VarType kind) const {
+        if (first + count > size()) return false;
+        for (size_t i = first; i < first + count; ++i) {
+            if ((*this)[i].type() != kind) return false;
+        }
+        return true;
+    }
 
     // Typed access; the caller has checked the shape.
     int16_t& i2(size_t i) const { return (*this)[i].i2_value(); }

@@ -1,5 +1,6 @@
 #include "host/event_sink.h"
 
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -16,7 +17,25 @@ uint32_t EventSink::Release() {
     return n;
 }
 
+void EventSink::set_default(DispId id, DefaultAnswer h) {
+    if (id < 0) return;
+    const auto i = static_cast<size_t>(id);
+    if (i >= defaults_.size()) defaults_.resize(i + 1);
+    retire(std::exchange(defaults_[i], std::make_unique<const DefaultAnswer>(std::move(h))));
+}
+
+void EventSink::clear_default(DispId id) {
+    if (id >= 0 && static_cast<size_t>(id) < defaults_.size())
+        retire(std::move(defaults_[static_cast<size_t>(id)]));
+}
+
+void EventSink::retire(std::unique_ptr<const DefaultAnswer> answer) {
+    if (answer && answering_ > 0) retired_.push_back(std::move(answer));
+}
+
 void EventSink::detach() {
+    for (auto& answer : defaults_)
+        retire(std::move(answer));
     defaults_.clear();
     overrides_.clear();
     observer_ = nullptr;
@@ -60,9 +79,16 @@ HRESULT EventSink::Invoke(DispId id, uint16_t, std::span<Variant> args, Variant*
         }
     }
     if (silent_all_) return S_OK;
-    if (auto d = defaults_.find(id); d != defaults_.end()) {
-        const std::shared_ptr<const DefaultAnswer> keep = d->second;
-        (*keep)(view);
+    if (const DefaultAnswer* answer = default_of(id)) {
+        // Answers replaced meanwhile live until the outermost event has been answered.
+        struct Answering {
+            EventSink& sink;
+            explicit Answering(EventSink& s) : sink(s) { ++sink.answering_; }
+            ~Answering() {
+                if (--sink.answering_ == 0) sink.retired_.clear();
+            }
+        } answering(*this);
+        (*answer)(view);
     }
     return S_OK;
 }

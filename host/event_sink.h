@@ -13,7 +13,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/event_args.h"
@@ -50,11 +49,9 @@ class EventSink final : public platform::com::IDispatch {
     // Handlers in force, by precedence: silence of the one event, a test's override,
     // silence of every event, the default answer. So a silent host still gives the answers
     // a test sets, and a test can silence one event whatever answers it.
-    void set_default(platform::com::DispId id, DefaultAnswer h) {
-        defaults_[id] = std::make_shared<const DefaultAnswer>(std::move(h));
-    }
-    void clear_default(platform::com::DispId id) { defaults_.erase(id); }
-    bool has_default(platform::com::DispId id) const { return defaults_.count(id) != 0; }
+    void set_default(platform::com::DispId id, DefaultAnswer h);
+    void clear_default(platform::com::DispId id);
+    bool has_default(platform::com::DispId id) const { return default_of(id) != nullptr; }
     void override_answer(platform::com::DispId id, EventHandler h) {
         overrides_[id] = std::move(h);
     }
@@ -87,8 +84,20 @@ class EventSink final : public platform::com::IDispatch {
     EventSink() = default;
     ~EventSink() = default;
 
-    // Shared, so an answer that replaces itself while it runs stays alive to its end.
-    std::unordered_map<platform::com::DispId, std::shared_ptr<const DefaultAnswer>> defaults_;
+    const DefaultAnswer* default_of(platform::com::DispId id) const {
+        const auto i = static_cast<size_t>(id);
+        return id >= 0 && i < defaults_.size() ? defaults_[i].get() : nullptr;
+    }
+    // Drops a default answer; one that may be running is kept until no event is answered.
+    void retire(std::unique_ptr<const DefaultAnswer> answer);
+
+    // The default answers by dispatch id (ids below 0 have none). An answer replaced or
+    // cleared while events are being answered (an answer that replaces itself, or an event
+    // inside an answer) is kept in retired_ until the outermost event has been answered, so
+    // it stays alive to its end; an event costs no count of references.
+    std::vector<std::unique_ptr<const DefaultAnswer>> defaults_;
+    std::vector<std::unique_ptr<const DefaultAnswer>> retired_;
+    int answering_ = 0;  // events being answered, nested
     std::map<platform::com::DispId, EventHandler> overrides_;
     std::set<platform::com::DispId> silent_;
     bool silent_all_ = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "command/dialog_script.h"
 #include "platform/com/connection.h"
@@ -109,6 +110,23 @@ int set_dialog_driver(const std::string& library, unsigned long long layout, voi
 int dialog_script_end(const std::string& library) {
     using Fn = decltype(&TessarkDialogScriptEnd);
     return symbol<Fn>(load(library), "TessarkDialogScriptEnd", library)();
+}
+
+ScriptColourEntry dialog_script_colour(const std::string& library) {
+    static_assert(std::is_same_v<ScriptColourEntry, decltype(&TessarkDialogScriptColour)>);
+    return reinterpret_cast<ScriptColourEntry>(dlsym(load(library), "TessarkDialogScriptColour"));
+}
+
+std::optional<int32_t> scripted_colour(ScriptColourEntry entry, int32_t last) {
+    int number = 0;
+    switch (entry ? entry(&number) : TESSARK_COLOUR_NOT_SCRIPTED) {
+        case TESSARK_COLOUR_CHOSEN:
+            return number;
+        case TESSARK_COLOUR_CANCELLED:
+            return std::nullopt;
+        default:
+            return last;
+    }
 }
 
 std::string form_list(const std::string& library) {

@@ -2,6 +2,8 @@
 // Finding and loading a control the way a host does: the program identifier leads through
 // the registry store to the class identifier and the library's path; the library is
 // loaded and asked for the class's factory, which creates the control.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,14 @@ std::string request_table(const std::string& library);
 int set_dialog_script(const std::string& library, const char* script,
                       void (*print)(const char* utf8_line, void* user), void* user);
 int dialog_script_end(const std::string& library);
+// The library's entry that tells what the running script answers in the host's colour
+// dialog (TessarkDialogScriptColour), and that answer as the host's colour chooser gives
+// it: the colour number chosen, nullopt for a dialog closed without a choice, and `last`
+// (the host's own answer) when the script says nothing or the library has no such entry
+// (null).
+using ScriptColourEntry = int (*)(int* number);
+ScriptColourEntry dialog_script_colour(const std::string& library);
+std::optional<int32_t> scripted_colour(ScriptColourEntry entry, int32_t last);
 // The library's driver entry (command/dialog_script.h): arms its next ZolInitCommand with a
 // driver and observer of the runner's dialog runtime, checked against `layout`.
 int set_dialog_driver(const std::string& library, unsigned long long layout, void* driver,

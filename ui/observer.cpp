@@ -201,7 +201,7 @@ void TextPrinter::form_unloaded(const Form& form) {
 void TextPrinter::action(const Action& action) {
     // Box answers are printed with their box.
     if (!action.targets_form() && action.kind != Action::Kind::kCursor &&
-        action.kind != Action::Kind::kCall)
+        action.kind != Action::Kind::kColour && action.kind != Action::Kind::kCall)
         return;
     out_ << "> " << action.to_string() << "\n" << std::flush;
 }

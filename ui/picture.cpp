@@ -132,6 +132,7 @@ uint32_t PictureBox::style_of(Item::Kind kind, long color, double font_size, dou
 
 void PictureBox::push(double x, double y, uint32_t style, uint32_t extra) {
     recs_.push_back({x, y, style, extra});
+    ++revision_;
 }
 
 PictureBox::ItemRef PictureBox::item_at(size_t i) const {
@@ -264,6 +265,7 @@ void PictureBox::DrawLabelledPoints(std::shared_ptr<const LabelledPoints> points
     run.points = std::move(points);
     runs_.push_back(std::move(run));
     run_items_ += 2 * n;
+    ++revision_;
     // The last circle leaves the current position at its centre.
     current_x_ = x;
     current_y_ = y;
@@ -284,6 +286,7 @@ void PictureBox::draw(Item::Kind kind, double x, double y, double x2, double y2,
 }
 
 void PictureBox::Cls() {
+    ++revision_;
     recs_.clear();
     runs_.clear();
     run_items_ = 0;
@@ -322,6 +325,7 @@ void PictureBox::repaint() {
     run_items_ = 0;
     for (const Run& r : runs_)
         run_items_ += 2 * r.points->size();
+    ++revision_;
     if (recs_.empty() && runs_.empty()) Cls();
 }
 

@@ -22,8 +22,11 @@
 //     horizontal user units), color (0x00BBGGRR), font_size (texts, points), text (a view,
 //     valid during the call), scale (the user scale the item was drawn in) and persistent.
 //     A view that paints the box reads it this way.
+//   - item(i) reads item i the same way (a view that paints a range of items at a time).
 //   - items() is a view of the same items as Item values (index, size, iteration), for
 //     code that looks at a few of them.
+//   - revision() changes whenever an item is added or removed: a view that painted the
+//     items knows without reading them again whether its picture still holds.
 //
 // Persistence: with AutoRedraw false (the default) the box does not keep its image: what
 // was drawn is lost when the form is painted anew, that is when it is shown after Form_Load
@@ -178,6 +181,8 @@ class PictureBox : public Control {
 
     ItemView items() const { return ItemView(*this); }
     size_t item_count() const { return recs_.size() + run_items_; }
+    ItemRef item(size_t i) const { return item_at(i); }
+    uint64_t revision() const { return revision_; }
     template <class F>
     void for_each_item(F&& f) const {
         size_t rec = 0;
@@ -265,6 +270,7 @@ class PictureBox : public Control {
     std::vector<std::pair<double, double>> line_ends_;
     std::vector<Run> runs_;
     size_t run_items_ = 0;  // items of all runs
+    uint64_t revision_ = 0;
     uint32_t last_style_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};  // by kind
 };
 

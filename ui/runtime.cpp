@@ -100,6 +100,13 @@ void Runtime::set_twips_per_pixel(double x, double y) {
     tpp_y_ = y;
 }
 
+std::optional<Runtime::HostColour> Runtime::take_host_colour() {
+    if (host_colours_.empty()) return std::nullopt;
+    const HostColour next = host_colours_.front();
+    host_colours_.pop_front();
+    return next;
+}
+
 void Runtime::on_call(std::string name, std::function<void()> hook) {
     hooks_[std::move(name)] = std::move(hook);
 }
@@ -311,8 +318,9 @@ Action Runtime::next_box_action(const std::string& waiting, const ShownBox& box)
         std::optional<Action> a = take_action(Waiting{nullptr, &box});
         if (!a) fail("the script ended while " + waiting);
         if (observer_) observer_->action(*a);
-        if (a->kind != Kind::kCursor && a->kind != Kind::kCall) return *a;
-        // The mouse moves and host calls arrive while a box is up, too.
+        if (a->kind != Kind::kCursor && a->kind != Kind::kColour && a->kind != Kind::kCall)
+            return *a;
+        // The mouse moves, colour answers and host calls arrive while a box is up, too.
         execute_global(*a);
         check_abort();
     }
@@ -429,6 +437,10 @@ void Runtime::execute_global(const Action& a) {
         cursor_ = {a.a, a.b};
         return;
     }
+    if (a.kind == Kind::kColour) {
+        host_colours_.push_back({a.b != 0, a.a});
+        return;
+    }
     auto it = hooks_.find(a.text);
     if (it == hooks_.end()) {
         std::vector<std::string> names;
@@ -446,7 +458,8 @@ void Runtime::execute_global(const Action& a) {
 
 void Runtime::execute(const Action& a, Form& top) {
     if (!a.targets_form()) {
-        if (a.kind == Kind::kCursor || a.kind == Kind::kCall) return execute_global(a);
+        if (a.kind == Kind::kCursor || a.kind == Kind::kColour || a.kind == Kind::kCall)
+            return execute_global(a);
         fail(a, "no message or input box is waiting for an answer (" + top.Name() +
                     " waits for an action)");
     }

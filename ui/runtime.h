@@ -134,6 +134,15 @@ class Runtime final : public platform::screen::Screen {
     // Hooks the script's "call NAME" runs (how a host call arrives during a modal loop).
     void on_call(std::string name, std::function<void()> hook);
 
+    // What the host's colour dialog, opening now, answers as the script's "colour" actions
+    // gave it, each of them one opening in turn: a colour number, or `cancelled`. Nothing
+    // when the script gave none (the host answers as it would).
+    struct HostColour {
+        bool cancelled = false;
+        int number = 0;
+    };
+    std::optional<HostColour> take_host_colour();
+
     // Every message and input box shown so far, in order.
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     void clear_boxes() { boxes_.clear(); }
@@ -218,6 +227,7 @@ class Runtime final : public platform::screen::Screen {
     std::deque<KeyStroke> pending_keys_;
     std::vector<ShownBox> boxes_;
     std::map<std::string, std::function<void()>, std::less<>> hooks_;
+    std::deque<HostColour> host_colours_;
     std::optional<std::string> failure_;
     std::string last_origin_;
     bool unwinding_ = false;

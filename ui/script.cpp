@@ -46,7 +46,7 @@ constexpr std::array<Verb, 8> kTextVerbs{{
 
 constexpr std::string_view kVerbList =
     "set, type, keys, choose, check, tab, drive, folder, file, click, dblclick, scroll, focus, "
-    "select, close, resize, answer, expect, cancel, cursor, call";
+    "select, close, resize, answer, expect, cancel, cursor, colour, call";
 
 bool is_identifier(std::string_view s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -94,6 +94,8 @@ std::string verb_of(Kind kind) {
             return "cancel";
         case Kind::kCursor:
             return "cursor";
+        case Kind::kColour:
+            return "colour";
         case Kind::kCall:
             return "call";
         default:
@@ -139,6 +141,8 @@ std::string check_action(const Action& a) {
         answer_name(a.a).empty())
         return "unknown message box answer " + std::to_string(a.a);
     if (a.kind == Kind::kCall && !is_hook_name(a.text)) return "bad hook name " + quote(a.text);
+    if (a.kind == Kind::kColour && (a.a < 0 || a.b < 0 || a.b > 1))
+        return "a colour number is 0 or more";
     for (const std::string* t : {&a.text, &a.text2})
         if (!utf8_valid(*t)) return "a text is not valid UTF-8";
     return {};
@@ -217,6 +221,13 @@ class LineParser {
             want(3, "cursor X Y");
             a.a = integer(1);
             a.b = integer(2);
+        } else if (verb == "colour") {
+            a.kind = Kind::kColour;
+            want(2, "colour NUMBER (or colour cancel)");
+            if (!tokens_[1].quoted && tokens_[1].text == "cancel")
+                a.b = 1;
+            else
+                a.a = integer(1);
         } else if (verb == "call") {
             a.kind = Kind::kCall;
             want(2, "call NAME");
@@ -371,6 +382,7 @@ bool Action::targets_form() const {
         case Kind::kExpectInput:
         case Kind::kCancelInput:
         case Kind::kCursor:
+        case Kind::kColour:
         case Kind::kCall:
             return false;
         default:
@@ -420,6 +432,8 @@ std::string Action::to_string() const {
             return s + " input";
         case Kind::kCursor:
             return s + " " + std::to_string(a) + " " + std::to_string(b);
+        case Kind::kColour:
+            return s + " " + (b ? std::string("cancel") : std::to_string(a));
         case Kind::kCall:
             return s + " " + text;
         default:
@@ -592,6 +606,12 @@ Script& Script::cursor(int x, int y) {
     Action a = make(Kind::kCursor);
     a.a = x;
     a.b = y;
+    return add(std::move(a));
+}
+Script& Script::colour(std::optional<int> number) {
+    Action a = make(Kind::kColour);
+    a.a = number.value_or(0);
+    a.b = number ? 0 : 1;
     return add(std::move(a));
 }
 Script& Script::call(std::string hook) {

@@ -37,6 +37,9 @@
 //   expect input "prompt" "text"   the same, after checking its prompt
 //   cancel input                   cancel the input box
 //   cursor X Y                     move the mouse (screen pixels)
+//   colour N | colour cancel       what the host's colour dialog answers the next time it
+//                                  opens: colour number N, or closed without a choice
+//                                  (the host asks Runtime::take_host_colour)
 //   call NAME                      run the hook registered under NAME (Runtime::on_call),
 //                                  e.g. call urgent-exit
 //
@@ -79,16 +82,18 @@ struct Action {
         kExpectInput,
         kCancelInput,
         kCursor,
+        kColour,
         kCall,
     };
     Kind kind = Kind::kClick;
     std::string form;
     std::string control;
-    std::string text;    // set/type/keys/choose/tab/drive/folder/file/expect texts, hook name
-    std::string text2;   // expect input: the answer
-    int a = 0;           // check value, row, width, x, message box answer, selection start, top row
-    int b = 0;           // col, height, y, selection length
-    bool cell = false;   // click with a grid cell
+    std::string text;   // set/type/keys/choose/tab/drive/folder/file/expect texts, hook name
+    std::string text2;  // expect input: the answer
+    int a = 0;          // check value, row, width, x, message box answer, selection start, top row,
+                        // colour number
+    int b = 0;          // col, height, y, selection length; 1 for a colour dialog cancelled
+    bool cell = false;  // click with a grid cell
     std::string origin;  // where it came from: "demo.txt:12", "action 3"
 
     // The action as a line of the script format, and the word that line starts with.
@@ -167,6 +172,9 @@ class Script : public Driver {
     Script& expect_input(std::string prompt, std::string text);
     Script& cancel_input();
     Script& cursor(int x, int y);
+    // The host's colour dialog answers colour `number` when it next opens; nullopt: it is
+    // closed without a choice.
+    Script& colour(std::optional<int> number);
     Script& call(std::string hook);
     // Appends an action as it is (checked like a parsed one).
     Script& add(Action action);

@@ -324,7 +324,10 @@ void frmPlotProp::pick_color(int32_t& number, ui::PictureBox& swatch) {
         m_CursorPoint.y = p.y;
     }
     control::ZolOptCmd120& ctl = UserCommand::control();
-    number = ctl.HostGetColorfromDialog(m_CursorPoint.x, m_CursorPoint.y);
+    const int32_t answered = ctl.HostGetColorfromDialog(m_CursorPoint.x, m_CursorPoint.y);
+    // A negative number is no colour: the host's dialog was closed without a choice, and
+    // the button keeps its colour (the swatch is painted with it again, as after a choice).
+    if (answered >= 0) number = answered;
     int32_t chosen = number;
     swatch.SetBackColor(ctl.HostGetColorRgb(chosen));
 }

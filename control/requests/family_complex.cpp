@@ -13,7 +13,6 @@
 namespace control {
 
 namespace rt = platform::runtime;
-using platform::com::ComPtr;
 using platform::com::Variant;
 
 namespace {
@@ -32,7 +31,7 @@ void get_data(ZolOptCmd120& ctl, int32_t& n) {
 }  // namespace
 
 int32_t ZolOptModule120::ReadComplexEntity(ZolOptCmd120& control, int32_t& n) {
-    ComPtr<ZolOptCmd120> hold(&control);
+    ZolOptCmd120::Hold hold(control);
     get_data(control, n);
     const int32_t nd = gSharedMPZ->ndata;
     // The count comes from the host: never size the array from a value it cannot hold.
@@ -54,7 +53,7 @@ int32_t ZolOptModule120::ReadComplexEntity(ZolOptCmd120& control, int32_t& n) {
 }
 
 int32_t ZolOptModule120::WriteComplexEntity(ZolOptCmd120& control) {
-    ComPtr<ZolOptCmd120> hold(&control);
+    ZolOptCmd120::Hold hold(control);
     const int32_t nd = gMPZArray.at(0)->ndata;
     // Walk the elements until the slots of the first record's count are covered; a walk
     // past the array's end fails with error 9, so a large count cannot run away.

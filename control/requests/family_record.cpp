@@ -79,7 +79,7 @@ namespace control {
 
 int32_t ZolOptCmd120::HostAddData() {
     // Two events: the control lives to the stamp, whoever lets go of it during the first.
-    platform::com::ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     ensure_running();
     requests::RecordBlock block;
     block.send_from(*ZolOptModule120::gSharedMPZ, requests::RecordBlock::Doubles::FromRecord);

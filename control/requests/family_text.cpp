@@ -60,7 +60,7 @@ void add_text_requests(RequestTable& t) {
 namespace control {
 
 void ZolOptCmd120::HostGetCurrentTextAtr() {
-    platform::com::ComPtr<ZolOptCmd120> hold(this);
+    Hold hold(*this);
     ensure_running();
     requests::TextStyleBlock block;
     requests::fire_style(*this, requests::kZolGetCurrentTextAtr, block, nullptr);

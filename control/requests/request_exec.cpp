@@ -357,7 +357,7 @@ Variant execute(ZolOptCmd120& ctl, const Row& row, std::span<const ArgRef> args)
     ctl.ensure_running();
     // The control lives to the end of the request, even when the host lets go of its last
     // reference while it answers one of the events.
-    const platform::com::ComPtr<ZolOptCmd120> hold(&ctl);
+    const ZolOptCmd120::Hold hold(ctl);
     if (!row.gate.empty() && !ZolOptCmd120::CheckHostVersion(row.gate)) {
         return empty_result(row.result);
     }

@@ -166,13 +166,19 @@ void install_tables(EventSink& sink, Drawing& d) {
         a.str(6) = c->Name;
     });
     // The user picks the dialog's colour (in the chooser at X, Y when a person sits at the
-    // host); its value comes along as the table holds it.
+    // host); its value comes along as the table holds it. A dialog closed without a choice
+    // answers kNoColourChosen, which is no colour of the table, and leaves the RGB value as
+    // the caller gave it.
     sink.set_default(ev::ZolGetColorfromDialog, [&d](EventArgs a) {
         if (!a.shaped({VT_I4, VT_I4, VT_I4, VT_I4, VT_I4})) return;
         if (d.dialog.colour_chooser) {
-            if (const std::optional<int32_t> chosen =
-                    d.dialog.colour_chooser(a.i4(0), a.i4(1), d.dialog.colour_pick))
-                d.dialog.colour_pick = *chosen;
+            const std::optional<int32_t> chosen =
+                d.dialog.colour_chooser(a.i4(0), a.i4(1), d.dialog.colour_pick);
+            if (!chosen) {
+                a.i4(4) = DialogAnswers::kNoColourChosen;
+                return;
+            }
+            d.dialog.colour_pick = *chosen;
         }
         a.i4(4) = d.dialog.colour_pick;
         if (const ColorEntry* c = d.color(d.dialog.colour_pick)) a.i4(3) = c->rgb;

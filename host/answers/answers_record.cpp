@@ -3,10 +3,13 @@
 // continuation slot, so that complex entities written record by record read back by their
 // slot count.
 #include <array>
+#include <tuple>
+#include <type_traits>
 
 #include "host/answers/answer_util.h"
 #include "host/answers/answers.h"
 #include "host/drawing/drawing_ops.h"
+#include "host/drawing/field_list.h"
 
 namespace host {
 
@@ -14,26 +17,34 @@ using platform::com::VarType;
 
 namespace {
 
+// The record's fields in the order of the block's parameters; an array stands for its
+// elements, one parameter each. Every field of the record is one (checked when built).
+using BlockFields = fields::List<
+    &Record::id, &Record::flag, &Record::Layer, &Record::segment, &Record::color, &Record::ltype,
+    &Record::width, &Record::page, &Record::ndata, &Record::group, &Record::undo,
+    &Record::dimension, &Record::x1, &Record::y1, &Record::x2, &Record::y2, &Record::H,
+    &Record::t, &Record::r, &Record::sdeg, &Record::edeg, &Record::fillcolor, &Record::fillrgb,
+    &Record::text, &Record::style, &Record::genten, &Record::cx1, &Record::cy1, &Record::cx2,
+    &Record::cy2, &Record::Kaiten, &Record::dbl, &Record::ints, &Record::atr01>;
+static_assert(fields::names_every_field<Record, BlockFields>(),
+              "a field of Record is missing from the record block (or named twice)");
+
+template <class T>
+constexpr bool kIsArray = false;
+template <class T, size_t N>
+constexpr bool kIsArray<std::array<T, N>> = true;
+
 // Calls f on each of the 58 values of the record block, in parameter order.
 template <class R, class F>
 void for_each_value(R& r, F&& f) {
-    for (auto* p : {&r.id, &r.flag, &r.Layer, &r.segment, &r.color, &r.ltype, &r.width, &r.page,
-                    &r.ndata, &r.group, &r.undo, &r.dimension})
-        f(*p);
-    for (auto* p : {&r.x1, &r.y1, &r.x2, &r.y2, &r.H, &r.t, &r.r, &r.sdeg, &r.edeg})
-        f(*p);
-    f(r.fillcolor);
-    f(r.fillrgb);
-    f(r.text);
-    f(r.style);
-    f(r.genten);
-    for (auto* p : {&r.cx1, &r.cy1, &r.cx2, &r.cy2, &r.Kaiten})
-        f(*p);
-    for (auto& v : r.dbl)
-        f(v);
-    for (auto& v : r.ints)
-        f(v);
-    f(r.atr01);
+    BlockFields::for_each([&]<auto m>() {
+        auto& v = r.*m;
+        if constexpr (kIsArray<std::remove_cvref_t<decltype(v)>>) {
+            std::apply([&](auto&... e) { (f(e), ...); }, v);
+        } else {
+            f(v);
+        }
+    });
 }
 
 // The argument kind of a value of the block.
@@ -42,45 +53,83 @@ constexpr VarType kind_of(const V&) {
     return answer::kind_of<V>();
 }
 
-const std::array<VarType, kRecordBlockSize>& block_kinds() {
-    static const std::array<VarType, kRecordBlockSize> kinds = [] {
-        std::array<VarType, kRecordBlockSize> k{};
-        Record r;
-        size_t i = 0;
-        for_each_value(r, [&](auto& v) { k[i++] = kind_of(v); });
-        return k;
-    }();
-    return kinds;
+// The value a variant holds or refers to, by the C++ type of the record's field.
+template <class T>
+T& typed(platform::com::Variant& v) {
+    if constexpr (std::is_same_v<T, int16_t>) return v.i2_value();
+    if constexpr (std::is_same_v<T, int32_t>) return v.i4_value();
+    if constexpr (std::is_same_v<T, double>) return v.r8_value();
+    if constexpr (std::is_same_v<T, std::string>) return v.str_value();
 }
 
-bool is_block(const EventArgs& a, size_t first) {
-    if (first + kRecordBlockSize > a.size()) return false;
-    const auto& kinds = block_kinds();
-    for (size_t i = 0; i < kRecordBlockSize; ++i) {
-        // The control sends references of the kind; anything else is looked at closely.
-        const platform::com::Variant& v = a[first + i];
-        if (v.vt() != (platform::com::VT_BYREF | kinds[i]) && v.type() != kinds[i]) return false;
+// The block's arguments from `first` on, in parameter order: value k is at
+// low[kRecordBlockSize - 1 - k] (the arguments stand last first). Null when there are
+// fewer arguments than the block's.
+platform::com::Variant* block_at(const EventArgs& args, size_t first) {
+    if (first + kRecordBlockSize > args.size()) return nullptr;
+    return &args[first + kRecordBlockSize - 1];
+}
+
+// Whether every value of the block holds its kind (references followed).
+bool is_block(const EventArgs& args, size_t first) {
+    platform::com::Variant* const low = block_at(args, first);
+    if (!low) return false;
+    static const Record kinds;
+    size_t k = kRecordBlockSize;
+    bool ok = true;
+    for_each_value(kinds, [&](const auto& v) { ok = ok && low[--k].type() == kind_of(v); });
+    return ok;
+}
+
+// The fast road of read_values, in straight code: each value is at p, and p moves on to the
+// next one (one lower: the arguments stand last first).
+template <class T>
+bool sent_as_reference(platform::com::Variant*& p, const T& v) {
+    if constexpr (kIsArray<T>) {
+        return std::apply([&](const auto&... e) { return (sent_as_reference(p, e) & ...); }, v);
+    } else {
+        return (p--)->vt() == (platform::com::VT_BYREF | kind_of(v));
     }
-    return true;
+}
+template <class T>
+void copy_value(platform::com::Variant*& p, T& v) {
+    if constexpr (kIsArray<T>) {
+        std::apply([&](auto&... e) { (copy_value(p, e), ...); }, v);
+    } else {
+        v = typed<T>(*p--);
+    }
+}
+template <auto... m>
+bool sent_as_references(platform::com::Variant* p, const Record& r, fields::List<m...>) {
+    return (sent_as_reference(p, r.*m) & ...);
+}
+template <auto... m>
+void copy_values(platform::com::Variant* p, Record& r, fields::List<m...>) {
+    (copy_value(p, r.*m), ...);
 }
 
-// Reads the block's values into a record, checking each one's kind on the way (one pass:
-// this runs for every entity of a plot). False at the first value of another kind; the
-// record is then partly written.
+// Reads the block's values into a record (this runs for every entity of a plot). When every
+// value is a reference of its kind, as the control sends them, the kinds are checked at once
+// and the values copied straight through the references; otherwise value by value, each
+// kind checked: false at the first value of another kind, the record then partly written.
 bool read_values(const EventArgs& args, size_t first, Record& out) {
-    if (first + kRecordBlockSize > args.size()) return false;
-    size_t i = first;
+    platform::com::Variant* const low = block_at(args, first);
+    if (!low) return false;
+    platform::com::Variant* const value0 = low + (kRecordBlockSize - 1);
+    if (sent_as_references(value0, out, BlockFields())) {
+        copy_values(value0, out, BlockFields());
+        return true;
+    }
+    size_t k = kRecordBlockSize;
     bool ok = true;
     for_each_value(out, [&](auto& v) {
         if (!ok) return;
-        const platform::com::Variant& arg = args[i];
-        const VarType kind = kind_of(v);
-        // The control sends references of the kind; anything else is looked at closely.
-        if (arg.vt() != (platform::com::VT_BYREF | kind) && arg.type() != kind) {
+        platform::com::Variant& arg = low[--k];
+        if (arg.type() != kind_of(v)) {
             ok = false;
             return;
         }
-        v = answer::value<std::remove_reference_t<decltype(v)>>(args, i++);
+        v = typed<std::remove_reference_t<decltype(v)>>(arg);
     });
     return ok;
 }
@@ -134,10 +183,9 @@ bool read_block(const EventArgs& args, size_t first, Record& out) {
 
 bool write_block(const Record& rec, const EventArgs& args, size_t first) {
     if (!is_block(args, first)) return false;
-    size_t i = first;
-    for_each_value(rec, [&](const auto& v) {
-        answer::value<std::remove_cvref_t<decltype(v)>>(args, i++) = v;
-    });
+    platform::com::Variant* const low = block_at(args, first);
+    size_t k = kRecordBlockSize;
+    for_each_value(rec, [&](const auto& v) { typed<std::remove_cvref_t<decltype(v)>>(low[--k]) = v; });
     return true;
 }
 

@@ -336,16 +336,15 @@ bool drawable_geometry(const Record& r) {
     }
 }
 
-}  // namespace
-
-void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
-                              std::optional<int32_t> only_layer) const {
+// Calls f for the entities a drawing shows at the positions first .. last - 1.
+void visit_entities(const Drawing& d, size_t first, size_t last, std::optional<int32_t> only_layer,
+                    const std::function<void(const EntityView&)>& f) {
     Record geometry;  // the fields drawable_geometry looks at
-    for (size_t i = 0; i < entities.size(); ++i) {
-        const Entity& e = entities.shared(i);
+    for (size_t i = first; i < last; ++i) {
+        const Entity& e = d.entities.shared(i);
         const Record& r = e.rec;
         if (!e.live() || (only_layer && r.Layer != *only_layer)) continue;
-        const Store::Slot slot = entities.slot(i);
+        const Store::Slot slot = d.entities.slot(i);
         geometry.id = r.id;
         geometry.x1 = slot.x1;
         geometry.y1 = slot.y1;
@@ -371,16 +370,16 @@ void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
         v.group = slot.group;
         v.dimension = r.dimension;
         v.layer = r.Layer;
-        if (const LayerEntry* l = layer(r.Layer)) {
+        if (const LayerEntry* l = d.layer(r.Layer)) {
             v.layer_name = l->Name;
             v.shown = (l->flag & LayerEntry::kShown) != 0;
         }
         v.color = r.color;
-        if (const ColorEntry* c = color(r.color)) v.rgb = c->rgb & 0xFFFFFF;
+        if (const ColorEntry* c = d.color(r.color)) v.rgb = c->rgb & 0xFFFFFF;
         v.ltype = r.ltype;
-        v.line_type = line_type(r.ltype);
+        v.line_type = d.line_type(r.ltype);
         v.width = r.width;
-        if (const WidthEntry* w = width(r.width)) v.line_width = w->PenWidth / 100.0;
+        if (const WidthEntry* w = d.width(r.width)) v.line_width = w->PenWidth / 100.0;
         if (r.is_text()) {
             v.text = slot.text;
             v.height = std::fabs(r.text_height());
@@ -394,6 +393,18 @@ void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
         }
         f(v);
     }
+}
+
+}  // namespace
+
+void Drawing::for_each_entity(const std::function<void(const EntityView&)>& f,
+                              std::optional<int32_t> only_layer) const {
+    visit_entities(*this, 0, entities.size(), only_layer, f);
+}
+
+void Drawing::for_each_entity(size_t first, size_t last,
+                              const std::function<void(const EntityView&)>& f) const {
+    visit_entities(*this, first, std::min(last, entities.size()), std::nullopt, f);
 }
 
 bool Drawing::shown(const Record& rec) const {

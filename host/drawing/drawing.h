@@ -114,11 +114,13 @@ struct DialogAnswers {
     std::optional<std::pair<double, double>> cursor_point = std::pair<double, double>{0, 0};
     // The rectangle the user drags when asked to select; none: the user cancels.
     std::optional<Window> select_window;
-    // A person picks the colour in a real chooser (the runner's --gui installs one): called
-    // with the dialog's screen position (pixels) and the colour picked last; the number
-    // chosen becomes the pick, and a cancelled chooser (nullopt) answers the last pick
-    // again. Without a chooser, colour_pick is the answer.
+    // The colour dialog's user, when there is one: a person in a real chooser (the runner's
+    // --gui installs one) or the runner's script. Called with the dialog's screen position
+    // (pixels) and the colour picked last; the number chosen becomes the pick, and a
+    // dialog closed without a choice (nullopt) answers kNoColourChosen. Without a chooser,
+    // colour_pick is the answer.
     std::function<std::optional<int32_t>(int32_t x, int32_t y, int32_t last)> colour_chooser;
+    static constexpr int32_t kNoColourChosen = -1;
 };
 
 // The environment settings the host keeps for itself.
@@ -339,6 +341,11 @@ struct Drawing {
     // out: nothing can draw them. With a layer number, only the entities on that layer.
     void for_each_entity(const std::function<void(const EntityView&)>& f,
                          std::optional<int32_t> only_layer = std::nullopt) const;
+    // The same for the positions first .. last - 1 only (a window painting the drawing a
+    // part at a time); positions run up to position_count().
+    void for_each_entity(size_t first, size_t last,
+                         const std::function<void(const EntityView&)>& f) const;
+    size_t position_count() const { return entities.size(); }
 
     // Whether a document is shown in a view (what ZolGetView reports).
     bool view_open = false;

@@ -17,23 +17,22 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Every field of a record and of an entity, named once: those the store keeps per entity in
 // its columns (the slot), and those it shares among the entities alike in them. A field in
 // neither list fails the build below.
-constexpr auto kRecordSlot = std::tuple(&Record::x1, &Record::y1, &Record::x2, &Record::y2,
-                                        &Record::group, &Record::text);
-constexpr auto kRecordShared = std::tuple(
-    &Record::id, &Record::flag, &Record::Layer, &Record::segment, &Record::color,
-    &Record::ltype, &Record::width, &Record::page, &Record::ndata, &Record::undo,
-    &Record::dimension, &Record::H, &Record::t, &Record::r, &Record::sdeg, &Record::edeg,
-    &Record::fillcolor, &Record::fillrgb, &Record::style, &Record::genten, &Record::cx1,
-    &Record::cy1, &Record::cx2, &Record::cy2, &Record::Kaiten, &Record::dbl, &Record::ints,
-    &Record::atr01);
-constexpr auto kEntitySlot = std::tuple(&Entity::created, &Entity::deleted_step,
-                                        &Entity::deleted_at);
-constexpr auto kEntityShared =
-    std::tuple(&Entity::undo_step, &Entity::draws, &Entity::deleted, &Entity::undone);
-static_assert(fields::names_every_field<Record>(kRecordSlot, kRecordShared),
+using RecordSlot = fields::List<&Record::x1, &Record::y1, &Record::x2, &Record::y2,
+                                &Record::group, &Record::text>;
+using RecordShared =
+    fields::List<&Record::id, &Record::flag, &Record::Layer, &Record::segment, &Record::color,
+                 &Record::ltype, &Record::width, &Record::page, &Record::ndata, &Record::undo,
+                 &Record::dimension, &Record::H, &Record::t, &Record::r, &Record::sdeg,
+                 &Record::edeg, &Record::fillcolor, &Record::fillrgb, &Record::style,
+                 &Record::genten, &Record::cx1, &Record::cy1, &Record::cx2, &Record::cy2,
+                 &Record::Kaiten, &Record::dbl, &Record::ints, &Record::atr01>;
+using EntitySlot = fields::List<&Entity::created, &Entity::deleted_step, &Entity::deleted_at>;
+using EntityShared =
+    fields::List<&Entity::undo_step, &Entity::draws, &Entity::deleted, &Entity::undone>;
+static_assert(fields::names_every_field<Record, RecordSlot, RecordShared>(),
               "a field of Record is missing from the store's lists (or listed twice)");
-static_assert(fields::names_every_field<Entity>(std::tuple(&Entity::rec), kEntitySlot,
-                                                kEntityShared),
+static_assert(fields::names_every_field<Entity, fields::List<&Entity::rec>, EntitySlot,
+                                        EntityShared>(),
               "a field of Entity is missing from the store's lists (or listed twice)");
 
 // A shared field's value, as bytes: a string as its length and its bytes, anything else as
@@ -74,17 +73,17 @@ bool same_bytes(const T& a, const T& b) {
 // each shared field of the entity.
 template <class E, class F>
 void for_each_shared(E& e, F&& f) {
-    fields::for_each(kRecordShared, [&](auto m) { f(e.rec.*m); });
-    fields::for_each(kEntityShared, [&](auto m) { f(e.*m); });
+    RecordShared::for_each([&]<auto m>() { f(e.rec.*m); });
+    EntityShared::for_each([&]<auto m>() { f(e.*m); });
 }
 
 // The bytes of the shared fields' fixed-size parts.
 constexpr size_t kFixedKey = [] {
     size_t n = 0;
-    fields::for_each(kRecordShared, [&](auto m) {
+    RecordShared::for_each([&]<auto m>() {
         n += fixed_bytes<std::remove_cvref_t<decltype(std::declval<Record&>().*m)>>();
     });
-    fields::for_each(kEntityShared, [&](auto m) {
+    EntityShared::for_each([&]<auto m>() {
         n += fixed_bytes<std::remove_cvref_t<decltype(std::declval<Entity&>().*m)>>();
     });
     return n;
@@ -101,19 +100,20 @@ void shared_key(const Entity& e, std::string& key) {
     for_each_shared(e, [&](const auto& v) { put(p, v); });
 }
 
-// True when two entities are alike in every shared field, bit for bit.
-bool same_shared(const Entity& a, const Entity& b) {
+// True when a record with an entity's notes is alike with a shared part in every shared
+// field, bit for bit.
+bool same_shared(const Record& r, const Entity& notes, const Entity& part) {
     bool same = true;
-    fields::for_each(kRecordShared, [&](auto m) { same = same && same_bytes(a.rec.*m, b.rec.*m); });
-    fields::for_each(kEntityShared, [&](auto m) { same = same && same_bytes(a.*m, b.*m); });
+    RecordShared::for_each([&]<auto m>() { same = same && same_bytes(r.*m, part.rec.*m); });
+    EntityShared::for_each([&]<auto m>() { same = same && same_bytes(notes.*m, part.*m); });
     return same;
 }
 
 // The shared part of an entity: the entity without the slot's fields.
 Entity shared_part(const Entity& e) {
     Entity part = e;
-    fields::for_each(kRecordSlot, [&](auto m) { part.rec.*m = {}; });
-    fields::for_each(kEntitySlot, [&](auto m) { part.*m = {}; });
+    RecordSlot::for_each([&]<auto m>() { part.rec.*m = {}; });
+    EntitySlot::for_each([&]<auto m>() { part.*m = {}; });
     return part;
 }
 
@@ -170,10 +170,15 @@ uint32_t Store::text_id(std::string_view text, size_t neighbour) {
     return static_cast<uint32_t>(text_end_.size() - 1);
 }
 
-uint32_t Store::intern(const Entity& e) {
+uint32_t Store::recent_part(const Record& r, const Entity& notes) const {
     for (uint32_t id : recent_) {
-        if (id < parts_.size() && same_shared(parts_[id], e)) return id;
+        if (id < parts_.size() && same_shared(r, notes, parts_[id])) return id;
     }
+    return kNone;
+}
+
+uint32_t Store::intern(const Entity& e) {
+    if (const uint32_t id = recent_part(e.rec, e); id != kNone) return id;
     shared_key(e, key_);
     auto [it, added] = part_index_.try_emplace(key_, static_cast<uint32_t>(parts_.size()));
     if (added) {
@@ -216,12 +221,16 @@ void Store::push_back(const Entity& e) {
 }
 
 void Store::push_back(const Record& r, int32_t undo_step) {
-    // Only the shared fields go through the scratch entity (its slot's stay clear); the
-    // slot's go straight into the columns.
-    fields::for_each(kRecordShared, [&](auto m) { new_.rec.*m = r.*m; });
+    // The slot's fields go straight into the columns. The record is compared with the parts
+    // used last as it is; only when none is alike do its shared fields go through the
+    // scratch entity (whose slot's stay clear) to be found or added.
     new_.undo_step = undo_step;
     const uint32_t text = text_id(r.text, size() - 1);
-    const uint32_t part = intern(new_);
+    uint32_t part = recent_part(r, new_);
+    if (part == kNone) {
+        RecordShared::for_each([&]<auto m>() { new_.rec.*m = r.*m; });
+        part = intern(new_);
+    }
     set_deletion(size(), 0, 0);
     x1_.push_back(r.x1);
     y1_.push_back(r.y1);

@@ -164,6 +164,9 @@ class Store {
     const_iterator end() const { return {this, size()}; }
 
   private:
+    // The id of one of the parts used last that the record with these notes shares; kNone
+    // when none.
+    uint32_t recent_part(const Record& r, const Entity& notes) const;
     uint32_t intern(const Entity& e);
     uint32_t text_id(std::string_view text, size_t neighbour);
     std::string_view text_of(uint32_t id) const;

@@ -1,6 +1,6 @@
 #pragma once
-// Lists of a struct's fields, as tuples of pointers to its members, and the check, at compile
-// time, that some lists together name every field of the struct once: as many fields as the
+// Lists of a struct's fields, as pointers to its members given as template arguments, and
+// the check, at compile time, that some lists together name every field of the struct once: as many fields as the
 // struct has (counted from how many values its aggregate initialiser takes), none twice. Code
 // that walks a struct field by field through such lists cannot miss a field added later: the
 // check fails until the field is listed.
@@ -59,19 +59,26 @@ constexpr size_t field_count() {
     return detail::count<T>();
 }
 
-// True when `lists` (tuples of pointers to members of T) name every field of T, each once.
+// A list of fields, as pointers to members: List<&S::a, &S::b>.
+template <auto... Members>
+struct List {
+    static constexpr auto members() { return std::tuple(Members...); }
+    // Calls f.template operator()<member>() for each member, in order: in f the member is a
+    // constant, so its field is reached at a fixed offset.
+    template <class F>
+    static constexpr void for_each(F&& f) {
+        (f.template operator()<Members>(), ...);
+    }
+};
+
+// True when the lists (List types of pointers to members of T) name every field of T, each
+// once.
 template <class T, class... Lists>
-constexpr bool names_every_field(const Lists&... lists) {
-    const auto all = std::tuple_cat(lists...);
+constexpr bool names_every_field() {
+    constexpr auto all = std::tuple_cat(Lists::members()...);
     using All = std::remove_const_t<decltype(all)>;
     constexpr size_t n = std::tuple_size_v<All>;
     return n == field_count<T>() && detail::all_differ(all, std::make_index_sequence<n>());
-}
-
-// Calls f(member pointer) for each member a list names, in order.
-template <class List, class F>
-constexpr void for_each(const List& list, F&& f) {
-    std::apply([&](auto... member) { (f(member), ...); }, list);
 }
 
 }  // namespace host::fields

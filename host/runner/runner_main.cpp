@@ -126,6 +126,12 @@ bool run_command(const host::RunnerOptions& o, int& end, bool& written) {
     if (o.trace)
         h.sink().set_observer([](const host::EventRecord& e) { std::cout << show(e) << "\n"; });
     h.load(kProgId, kSourceInterface);
+    // The script answers the host's colour dialog where it says what is chosen there (a
+    // person at the screen picks in a real chooser instead).
+    h.drawing().dialog.colour_chooser = [entry = host::dialog_script_colour(o.library)](
+                                            int32_t, int32_t, int32_t last) {
+        return host::scripted_colour(entry, last);
+    };
     if (o.gui && host::gui_hooks().host_ready) host::gui_hooks().host_ready(h);
     std::cout << "host " << o.version << ": ZolInitCommand\n" << std::flush;
     platform::com::ExcepInfo error;

@@ -107,7 +107,7 @@ Variant& Variant::target() {
     return const_cast<Variant&>(std::as_const(*this).target());
 }
 
-VarType Variant::type() const {
+VarType Variant::target_type() const {
     const Variant& t = target();
     return static_cast<VarType>(t.vt_ & ~VT_BYREF);
 }

@@ -63,7 +63,10 @@ class Variant {
     uint16_t vt() const { return vt_; }
     bool is_byref() const { return (vt_ & VT_BYREF) != 0; }
     // The value's type with the reference bit removed; a reference to a variant is followed.
-    VarType type() const;
+    VarType type() const {
+        if (vt_ != (VT_VARIANT | VT_BYREF)) return static_cast<VarType>(vt_ & ~VT_BYREF);
+        return target_type();
+    }
     bool is_empty() const { return type() == VT_EMPTY; }
 
     // The variant that actually holds the value: this one, or the one a VT_VARIANT
@@ -111,6 +114,7 @@ class Variant {
         r.ref_ = p;
         return r;
     }
+    VarType target_type() const;
     int16_t& i2_slow();
     int32_t& i4_slow();
     double& r8_slow();

@@ -5,15 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <random>
 
 #include "platform/registry/store_file.h"
+#include "platform/runtime/error.h"
+#include "platform/text/file.h"
 
 namespace platform::registry {
 
@@ -143,59 +143,21 @@ bool read_all(const fs::path& p, std::string& out, std::string& error) {
     return true;
 }
 
-// A new file beside p, opened exclusively under a name no other process or thread uses.
-int create_temporary(const fs::path& p, fs::path& tmp, std::string& error) {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = p;
-        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-               std::to_string(random());
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0) error = "cannot create " + tmp.string() + ": " + errno_text(errno);
-            return fd;
-        }
-    }
-    error = "cannot create a temporary file beside " + p.string();
-    return -1;
-}
-
-// Writes the whole file to a temporary file beside it and renames that over the old one,
-// so the old file stays whole whatever fails. The new file keeps the old one's mode.
+// Writes the whole file through a replacement (platform/text/file.h): a temporary file
+// beside it renamed over it, so the old file stays whole whatever fails, the new one keeps
+// the old one's mode, and a temporary file left by a writer that was stopped does not stay.
 bool write_atomically(const fs::path& p, const std::string& data, std::string& error) {
     std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    fs::path tmp;
-    const int fd = create_temporary(p, tmp, error);
-    if (fd < 0) return false;
-    const auto fail = [&](const char* what) {
-        error = std::string(what) + " " + tmp.string() + ": " + errno_text(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    if (struct stat st{}; ::stat(p.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
-        return fail("cannot set the mode of");
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write");
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    if (::close(fd) != 0) {
-        error = "cannot close " + tmp.string() + ": " + errno_text(errno);
-        ::unlink(tmp.c_str());
+    try {
+        // Flushed, but its rename not: after a power cut the store may be found as it was
+        // before this write, but never half written.
+        text::replace_file(p, data, text::Durability::file_flushed);
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        error = "cannot replace " + p.string() + ": " + e.what();
         return false;
     }
-    if (::rename(tmp.c_str(), p.c_str()) != 0) {
-        error = "cannot replace " + p.string() + ": " + errno_text(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 // The advisory lock that orders the processes using one store: on a file of its own beside

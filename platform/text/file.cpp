@@ -125,25 +125,25 @@ pid_t temp_owner(std::string_view name, std::string_view prefix) {
 // has been given to another) is left alone. Best effort: a folder that cannot be listed is
 // not cleaned.
 void remove_stale_temporaries(int folder, const std::string& prefix) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
+    // The folder's entries read straight from its descriptor (one that may be read), from
+    // its start, without a directory stream of its own.
+    if (::lseek(folder, 0, SEEK_SET) != 0) return;
+    alignas(dirent64) char buffer[16384];
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t owner = temp_owner(entry->d_name, prefix);
-        if (owner <= 0 || owner == ::getpid()) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
-        struct stat st {};
-        if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode)) {
-            stale.emplace_back(entry->d_name);
+    for (ssize_t n; (n = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const pid_t owner = temp_owner(entry->d_name, prefix);
+            if (owner <= 0 || owner == ::getpid()) continue;
+            if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+            struct stat st {};
+            if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode)) {
+                stale.emplace_back(entry->d_name);
+            }
         }
     }
-    ::closedir(dir);
     for (const std::string& name : stale)
         (void)::unlinkat(folder, name.c_str(), 0);
 }
@@ -264,7 +264,8 @@ std::string link_text(const fs::path& path) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const fs::path& path) : path_(path), target_(path) {
+FileReplacement::FileReplacement(const fs::path& path, Durability durability)
+    : path_(path), target_(path), durability_(durability) {
     struct stat st {};
     const bool found = ::stat(path.c_str(), &st) == 0;
     const int stat_error = found ? 0 : errno;
@@ -303,20 +304,31 @@ FileReplacement::FileReplacement(const fs::path& path) : path_(path), target_(pa
 bool FileReplacement::open_beside(const struct stat* old) {
     fs::path folder = target_.parent_path();
     if (folder.empty()) folder = ".";
-    folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Open for reading, so that one descriptor serves to list the folder, to make the
+    // temporary file in it, to rename and to flush the rename; a folder that may be searched
+    // but not read is only not listed nor flushed.
+    bool readable = true;
+    folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0 && errno == EACCES) {
+        readable = false;
+        folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (folder_fd_ < 0) {
         const int e = errno;
         throw e == ENOENT || e == ENOTDIR ? RuntimeError(err::kPathNotFound) : file_error(e);
     }
     const std::string prefix = temp_prefix(target_);
-    remove_stale_temporaries(folder_fd_, prefix);
+    if (readable) remove_stale_temporaries(folder_fd_, prefix);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0;; ++attempt) {
         temp_ = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // Known to the signal handlers before it exists, so that no signal finds it unknown.
+        slot_ = take_slot(folder_fd_, temp_);
         // 0666 lets the process's file-creation mask decide, as for any new file.
         fd_ = ::openat(folder_fd_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const int e = errno;
         if (fd_ >= 0) break;
+        release_slot(slot_);
         temp_.clear();
         if (e == EEXIST && attempt < 100) continue;
         if (old && (e == EACCES || e == EPERM)) {
@@ -326,10 +338,10 @@ bool FileReplacement::open_beside(const struct stat* old) {
         // No such file while creating one means the folder is not there.
         throw e == ENOENT ? RuntimeError(err::kPathNotFound) : file_error(e);
     }
-    slot_ = take_slot(folder_fd_, temp_);
     if (old) {
         // Root writing a user's file leaves it the user's; then the old permission bits.
-        if (::geteuid() == 0) (void)::fchown(fd_, old->st_uid, old->st_gid);
+        if (::geteuid() == 0 && (old->st_uid != 0 || old->st_gid != ::getegid()))
+            (void)::fchown(fd_, old->st_uid, old->st_gid);
         (void)::fchmod(fd_, old->st_mode & 07777);
     }
     return true;
@@ -416,12 +428,11 @@ void FileReplacement::commit() {
     release_slot(slot_);
 
     // Make the rename itself durable; a failure here no longer endangers either file.
-    detail::UniqueFd dir(::openat(folder_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) (void)::fsync(dir.get());
+    if (durability_ == Durability::rename_flushed) (void)::fsync(folder_fd_);
 }
 
-void replace_file(const fs::path& path, std::string_view bytes) {
-    FileReplacement file(path);
+void replace_file(const fs::path& path, std::string_view bytes, Durability durability) {
+    FileReplacement file(path, durability);
     file.write(bytes);
     file.commit();
 }

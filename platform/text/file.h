@@ -39,7 +39,13 @@ std::string read_file(const std::filesystem::path& path, size_t max_bytes);
 // On failure the old file is left as it was, the temporary file is removed and a
 // RuntimeError reports the cause: 76 the folder is missing, 70 permission denied, 61 disk
 // full, 53 a dangling link, 75 or 57 otherwise.
-void replace_file(const std::filesystem::path& path, std::string_view bytes);
+//
+// By default the rename is made durable too (the folder flushed), so that the new file
+// survives a power cut once the call has returned; a store that can live with finding its
+// previous version after one skips that second flush.
+enum class Durability { rename_flushed, file_flushed };
+void replace_file(const std::filesystem::path& path, std::string_view bytes,
+                  Durability durability = Durability::rename_flushed);
 
 // replace_file for content written piece by piece (a drawing streamed out): the pieces go to
 // the temporary file as they come, and commit() puts it in place. Until then the old file
@@ -53,7 +59,8 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes);
 // target.
 class FileReplacement {
   public:
-    explicit FileReplacement(const std::filesystem::path& path);
+    explicit FileReplacement(const std::filesystem::path& path,
+                             Durability durability = Durability::rename_flushed);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -83,6 +90,7 @@ class FileReplacement {
     int target_fd_ = -1;  // copy_in: the target, open for writing
     std::string temp_;    // rename: the temporary file's name in the folder; empty once gone
     int slot_ = -1;       // rename: where the signal handlers find the temporary file
+    Durability durability_;
 };
 
 }  // namespace platform::text

@@ -237,6 +237,19 @@ TEST_F(FrmPlotPropTest, ColourButtonKeepsTheLastPositionWhenTheCursorCannotBeRea
     EXPECT_EQ(f->standard->settings.swatch.BackColor(), swatch_rgb(0));
 }
 
+// The host answers a negative number, no colour, for its dialog closed without a choice:
+// the button keeps its colour and its swatch, and the host is asked for that colour again.
+TEST_F(FrmPlotPropTest, ColourButtonKeepsItsColourWhenTheDialogIsClosedWithoutAChoice) {
+    on_call("decline", [this] { drawing().dialog.colour_pick = -1; });
+    drawing().dialog.colour_pick = 5;
+    Script s;
+    s.click(kForm, "cmdColorN").call("decline").click(kForm, "cmdColorN").close(kForm);
+    ASSERT_EQ(show(s).summary(), "finished");
+    EXPECT_EQ(mod_base().gColor, 5);
+    EXPECT_EQ(f->standard->settings.swatch.BackColor(), swatch_rgb(5));
+    EXPECT_EQ(host.events().back().id, 227);
+}
+
 TEST_F(FrmPlotPropTest, DrawHandsOverTheStandardSettings) {
     Script s;
     s.choose(kForm, "Combo13", "200:レイヤ200").choose(kForm, "Combo14", "007:道路");

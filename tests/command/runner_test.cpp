@@ -290,6 +290,36 @@ TEST_F(RunnerTest, EveryFileThatCanBeWrittenIsWrittenAndEachFailureNamed) {
     }
 }
 
+// The script says what the host's colour dialog answers ("colour N", "colour cancel"); a
+// cancelled dialog leaves the colour as it was.
+TEST_F(RunnerTest, TheScriptAnswersTheHostsColourDialog) {
+    std::filesystem::copy_file(kSource / "command" / "support" / "Zol_Layer.dat",
+                               dir / "Zol_Layer.dat");
+    const std::string example = test_support::read_bytes(kSource / "examples" / "plot-csv.script");
+    const std::string draw = "click frmPlotProp.cmdDraw";
+    ASSERT_TRUE(has(example, draw));
+    const auto drawn = [&](const std::string& name, const std::string& before_draw) {
+        std::string text = example;
+        text.insert(text.find(draw), before_draw);
+        const std::string svg = (dir / (name + ".svg")).string();
+        const Result r =
+            run("--script '" + dir.write(name + ".script", text).string() + "' --svg '" + svg + "'",
+                kSource);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return test_support::read_bytes(svg);
+    };
+    const std::string plain = drawn("plain", "");
+    const std::string cancelled =
+        drawn("cancelled", "colour cancel\nclick frmPlotProp.cmdColorN\n");
+    const std::string chosen = drawn("chosen", "colour 9\nclick frmPlotProp.cmdColorN\n");
+    const std::string again = drawn("again",
+                                    "colour 9\ncolour cancel\nclick "
+                                    "frmPlotProp.cmdColorN\nclick frmPlotProp.cmdColorN\n");
+    EXPECT_EQ(cancelled, plain);
+    EXPECT_NE(chosen, plain);
+    EXPECT_EQ(again, chosen);
+}
+
 // Registering writes into the registry store: the run that first registers the control
 // says which file that is; later runs with the same library do not repeat it.
 TEST_F(RunnerTest, TheFirstRegistrationSaysWhereItWasWritten) {

@@ -1,6 +1,7 @@
 // The host's side for a person: the drawing window over the sample site's drawing (its
 // layers, hiding one, fitting, zooming about the mouse, saving through the host's writers),
 // and the colour chooser that answers the host's colour dialog with a colour number.
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -9,13 +10,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <map>
 
+#include "command/dialog_script.h"
+#include "command/mod_base.h"
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
 #include "gui/form_window.h"
 #include "gui/translations.h"
 #include "host/files/dxf.h"
 #include "host/files/svg.h"
+#include "host/library_loader.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace gui_test {
@@ -97,6 +103,55 @@ TEST_F(DrawingWindowTest, FitsZoomsAboutTheMouseAndPans) {
     // And "全体表示" fits again.
     QTest::mouseClick(w.findChild<QPushButton*>("fit"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(w.scale(), scale);
+}
+
+// Turns the wheel over the view at a point, as a person zooms.
+void wheel(QWidget* canvas, QPointF at, int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &e);
+    }
+}
+
+// Each of the three lines of the origin note (TA=, X=, Y=) is on the picture at every zoom at
+// which the lines lie on rows of pixels of their own, from far out (letters too small to
+// read) to close in: taking the line out of the drawing changes the picture.
+TEST_F(DrawingWindowTest, EveryLineOfTheOriginNoteShowsAtEveryZoom) {
+    const host::Drawing& drawing = host().drawing();
+    std::map<std::string, size_t> lines;  // the line's first word, its position
+    drawing.for_each_entity([&](const host::EntityView& v) {
+        if (v.is_text() && v.layer == 199)
+            lines[std::string(v.text.substr(0, v.text.find(' ')))] = v.position;
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines.count("Y="));
+    const host::EntityView y_line = [&] {
+        host::EntityView found;
+        drawing.for_each_entity([&](const host::EntityView& v) {
+            if (static_cast<size_t>(v.position) == lines["Y="]) found = v;
+        });
+        return found;
+    }();
+    // The picture of a drawing after fitting and turning the wheel over the note.
+    const auto picture = [&](const host::Drawing& d, int notches) {
+        gui::DrawingWindow w(d);
+        w.resize(800, 600);
+        w.show();
+        w.fit();
+        wheel(w.canvas(), w.to_view(w.to_sheet(y_line.x1, y_line.y1)), notches);
+        return w.picture();
+    };
+    for (int notches : {-3, -2, 0, 2, 4, 6}) {
+        SCOPED_TRACE("wheel " + std::to_string(notches));
+        const QImage all = picture(drawing, notches);
+        for (const auto& [word, position] : lines) {
+            SCOPED_TRACE(word);
+            host::Drawing without = drawing;
+            without.entities.update(position, [](host::Entity& e) { e.deleted = true; });
+            EXPECT_TRUE(picture(without, notches) != all) << "the same picture without the line";
+        }
+    }
 }
 
 // Answers the file dialog that opens next with a name.
@@ -197,6 +252,68 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     p.click("BComDlg", "Cancel");
     run_person_to_the_end(session, p);
     EXPECT_EQ(host().drawing().dialog.colour_pick, 3);
+}
+
+// Cancelling the chooser leaves the swatch and the colour as they were (the first time too),
+// and what the person chose and cancelled is recorded, so a replay draws the same colours.
+TEST_F(GuiTest, ACancelledChooserLeavesTheSwatchAndARecordingKeepsTheColours) {
+    const auto rgb = [this](int32_t n) {
+        return QColor::fromRgb(gui::rgb_of(host().drawing().color(n)->rgb & 0xFFFFFF));
+    };
+    gui::Session session({});
+    gui::install_colour_chooser(host().drawing(), [&session](std::optional<int32_t> chosen) {
+        session.host_colour_chosen(chosen);
+    });
+    Person p(session);
+    const auto swatch = [&p](const char* name) {
+        QWidget* w = p.widget("frmPlotProp", name);
+        return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2);
+    };
+    const auto pick = [&p](const char* button, std::optional<QColor> colour) {
+        p.then([&p, button, colour] {
+            answer_chooser(colour);
+            QTest::mouseClick(p.widget("frmPlotProp", button), Qt::LeftButton);
+        });
+    };
+    p.choose_sample("site.csv");
+    p.click("frmFile", "cmdOK");
+    p.click("frmEditFile", "cmdOK");
+    p.click("frmPict", "cmdOK");
+    pick("cmdColorN", std::nullopt);
+    p.check([&] {
+        EXPECT_EQ(swatch("pctN"), rgb(16));
+        EXPECT_EQ(command::mod_base().gColor, 16);
+    });
+    pick("cmdColorN", rgb(3));
+    pick("cmdColorN", std::nullopt);
+    p.check([&] {
+        EXPECT_EQ(swatch("pctN"), rgb(3));
+        EXPECT_EQ(command::mod_base().gColor, 3);
+    });
+    p.tab("frmPlotProp", "tabPlot", "条件1");
+    p.click("frmPlotProp", "Check1");
+    p.type_into("frmPlotProp", "Text1", "境界*");
+    pick("cmdColor1", rgb(5));
+    p.click("frmPlotProp", "cmdDraw");
+    p.answer("OK");
+    p.click("BComDlg", "Cancel");
+    run_person_to_the_end(session, p);
+    const std::string drawn = svg();
+    const std::string recorded = session.recorded_script();
+    for (const char* line : {"colour cancel\n", "colour 3\n", "colour 5\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << recorded;
+    EXPECT_LT(recorded.find("colour 5\n"), recorded.find("click frmPlotProp.cmdColor1\n"));
+
+    // The replay's host asks the script what its colour dialog answers.
+    fresh();
+    host().drawing().dialog.colour_chooser = [](int32_t, int32_t, int32_t last) {
+        return host::scripted_colour(&TessarkDialogScriptColour, last);
+    };
+    const ui::ScriptRun replay = run_script(ui::Script::parse(recorded, "recorded"));
+    EXPECT_EQ(replay.end, ui::ScriptRun::End::kFinished) << replay.summary() << "\n" << recorded;
+    EXPECT_EQ(replay.unused_actions, 0u);
+    EXPECT_EQ(command::mod_base().gColor, 3);
+    EXPECT_EQ(svg(), drawn);
 }
 
 // In a Japanese session the toolkit's own dialogs speak Japanese: the captions of the file

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "command/forms/start_dialog.h"
 #include "command/mod_base.h"
@@ -28,11 +29,15 @@ namespace {
 
 const std::filesystem::path kSource = std::filesystem::path(TESSARK_TEST_DATA) / ".." / "..";
 
-// One off-screen application for the whole test program.
+// One off-screen application for the whole test program: on the off-screen platform's own
+// screen, or on the screen an "offscreen:configfile=..." platform names (a laptop's screen
+// at another scale factor).
 class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (!platform || !std::string_view(platform).starts_with("offscreen"))
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gui::quiet_platform_notes();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }

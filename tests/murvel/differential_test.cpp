@@ -1,13 +1,17 @@
-// RotateXYZ and Inside against the way they used to compute: the rotation as the chain of
-// seven matrices (translation, two turns onto +Z, the turn, two back, translation) and the
-// polygon test as a sum of atan2 angles. Kept here only as the oracle: on seeded random
-// cases and on the edge cases (points on edges and vertices, collinear and degenerate
-// lists, axes along the coordinate axes) the library must give the same answers, and the
-// rotation the same point and matrix within 1e-12 relative.
+// RotateXYZ, Inside and SetMinmaxXYZ against the way they used to compute: the rotation as
+// the chain of seven matrices (translation, two turns onto +Z, the turn, two back,
+// translation), the polygon test as a sum of atan2 angles, and the widening of a box as six
+// tests one after the other. Kept here only as the oracle: on seeded random cases and on
+// the edge cases (points on edges and vertices, collinear and degenerate lists, axes along
+// the coordinate axes; for boxes NaN, infinities, signed zeros and one double passed for two
+// bounds) the library must give the same answers, the rotation the same point and matrix
+// within 1e-12 relative, the box the same bits.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -271,6 +275,64 @@ TEST(InsideDifferential, EdgesVerticesAndDegenerateListsAsTheAngleSum) {
             ASSERT_EQ(library_inside(p, polys[k]), oracle_inside(p, polys[k]))
                 << "polygon " << k << " point (" << p.x << ", " << p.y << ", " << p.z << ")";
         }
+    }
+}
+
+// The box widened by a point, each bound tested and written in turn.
+void oracle_widen(double x, double y, double z, double* minx, double* miny, double* minz,
+                  double* maxx, double* maxy, double* maxz) {
+    if (x > *maxx) *maxx = x;
+    if (x < *minx) *minx = x;
+    if (y > *maxy) *maxy = y;
+    if (y < *miny) *miny = y;
+    if (z > *maxz) *maxz = z;
+    if (z < *minz) *minz = z;
+}
+
+using Doubles = std::array<double, 6>;
+
+bool same_bits(const Doubles& a, const Doubles& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// Widens `box` by each point with the library and with the oracle, the six bounds at the
+// places `at` names (two names may be one double), and compares every step's bits.
+void expect_widening_as_the_oracle(const std::vector<std::array<double, 3>>& points, Doubles box,
+                                   std::array<int, 6> at) {
+    Doubles mine = box, theirs = box;
+    const auto call = [&](auto f, Doubles& b, const std::array<double, 3>& p) {
+        f(p[0], p[1], p[2], &b[at[0]], &b[at[1]], &b[at[2]], &b[at[3]], &b[at[4]], &b[at[5]]);
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        call(SetMinmaxXYZ, mine, points[i]);
+        call(oracle_widen, theirs, points[i]);
+        ASSERT_TRUE(same_bits(mine, theirs)) << "point " << i << " (" << points[i][0] << ", "
+                                             << points[i][1] << ", " << points[i][2] << ")";
+    }
+}
+
+TEST(SetMinmaxXYZDifferential, RandomAndOddPointsWidenTheBoxAsStepByStep) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> u(-10, 10);
+    std::vector<std::array<double, 3>> points;
+    for (int i = 0; i < 2000; ++i)
+        points.push_back({u(rng), u(rng), u(rng)});
+    const double odd[] = {0.0, -0.0, nan, kInf, -kInf, 1e308, -1e308, 5e-324, 10, -10};
+    for (double a : odd)
+        for (double b : odd)
+            points.push_back({a, b, u(rng)});
+    const double big = 1.7976931348623157e308;
+    const Doubles cleared = {big, big, big, -big, -big, -big};
+    const Doubles zeros = {0.0, -0.0, 0.0, -0.0, 0.0, -0.0};
+    const Doubles with_nan = {nan, 0.0, -1, nan, 0.0, 1};
+    for (const Doubles& box : {cleared, zeros, with_nan}) {
+        expect_widening_as_the_oracle(points, box, {0, 1, 2, 3, 4, 5});
+        // One double for the min and the max of each axis, and one for all six.
+        expect_widening_as_the_oracle(points, box, {0, 1, 2, 0, 1, 2});
+        expect_widening_as_the_oracle(points, box, {3, 4, 5, 3, 4, 5});
+        expect_widening_as_the_oracle(points, box, {0, 0, 0, 0, 0, 0});
     }
 }
 

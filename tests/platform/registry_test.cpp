@@ -350,6 +350,50 @@ TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNoChange) {
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// A writer stopped while it writes: by SIGTERM its temporary file goes with it; killed
+// outright it leaves it, and the next write removes it.
+TEST_F(RegistryTest, AStoppedWriterLeavesNoTemporaryFileForGood) {
+    HKey k{};
+    ASSERT_EQ(create_key(kCurrentUser, "Software\\Big", &k), kSuccess);
+    close_key(k);
+    const auto temporaries = [&] {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
+    };
+    // A child that rewrites a large store without end, stopped by the signal while one of
+    // its temporary files is there; the number of temporary files then.
+    const auto stop_while_writing = [&](int signal_number) -> size_t {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGTERM, SIG_DFL);
+            HKey c{};
+            if (open_key(kCurrentUser, "Software\\Big", kKeyAllAccess, &c) != kSuccess) ::_exit(2);
+            for (char fill = 'a';; fill = fill == 'a' ? 'b' : 'a')
+                set_string(c, "v", std::string(size_t{8} << 20, fill));
+        }
+        for (int polls = 0; polls < 20000 && temporaries() == 0; ++polls)
+            ::usleep(500);
+        ::kill(pid, signal_number);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        return temporaries();
+    };
+    EXPECT_EQ(stop_while_writing(SIGTERM), 0u);
+    // Killed between writes, it leaves nothing to show: tried again until it is caught
+    // with a temporary file.
+    size_t left = 0;
+    for (int attempt = 0; attempt < 20 && left == 0; ++attempt)
+        left = stop_while_writing(SIGKILL);
+    ASSERT_GT(left, 0u);
+    ASSERT_EQ(open_key(kCurrentUser, "Software\\Big", kKeyAllAccess, &k), kSuccess);
+    EXPECT_EQ(set_string(k, "v", "small"), kSuccess);
+    close_key(k);
+    EXPECT_EQ(temporaries(), 0u);
+}
+
 // A batch is one change: other processes wait for it, and what they write after it
 // survives it; a batch that is not committed changes nothing.
 TEST_F(RegistryTest, BatchHoldsOtherProcessesOffUntilItsOneWrite) {

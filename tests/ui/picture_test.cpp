@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,55 @@ TEST(PictureBox, LabelledPointsReadAsNamesAndCirclesDrawnOneByOne) {
     empty.DrawLabelledPoints(std::make_shared<Points>(), 30);
     EXPECT_EQ(empty.item_count(), 0u);
     EXPECT_EQ(empty.CurrentX(), 3);
+}
+
+// The revision moves with every change of the items and with nothing else, so a view knows
+// without reading a million items again whether its picture still holds; item(i) reads
+// what the items read in turn give.
+TEST(PictureBox, TheRevisionMovesWithTheItemsOnly) {
+    auto points = std::make_shared<Points>();
+    points->names = {"P1", "P2"};
+    points->places = {{10, 20}, {-5.5, 7}};
+    Box p;
+    p.SetAutoRedraw(true);
+    uint64_t last = p.revision();
+    const auto moved = [&] {
+        const bool did = p.revision() != last;
+        last = p.revision();
+        return did;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    } steps[] = {
+        {"print", [&] { p.Print("A"); }, true},
+        {"circle", [&] { p.Circle(1, 2, 3); }, true},
+        {"line", [&] { p.Line(0, 0, 1, 1); }, true},
+        {"point", [&] { p.PSet(4, 5); }, true},
+        {"labelled points", [&] { p.DrawLabelledPoints(points, 30); }, true},
+        {"reading",
+         [&] {
+             (void)p.items().size();
+             (void)p.TextWidth("abc");
+         },
+         false},
+        {"current position", [&] { p.SetCurrentX(7); }, false},
+        {"repaint", [&] { p.repaint(); }, true},
+    };
+    for (const Step& st : steps) {
+        st.act();
+        EXPECT_EQ(moved(), st.changes) << st.what;
+    }
+    ASSERT_EQ(p.item_count(), 8u);
+    size_t i = 0;
+    for (const PictureBox::Item& it : p.items()) {
+        EXPECT_EQ(p.item(i).text, it.text) << i;
+        EXPECT_EQ(p.item(i).x, it.x) << i;
+        EXPECT_EQ(p.item(i++).kind, it.kind);
+    }
+    p.Cls();
+    EXPECT_TRUE(moved()) << "clear";
 }
 
 // A preview drawn while the form loads, on a box that keeps its image and one that does not.

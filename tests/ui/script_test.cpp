@@ -43,9 +43,11 @@ cancel input
 cursor 100 -200
 call urgent-exit
 scroll frmEditFile.flg 120
+colour 12
+colour cancel
 )";
     Script s = Script::parse(text, "run.txt");
-    ASSERT_EQ(s.actions().size(), 24u);
+    ASSERT_EQ(s.actions().size(), 26u);
     const Action& type = s.actions()[1];
     EXPECT_EQ(type.kind, Action::Kind::kType);
     EXPECT_EQ(type.form, "frmINI");
@@ -67,6 +69,9 @@ scroll frmEditFile.flg 120
     EXPECT_EQ(s.actions()[23].kind, Action::Kind::kScroll);
     EXPECT_EQ(s.actions()[23].a, 120);
     EXPECT_EQ(s.actions()[23].to_string(), "scroll frmEditFile.flg 120");
+    EXPECT_EQ(s.actions()[24].kind, Action::Kind::kColour);
+    EXPECT_EQ(s.actions()[24].a, 12);
+    EXPECT_EQ(s.actions()[25].to_string(), "colour cancel");
 
     // Written back and read again, the script is the same.
     Script again = Script::parse(s.text());
@@ -74,9 +79,15 @@ scroll frmEditFile.flg 120
     EXPECT_EQ(s.actions()[17].to_string(), "expect msgbox \"13\\r\\n値の型が合いません\" Cancel");
 
     // The builder makes the same actions.
-    Script built = Script().type("frmINI", "txtEn", "1.5{ENTER}").answer_msgbox(ui::answer::kOk);
+    Script built = Script()
+                       .type("frmINI", "txtEn", "1.5{ENTER}")
+                       .answer_msgbox(ui::answer::kOk)
+                       .colour(12)
+                       .colour(std::nullopt);
     EXPECT_EQ(built.actions()[0], s.actions()[1]);
     EXPECT_EQ(built.actions()[1], s.actions()[15]);
+    EXPECT_EQ(built.actions()[2], s.actions()[24]);
+    EXPECT_EQ(built.actions()[3], s.actions()[25]);
     EXPECT_EQ(built.actions()[1].origin, "action 2");
 }
 
@@ -106,6 +117,8 @@ TEST(ScriptFormat, MalformedLinesNameTheirLine) {
         {"answer", 1, "needs \"msgbox\" or \"input\""},
         {"cancel msgbox", 1, "answer msgbox Cancel"},
         {"call \"two words\"", 1, "bad hook name"},
+        {"colour -3", 1, "a colour number is 0 or more"},
+        {"colour red", 1, "expected a whole number"},
         {"set 1f.t x", 1, "bad form name \"1f\""},
         {"set f.t-x x", 1, "bad control name \"t-x\""},
         {"close f.g", 1, "bad form name \"f.g\""},

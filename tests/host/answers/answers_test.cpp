@@ -273,8 +273,8 @@ TEST_F(HostTest, ColourTableCarriesHighBytesThatTheControlMasks) {
 }
 
 TEST_F(HostTest, APersonPicksTheColourInTheChooser) {
-    // What the person does in the chooser, in turn: pick 12, cancel, pick 30.
-    std::vector<std::optional<int32_t>> picks{12, std::nullopt, 30};
+    // What the person does in the chooser, in turn: pick 12, cancel, pick 30, cancel.
+    std::vector<std::optional<int32_t>> picks{12, std::nullopt, 30, std::nullopt};
     std::vector<std::array<int32_t, 3>> asked;
     drawing().dialog.colour_pick = 7;
     drawing().dialog.colour_chooser = [&](int32_t x, int32_t y, int32_t last) {
@@ -285,15 +285,23 @@ TEST_F(HostTest, APersonPicksTheColourInTheChooser) {
     };
     int32_t x = 10, y = 20;
     EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), 12);
-    // Cancelled: the colour picked last, again.
-    EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), 12);
+    // Cancelled: no colour of the table; the pick stays the last one.
+    EXPECT_EQ(ctl->HostGetColorfromDialog(x, y), -1);
     int32_t rgb = 0;
     EXPECT_EQ(request("HostGetColorRgbfromDialog",
                       {Variant::i4(300), Variant::i4(400), Variant::ref(rgb)})
                   .i4_value(),
               30);
     EXPECT_EQ(rgb, drawing().color(30)->rgb);
-    const std::vector<std::array<int32_t, 3>> expected{{10, 20, 7}, {10, 20, 12}, {300, 400, 12}};
+    // Cancelled, the caller's RGB value stays as it gave it.
+    rgb = 0x123456;
+    EXPECT_EQ(request("HostGetColorRgbfromDialog",
+                      {Variant::i4(300), Variant::i4(400), Variant::ref(rgb)})
+                  .i4_value(),
+              -1);
+    EXPECT_EQ(rgb, 0x123456);
+    const std::vector<std::array<int32_t, 3>> expected{
+        {10, 20, 7}, {10, 20, 12}, {300, 400, 12}, {300, 400, 30}};
     EXPECT_EQ(asked, expected);
 }
 

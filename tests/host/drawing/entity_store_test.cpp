@@ -263,18 +263,19 @@ struct ThreeFields {
     std::array<int16_t, 3> b{};
     std::string c;
 };
-constexpr auto kAandB = std::tuple(&ThreeFields::a, &ThreeFields::b);
+using host::fields::List;
+using host::fields::names_every_field;
+using AandB = List<&ThreeFields::a, &ThreeFields::b>;
 }  // namespace
 
 // The store's lists of fields are checked when it is built: a field the lists leave out,
 // or name twice, fails the build. The same check, on a struct of three fields:
 static_assert(host::fields::field_count<ThreeFields>() == 3);
-static_assert(host::fields::names_every_field<ThreeFields>(kAandB, std::tuple(&ThreeFields::c)));
-static_assert(!host::fields::names_every_field<ThreeFields>(kAandB));
+static_assert(names_every_field<ThreeFields, AandB, List<&ThreeFields::c>>());
+static_assert(!names_every_field<ThreeFields, AandB>());
+static_assert(!names_every_field<ThreeFields, AandB, List<&ThreeFields::a>>());
 static_assert(
-    !host::fields::names_every_field<ThreeFields>(kAandB, std::tuple(&ThreeFields::a)));
-static_assert(!host::fields::names_every_field<ThreeFields>(
-    std::tuple(&ThreeFields::a, &ThreeFields::a, &ThreeFields::c)));
+    !names_every_field<ThreeFields, List<&ThreeFields::a, &ThreeFields::a, &ThreeFields::c>>());
 
 TEST(EntityStore, DeletingManyEntitiesKeepsThePartsShared) {
     // A plot's run: per point a circle and two labels in a group of their own; then every
