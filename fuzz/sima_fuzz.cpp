@@ -3,7 +3,8 @@
 // records: finite coordinates and valid UTF-8 names. The table step's reading of the same
 // bytes (in small blocks) fails alike or gives the records as the grid has always shown
 // them, with kept numbers that are what those texts read back as; and so does reading it in
-// parts side by side on threads, cell for cell, with the same notes.
+// parts side by side on threads, cell for cell and kept number for kept number, with the
+// same notes.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -69,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t row = 0; row < table.cells.rows(); ++row) {
         for (size_t col = 0; col < 5; ++col)
             check(in_parts.cells.get(row, col) == table.cells.get(row, col));
-        check((in_parts.cells.tag(row) == 0) == (table.cells.tag(row) == 0));
+        const uint32_t tag = table.cells.tag(row);
+        check((in_parts.cells.tag(row) == 0) == (tag == 0));
+        if (tag == 0) continue;
+        // The numbers kept, bit for bit.
+        const uint32_t parts_tag = in_parts.cells.tag(row);
+        check(tag <= table.numbers->size() && parts_tag <= in_parts.numbers->size());
+        check(std::memcmp(&(*table.numbers)[tag - 1], &(*in_parts.numbers)[parts_tag - 1],
+                          sizeof(command::PointNumbers)) == 0);
     }
     // Names with bytes that are no text: at most one per record, the first on a line.
     check(notes.replaced_lines >= 0 && static_cast<size_t>(notes.replaced_lines) <= points.size());

@@ -2,9 +2,11 @@
 // too large (error 7) or returns one row per line that is not blank, numbered from 1, every
 // row with a field and narrower than the grid, and every field valid UTF-8; and reading in
 // small blocks without cutting comma lines straight into the table gives the same table, and
-// so does reading it in parts side by side on threads.
+// so does reading it in parts side by side on threads, the numbers kept for its rows
+// included.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     using command::readers::TextTable;
     try {
-        const TextTable t = command::readers::parse_text_table(bytes);
+        TextTable t = command::readers::parse_text_table(bytes);
         size_t lines = 0;
         for (std::string_view line : platform::text::split_lines(bytes))
             lines += line.find_first_not_of(" \t") != std::string_view::npos;
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         command::readers::ReadOptions parts;
         parts.threads = 3;
         parts.bytes_per_thread = 0;
-        const TextTable p = command::readers::parse_text_table(bytes, parts);
+        TextTable p = command::readers::parse_text_table(bytes, parts);
         check(p.rows() == t.rows() && p.columns() == t.columns() && p.utf8() == t.utf8() &&
               p.replaced_lines() == t.replaced_lines() &&
               p.first_replaced_line() == t.first_replaced_line());
@@ -54,6 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 check(g.field(r, i) == t.field(r, i));
                 check(p.field(r, i) == t.field(r, i));
             }
+        }
+        // The numbers kept: for the same rows, bit for bit.
+        const ui::TextCells t_cells = t.take_cells();
+        const ui::TextCells p_cells = p.take_cells();
+        const auto t_numbers = t.take_numbers();
+        const auto p_numbers = p.take_numbers();
+        for (size_t row = 1; row < t_cells.rows(); ++row) {
+            const uint32_t tag = t_cells.tag(row);
+            check((tag == 0) == (p_cells.tag(row) == 0));
+            if (tag == 0) continue;
+            check(tag <= t_numbers->size() && p_cells.tag(row) <= p_numbers->size());
+            check(std::memcmp(&(*t_numbers)[tag - 1], &(*p_numbers)[p_cells.tag(row) - 1],
+                              sizeof(command::PointNumbers)) == 0);
         }
     } catch (const platform::runtime::RuntimeError& e) {
         check(e.number() == platform::runtime::err::kOutOfMemory);

@@ -36,16 +36,6 @@ size_t part_count(uint64_t bytes, const ReadOptions& options) {
     return platform::text::part_count(bytes, options.threads, options.bytes_per_thread);
 }
 
-std::optional<platform::text::PaddedBytes> read_whole_if_large(const std::filesystem::path& path,
-                                                               const ReadOptions& options) {
-    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const size_t parts = part_count(static_cast<uint64_t>(st.st_size), options);
-    if (parts < 2) return std::nullopt;
-    return platform::text::read_file_in_parts(fd.get(), static_cast<uint64_t>(st.st_size), parts);
-}
-
 std::string line_context(int64_t line) {
     return "ファイルの " + std::to_string(line) + " 行目: ";
 }

@@ -212,22 +212,23 @@ class RunningEncoding {
 // both ways to the same table.
 // A large file is gone through in parts on several threads side by side, each part of at
 // least bytes_per_thread bytes (tests set it low, so that small files are read in parts too).
+// What a reading did, for a test to tell which way it went.
+struct ReadReport {
+    size_t parts = 0;      // the parts the file was written in, on threads side by side
+    size_t fallbacks = 0;  // readings in parts that left the file to the single reading
+};
+
 struct ReadOptions {
     size_t block_size = platform::text::LineBlocks::Options{}.block_size;
     bool shortcuts = true;
     size_t threads = 0;  // 0: as many as there are processors to run on, at most 8; 1: one
                          // reading
     uint64_t bytes_per_thread = uint64_t{4} << 20;
+    ReadReport* report = nullptr;  // told what the reading did, when given
 };
 
 // How many threads go through a file of so many bytes (1: one reading).
 size_t part_count(uint64_t bytes, const ReadOptions& options);
-
-// The whole file, each of several threads reading its share, when it is a plain file large
-// enough to be gone through in parts; nothing otherwise. The file errors of the platform
-// when it cannot be opened (53 missing ...).
-std::optional<platform::text::PaddedBytes> read_whole_if_large(const std::filesystem::path& path,
-                                                               const ReadOptions& options);
 
 inline platform::text::LineBlocks::Options block_options(const ReadOptions& options) {
     platform::text::LineBlocks::Options o;

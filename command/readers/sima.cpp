@@ -1,5 +1,7 @@
 #include "command/readers/sima.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/numtext.h"
 #include "platform/text/chars.h"
+#include "platform/text/posix_file.h"
 
 namespace command {
 
@@ -52,12 +55,13 @@ struct Record {
     int64_t line = 0;
     int64_t row = 0;  // the record's position in the file, from 1
 
-    // Whether the raw name holds a byte from 0x80 up, and so needs decoding.
-    bool name_needs_decoding() const {
-        unsigned char high = 0;
+    // The bytes from 0x80 up the raw name holds: a name with any needs decoding, and each
+    // decodes to at most three bytes (a replacement character too).
+    size_t name_high_bytes() const {
+        size_t high = 0;
         for (char c : raw_name)
-            high |= static_cast<unsigned char>(c);
-        return high >= 0x80;
+            high += static_cast<unsigned char>(c) >= 0x80;
+        return high;
     }
     // The name decoded (valid until the next record). Decoding keeps the blanks at either
     // end where they are (a blank is never part of a character), so the trimmed raw name
@@ -152,7 +156,10 @@ template <class Sink>
 auto read_records(platform::text::LineBlocks& blocks, SimaNotes* notes) {
     RunningEncoding encoding;
     for (;;) {
-        Sink sink(blocks.size_hint());
+        // Room estimated from the file's size, up to that of some million records: a larger
+        // file makes the table grow as it needs, rather than mapping room for a file that may
+        // well be refused.
+        Sink sink(std::min<uint64_t>(blocks.size_hint(), uint64_t{64} << 20));
         SimaParser<Sink> parser(sink, encoding);
         for_each_scanned_line<kFields>(
             blocks, ',',
@@ -245,12 +252,13 @@ class GridSink {
         const std::string_view number = number_.text();
         // The name is copied from the line, or decoded into the row (its room at the most a
         // decoded name takes), or decoded apart and copied.
-        const bool decode = r.name_needs_decoding();
+        const size_t high = r.name_high_bytes();
+        const bool decode = high > 0;
         std::string_view name = r.raw_name;
         size_t name_room = name.size();
         if (decode) {
             if (r.names->encoding() == Encoding::cp932 && r.line != 1) {
-                name_room = platform::text::cp932_decoded_size_max(name.size());
+                name_room = name.size() + 2 * high;
             } else {
                 name = r.name();
                 name_room = name.size();
@@ -368,19 +376,21 @@ class GridSink {
 
 // The first pass over a part of a file read in parts: its lines and the point records among
 // them (lines that begin with "A01," and hold five fields or more), with room enough for
-// their rows: a name decoded takes at most four bytes a byte, a number as the grid shows it
-// at most a few more than its field (one written in an exponent's form may take more, and
-// leaves the file to the single reading).
-PartCount count_part(std::string_view part, bool first) {
+// their rows: a name decoded takes at most three bytes a byte from 0x80 up, a plain decimal
+// as the grid shows it at most seven more than its field (a leading zero, the point and
+// zeros; any other number may take more, and leaves the file to the single reading).
+PartCount count_part(PartSource::Blocks& blocks, bool first) {
     return count_part_lines(
-        part, first, [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
+        blocks, first,
+        [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
             if (scan.separators + 1 < kMinFields || !raw.starts_with(kPointRecord) ||
                 raw.size() == kPointRecord.size() || raw[kPointRecord.size()] != ',') {
                 return;
             }
             ++c.rows;
             c.cells += 6;
-            c.bytes += platform::text::cp932_decoded_size_max(raw.size()) + 3 * 48 + 16;
+            const size_t grown = scan.high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
+            c.bytes += raw.size() + grown + 3 * 8 + 16;
         });
 }
 
@@ -389,10 +399,9 @@ struct PartResult : PartWritten {
     SimaNotes notes;
 };
 
-// The file (followed by readable padding) read in parts into the grid's rows; nothing when
-// it is for the single reading (parts.h), a file without point records included.
-std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t parts,
-                                             SimaNotes* notes) {
+// The file counted in parts (parts.h) written into the grid's rows; nothing when it is for
+// the single reading, a file without point records included.
+std::optional<SimaTable> read_table_in_parts(CountedParts& counted, SimaNotes* notes) {
     SimaTable table;
     table.cells.watch_columns(kFirstNumberColumn, kLastNumberColumn);
     table.cells.start_row();  // the header row
@@ -402,19 +411,24 @@ std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t part
         ui::TextCells::Appender out(*target.cells, *target.room);
         GridSink sink(out, target.numbers, target.row);
         SimaParser<GridSink> parser(sink, encoding, static_cast<int64_t>(target.row));
-        for_each_part_line<kFields>(target.bytes, target.line,
-                                    [&](std::string_view line, const platform::text::LineScan& scan,
-                                        const uint32_t* cuts, int64_t number) {
-                                        parser.add_line(line, scan, cuts, number);
-                                        return true;
-                                    });
+        int64_t line = target.line;
+        std::string_view block;
+        while (target.blocks->next(block)) {
+            for_each_block_line<kFields>(
+                block, line,
+                [&](std::string_view text, const platform::text::LineScan& scan,
+                    const uint32_t* cuts, int64_t number) {
+                    parser.add_line(text, scan, cuts, number);
+                    return true;
+                });
+        }
         result.rows = static_cast<int64_t>(sink.rows());
         result.notes = parser.notes();
         result.encoding = parser.encoding();
         return result;
     };
     const std::optional<PartsRead<PartResult>> read = write_in_parts<PartResult>(
-        bytes, parts, table.cells, *numbers, INT32_MAX, UINT32_MAX / 2, count_part, write);
+        counted, table.cells, *numbers, INT32_MAX, UINT32_MAX / 2, write);
     if (!read || table.points() == 0) return std::nullopt;
     SimaNotes found;
     for (const PartResult& r : read->parts) {
@@ -432,6 +446,23 @@ std::optional<SimaTable> read_table_in_parts(std::string_view bytes, size_t part
     if (notes) *notes = found;
     table.numbers = std::move(numbers);
     return table;
+}
+
+// Reads the file of `source` (whose lines `blocks` gives for the single reading) into the
+// grid's rows: in parts when it is large enough for several threads, else in one reading.
+SimaTable read_table_source(const PartSource& source, platform::text::LineBlocks& blocks,
+                            SimaNotes* notes, const ReadOptions& options) {
+    if (const size_t parts = part_count(source.size(), options); parts >= 2) {
+        std::optional<CountedParts> counted = count_in_parts(source, parts, count_part);
+        if (counted && counted->parts.size() >= 2) {
+            if (std::optional<SimaTable> t = read_table_in_parts(*counted, notes)) {
+                if (options.report) options.report->parts = counted->parts.size();
+                return std::move(*t);
+            }
+        }
+        if (options.report) ++options.report->fallbacks;
+    }
+    return read_records<GridSink>(blocks, notes);
 }
 
 }  // namespace
@@ -453,25 +484,21 @@ SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const Rea
 
 SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes,
                           const ReadOptions& options) {
-    if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
-        if (std::optional<SimaTable> t = read_table_in_parts(
-                bytes->view(), part_count(bytes->view().size(), options), notes)) {
-            return std::move(*t);
-        }
-    }
     platform::text::LineBlocks blocks(path, block_options(options));
-    return read_records<GridSink>(blocks, notes);
+    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return read_records<GridSink>(blocks, notes);
+    }
+    return read_table_source(PartSource(fd.get(), static_cast<uint64_t>(st.st_size)), blocks, notes,
+                             options);
 }
 
 SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {
-    if (const size_t parts = part_count(bytes.size(), options); parts > 1) {
-        const platform::text::PaddedBytes padded(bytes);
-        if (std::optional<SimaTable> t = read_table_in_parts(padded.view(), parts, notes)) {
-            return std::move(*t);
-        }
-    }
     platform::text::LineBlocks blocks(bytes, block_options(options));
-    return read_records<GridSink>(blocks, notes);
+    if (part_count(bytes.size(), options) < 2) return read_records<GridSink>(blocks, notes);
+    const platform::text::PaddedBytes padded(bytes);
+    return read_table_source(PartSource(padded.view()), blocks, notes, options);
 }
 
 }  // namespace readers

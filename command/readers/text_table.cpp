@@ -1,5 +1,7 @@
 #include "command/readers/text_table.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
 #include "platform/text/file_parts.h"
+#include "platform/text/posix_file.h"
 
 namespace command::readers {
 
@@ -58,14 +61,30 @@ void for_each_field(std::string_view s, F&& f) {
 // The most room the row of a line may take, its number apart: cell ends for its start, its
 // number and its fields (a comma line's are its commas and one, another line's at most one
 // for every two bytes), and bytes of its fields' text (a byte from 0x80 up decodes to at
-// most four). `high`: the line holds a byte from 0x80 up.
+// most three bytes of UTF-8, a replacement character too). `high`: the line holds a byte from
+// 0x80 up, as `scan` (of the whole line) found them.
 struct RowRoom {
     size_t cells = 0;
     size_t bytes = 0;
 };
 RowRoom row_room(std::string_view raw, const LineScan& scan, bool high) {
     const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
-    return {2 + fields, high ? platform::text::cp932_decoded_size_max(raw.size()) : raw.size()};
+    const size_t grown = high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
+    return {2 + fields, raw.size() + grown};
+}
+
+// The fields of a line that is not blank, from its bytes: a comma line's are its commas and
+// one (a comma is no part of any character of either encoding), any other line's its runs of
+// bytes other than the space (neither is a space).
+size_t field_count(std::string_view raw, const LineScan& scan) {
+    if (scan.separators > 0) return scan.separators + 1;
+    size_t fields = 0;
+    bool in_field = false;
+    for (char c : raw) {
+        fields += !in_field && c != ' ';
+        in_field = c != ' ';
+    }
+    return fields;
 }
 
 // The limits of a table a row may reach.
@@ -83,7 +102,8 @@ inline Limit limit_passed(uint64_t rows, uint64_t fields_total, uint64_t text_to
     return Limit::none;
 }
 
-[[noreturn]] void refuse(Limit limit) {
+// What a table refused for passing `limit` says.
+std::string limit_description(Limit limit) {
     std::string what = "ファイルが大きすぎます";
     if (limit == Limit::rows) {
         what = "行が多すぎます（最大 " + std::to_string(TextTable::kMaxRows) + " 行）";
@@ -93,7 +113,11 @@ inline Limit limit_passed(uint64_t rows, uint64_t fields_total, uint64_t text_to
     } else if (limit == Limit::fields) {
         what = "項目が多すぎます（全体で最大 " + std::to_string(TextTable::kMaxFields) + " 項目）";
     }
-    throw rt::RuntimeError(rt::err::kOutOfMemory, what);
+    return what;
+}
+
+[[noreturn]] void refuse(Limit limit) {
+    throw rt::RuntimeError(rt::err::kOutOfMemory, limit_description(limit));
 }
 
 // Field k (1 to 3) of a comma line of four fields (`cuts`, the offsets of its commas) as a
@@ -349,6 +373,14 @@ class TextTableBuilder {
   public:
     explicit TextTableBuilder(bool shortcuts) : writer_(0, shortcuts, Encoding::cp932) {}
 
+    // Room for the table of a file counted already (parts.h): its rows, the most cells and
+    // text they may take.
+    void reserve_for(const PartCount& count) {
+        const uint64_t rows = static_cast<uint64_t>(count.rows) + 16;
+        table_.cells_.reserve_estimate(rows, count.cells + 2 * rows,
+                                       count.bytes + rows * digit_count(rows) + 4096);
+        table_.numbers_->reserve_estimate(rows);
+    }
     // Room for a table read from a file of so many bytes (an estimate: it grows if need be).
     void reserve_for(uint64_t file_bytes) {
         // A survey line is some forty bytes of four fields; a decoded name grows by half.
@@ -401,12 +433,11 @@ class TextTableBuilder {
         return std::move(table_);
     }
 
-    // Reads bytes followed by readable padding (platform::text::PaddedBytes) in parts, at
-    // most `parts` of them side by side on threads of their own, into the table the
-    // single reading gives; nothing when the file is for the single reading to decide (a
-    // limit near, a line of its own kind).
-    static std::optional<TextTable> read_in_parts(std::string_view bytes,
-                                                  const ReadOptions& options, size_t parts);
+    // Writes the parts of a file counted in parts (parts.h) side by side on threads of
+    // their own into the table the single reading gives; nothing when the file is for the
+    // single reading to decide (a limit near, a line of its own kind).
+    static std::optional<TextTable> read_in_parts(CountedParts& counted,
+                                                  const ReadOptions& options);
 
   private:
     struct PartResult;
@@ -439,10 +470,11 @@ class TextTableBuilder {
 namespace {
 
 // The first pass over a part of a file read in parts: its lines, the rows they give (lines
-// that are not blank), room enough for their cells and text, and its longest line.
-PartCount count_part(std::string_view part, bool first) {
+// that are not blank) and their fields, room enough for their cells and text, and its
+// longest line.
+PartCount count_part(PartSource::Blocks& blocks, bool first) {
     return count_part_lines(
-        part, first, [](std::string_view raw, const LineScan& scan, PartCount& c) {
+        blocks, first, [](std::string_view raw, const LineScan& scan, PartCount& c) {
             // A line with a byte from 0x80 up is never blank: it decodes
             // to some character.
             const bool high = raw.size() == scan.length
@@ -452,10 +484,63 @@ PartCount count_part(std::string_view part, bool first) {
                                     });
             if (!high && is_blank(raw)) return;
             ++c.rows;
+            const size_t fields = field_count(raw, scan);
+            c.fields += fields;
+            c.widest = std::max(c.widest, fields);
             const RowRoom room = row_room(raw, scan, high);
             c.cells += room.cells;
             c.bytes += room.bytes;
         });
+}
+
+// Refuses a counted file whose table would pass a limit of rows or fields (RuntimeError 7
+// naming the line, as the single reading names it), before any of the table is made: the
+// first part whose lines pass one is gone through again line by line. A file whose text
+// might pass the limit of its bytes first is left to the single reading.
+void refuse_beyond_limits(CountedParts& counted) {
+    const PartCount total = counted.total();
+    const uint64_t text_most =
+        total.bytes + static_cast<uint64_t>(total.rows) * digit_count(total.rows);
+    if (text_most > TextTable::kMaxTextBytes) return;
+    if (total.rows <= TextTable::kMaxRows && total.fields <= TextTable::kMaxFields &&
+        total.widest <= static_cast<size_t>(TextTable::kMaxColumns - 1)) {
+        return;
+    }
+    uint64_t rows = 0, fields = 0;
+    int64_t line = 0;
+    for (size_t i = 0; i < counted.parts.size(); ++i) {
+        const PartCount& c = counted.counts[i];
+        const bool passes = rows + static_cast<uint64_t>(c.rows) > TextTable::kMaxRows ||
+                            fields + c.fields > TextTable::kMaxFields ||
+                            c.widest > static_cast<size_t>(TextTable::kMaxColumns - 1);
+        if (!passes) {
+            rows += static_cast<uint64_t>(c.rows);
+            fields += c.fields;
+            line += c.lines;
+            continue;
+        }
+        PartSource::Blocks& blocks = counted.blocks[i];
+        blocks.rewind();
+        std::string_view block;
+        while (blocks.next(block)) {
+            for_each_block_line<0>(
+                block, line,
+                [&](std::string_view raw, const LineScan& scan, const uint32_t*, int64_t n) {
+                    raw = without_bom(raw, n);
+                    if (!scan.high && is_blank(raw)) return true;
+                    const size_t row_fields = field_count(raw, scan);
+                    const Limit limit = limit_passed(rows, fields, 0, row_fields, 0);
+                    if (limit != Limit::none) {
+                        throw rt::RuntimeError(rt::err::kOutOfMemory,
+                                               line_context(n) + limit_description(limit));
+                    }
+                    ++rows;
+                    fields += row_fields;
+                    return true;
+                });
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -482,10 +567,13 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
         numbers[row] = kept ? *kept : PointNumbers{};
         return kept ? static_cast<uint32_t>(target.row + static_cast<uint64_t>(row) + 1) : 0;
     };
-    size_t at = 0;
     int64_t line = target.line;
-    const RowWriter::Stop stop = writer.write_lines(out, target.bytes, at, line, encoding, keep);
-    result.refused = stop != RowWriter::Stop::end;
+    std::string_view block;
+    while (!result.refused && target.blocks->next(block)) {
+        size_t at = 0;
+        result.refused =
+            writer.write_lines(out, block, at, line, encoding, keep) != RowWriter::Stop::end;
+    }
     result.encoding = encoding;
     if (result.refused) return result;
     result.rows = writer.rows();
@@ -498,15 +586,14 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
     return result;
 }
 
-std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
-                                                         const ReadOptions& options, size_t parts) {
+std::optional<TextTable> TextTableBuilder::read_in_parts(CountedParts& counted,
+                                                         const ReadOptions& options) {
     TextTable table;
     const auto write = [&](const PartTarget& target, RunningEncoding encoding) {
         return write_part(target, encoding, options.shortcuts);
     };
-    const std::optional<PartsRead<PartResult>> read =
-        write_in_parts<PartResult>(bytes, parts, table.cells_, *table.numbers_, TextTable::kMaxRows,
-                                   TextTable::kMaxFields, count_part, write);
+    const std::optional<PartsRead<PartResult>> read = write_in_parts<PartResult>(
+        counted, table.cells_, *table.numbers_, TextTable::kMaxRows, TextTable::kMaxFields, write);
     if (!read) return std::nullopt;
     uint64_t fields = 0;
     uint64_t text_bytes = 0;
@@ -531,13 +618,26 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(std::string_view bytes,
 
 namespace {
 
+// The smallest file that may hold more rows or fields than a table may (a field takes a byte
+// at least, a row two): a file this large is counted before it is read, and refused from
+// its count when it passes one, so that memory is never spent on a table that is refused.
+constexpr uint64_t kCountFrom = TextTable::kMaxFields;
+
 // Reads the lines once, in blocks; should lines that tell no encoding by themselves have
-// been read in another than the one found from all the lines, once more in that one.
-TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& options) {
+// been read in another than the one found from all the lines, once more in that one. With
+// `count`, the file's count (parts.h), the table's room is made for it.
+TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& options,
+                     const std::optional<PartCount>& count) {
     RunningEncoding encoding;
     for (;;) {
         TextTableBuilder builder(options.shortcuts);
-        builder.reserve_for(blocks.size_hint());
+        if (count) {
+            builder.reserve_for(*count);
+        } else {
+            // A file too large to estimate from (one that could not be counted: a line
+            // longer than a part may hold) makes the table grow as it needs.
+            builder.reserve_for(std::min<uint64_t>(blocks.size_hint(), kCountFrom));
+        }
         int64_t line = 0;
         for_each_block(blocks, line, [&](std::string_view block) {
             builder.add_block(block, line, encoding);
@@ -549,29 +649,49 @@ TextTable read_table(platform::text::LineBlocks& blocks, const ReadOptions& opti
     }
 }
 
+// Reads the file of `source` (whose lines `blocks` gives for the single reading): in parts
+// when it is large enough for several threads, else, counted first when it is large enough
+// to pass a limit, in one reading.
+TextTable read_source(const PartSource& source, platform::text::LineBlocks& blocks,
+                      const ReadOptions& options) {
+    std::optional<PartCount> count;
+    const size_t parts = part_count(source.size(), options);
+    if (parts >= 2 || source.size() >= kCountFrom) {
+        if (std::optional<CountedParts> counted = count_in_parts(source, parts, count_part)) {
+            refuse_beyond_limits(*counted);
+            if (counted->parts.size() >= 2) {
+                if (std::optional<TextTable> t =
+                        TextTableBuilder::read_in_parts(*counted, options)) {
+                    if (options.report) options.report->parts = counted->parts.size();
+                    return std::move(*t);
+                }
+            }
+            count = counted->total();
+        }
+        if (parts >= 2 && options.report) ++options.report->fallbacks;
+    }
+    return read_table(blocks, options, count);
+}
+
 }  // namespace
 
 TextTable read_text_table(const std::filesystem::path& path, const ReadOptions& options) {
-    if (std::optional<platform::text::PaddedBytes> bytes = read_whole_if_large(path, options)) {
-        if (std::optional<TextTable> t = TextTableBuilder::read_in_parts(
-                bytes->view(), options, part_count(bytes->view().size(), options))) {
-            return std::move(*t);
-        }
-    }
     platform::text::LineBlocks blocks(path, block_options(options));
-    return read_table(blocks, options);
+    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return read_table(blocks, options, std::nullopt);
+    }
+    return read_source(PartSource(fd.get(), static_cast<uint64_t>(st.st_size)), blocks, options);
 }
 
 TextTable parse_text_table(std::string_view bytes, const ReadOptions& options) {
-    if (const size_t parts = part_count(bytes.size(), options); parts > 1) {
-        const platform::text::PaddedBytes padded(bytes);
-        if (std::optional<TextTable> t =
-                TextTableBuilder::read_in_parts(padded.view(), options, parts)) {
-            return std::move(*t);
-        }
-    }
     platform::text::LineBlocks blocks(bytes, block_options(options));
-    return read_table(blocks, options);
+    if (part_count(bytes.size(), options) < 2 && bytes.size() < kCountFrom) {
+        return read_table(blocks, options, std::nullopt);
+    }
+    const platform::text::PaddedBytes padded(bytes);
+    return read_source(PartSource(padded.view()), blocks, options);
 }
 
 }  // namespace command::readers

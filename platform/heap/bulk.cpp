@@ -1,8 +1,11 @@
 #include "platform/heap/bulk.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <new>
 
 namespace platform::heap {
@@ -50,6 +53,19 @@ void bulk_free(void* p, size_t bytes) noexcept {
         return;
     }
     ::munmap(p, round_to_huge_pages(bytes));
+}
+
+size_t address_space_left() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    // The first figure of statm: the pages mapped now.
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const size_t used = pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return limit.rlim_cur > used ? static_cast<size_t>(limit.rlim_cur) - used : 0;
 }
 
 }  // namespace platform::heap

@@ -34,6 +34,10 @@ inline constexpr size_t kBulkMinimum = size_t{1} << 20;
 void* bulk_allocate(size_t bytes, bool populate = true);
 void bulk_free(void* p, size_t bytes) noexcept;
 
+// The address space the process may still map under its limit (RLIMIT_AS, as `ulimit -v`
+// sets it): SIZE_MAX when there is no limit.
+size_t address_space_left();
+
 template <class T>
 struct BulkAllocator {
     using value_type = T;

@@ -288,6 +288,10 @@ bool is_cp932_text(std::string_view bytes) {
     return decodes_whole(bytes);
 }
 
+void prepare_cp932_decoding() {
+    decode_table();
+}
+
 Conversion cp932_encode(std::string_view text) {
     return encode(text);
 }

@@ -43,6 +43,9 @@ constexpr size_t cp932_decoded_size_max(size_t n) {
 size_t cp932_decode_to(std::string_view bytes, char* out, size_t& replaced);
 // Whether the bytes are code page 932 text throughout: decoding them replaces nothing.
 bool is_cp932_text(std::string_view bytes);
+// Builds the decoding table now rather than at its first use: for a reader that decodes on
+// threads of its own, which then allocate nothing for it.
+void prepare_cp932_decoding();
 // UTF-8 to code page 932 bytes; "?" for what code page 932 cannot hold.
 Conversion cp932_encode(std::string_view text);
 

@@ -35,7 +35,19 @@ LineBlocks::LineBlocks(std::string_view bytes, Options options)
     buf_.resize(options_.block_size + kPadding);
 }
 
+LineBlocks::LineBlocks(int fd, uint64_t begin, uint64_t end, Options options)
+    : range_fd_(fd),
+      range_begin_(begin),
+      range_end_(end),
+      range_at_(begin),
+      options_(options),
+      size_hint_(end - begin) {
+    options_.block_size = std::clamp<size_t>(options_.block_size, 1, options_.max_line + 2);
+    buf_.resize(options_.block_size + kPadding);
+}
+
 void LineBlocks::rewind() {
+    range_at_ = range_begin_;
     if (fd_.get() >= 0) {
         if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
             throw runtime::RuntimeError(runtime::err::kDeviceIO);
@@ -49,6 +61,15 @@ void LineBlocks::rewind() {
 bool LineBlocks::fill() {
     const size_t room = buf_.size() - kPadding - end_;
     size_t got = 0;
+    if (range_fd_ >= 0) {
+        got = detail::read_some_at(
+            range_fd_, buf_.data() + end_,
+            static_cast<size_t>(std::min<uint64_t>(room, range_end_ - range_at_)), range_at_);
+        range_at_ += got;
+        end_ += got;
+        if (got == 0) eof_ = true;
+        return got > 0;
+    }
     if (fd_.get() >= 0) {
         got = detail::read_some(fd_.get(), buf_.data() + end_, room);
     } else {
@@ -103,7 +124,8 @@ bool LineBlocks::next(std::string_view& block) {
             const size_t capacity = buf_.size() - kPadding;
             const size_t grown =
                 std::min(std::max(2 * capacity, capacity + 1), options_.max_line + 2);
-            buf_.resize(grown + kPadding);
+            buf_.grow_by(grown + kPadding - buf_.size());
+            std::memset(buf_.data() + grown, 0, kPadding);
         }
         fill();
     }

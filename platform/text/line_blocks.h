@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/heap/bulk.h"
 #include "platform/text/lines.h"
 #include "platform/text/posix_file.h"
 
@@ -42,6 +43,11 @@ class LineBlocks {
     // Bytes in memory, handed out the same way; they must outlive the object.
     explicit LineBlocks(std::string_view bytes) : LineBlocks(bytes, Options{}) {}
     LineBlocks(std::string_view bytes, Options options);
+    // The bytes from `begin` to `end` of the file open as `fd` (which must outlive the
+    // object), read from their offsets, for a reader that goes through a part of a file; no
+    // end-of-file mark is left out. The buffer is made here, so reading allocates nothing
+    // unless a line outgrows it.
+    LineBlocks(int fd, uint64_t begin, uint64_t end, Options options);
 
     // The next block of whole lines with their endings; false at the end. The view is valid
     // until the next call. RuntimeError 57 (or the matching file error) when reading fails,
@@ -57,11 +63,15 @@ class LineBlocks {
     bool fill();
 
     detail::UniqueFd fd_;
+    int range_fd_ = -1;  // the source when it is a part of a file
+    uint64_t range_begin_ = 0, range_end_ = 0, range_at_ = 0;
     std::string_view bytes_;  // the source when it is in memory
     size_t bytes_read_ = 0;   // of bytes_
     Options options_;
-    std::vector<char> buf_;  // block data, then room, then kPadding bytes
-    size_t begin_ = 0;       // the data not yet handed out: buf_[begin_, end_)
+    // Block data, then room, then kPadding bytes; grown as a line needs without clearing
+    // the room first (a line near the limit takes the limit, not twice it).
+    heap::BulkArray<char> buf_;
+    size_t begin_ = 0;  // the data not yet handed out: buf_[begin_, end_)
     size_t end_ = 0;
     bool eof_ = false;
     uint64_t size_hint_ = 0;

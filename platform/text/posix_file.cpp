@@ -65,4 +65,12 @@ size_t read_some(int fd, char* buf, size_t n) {
     }
 }
 
+size_t read_some_at(int fd, char* buf, size_t n, uint64_t offset) {
+    for (;;) {
+        const ssize_t r = ::pread(fd, buf, n, static_cast<off_t>(offset));
+        if (r >= 0) return static_cast<size_t>(r);
+        if (errno != EINTR) throw file_error(errno, kDeviceIO);
+    }
+}
+
 }  // namespace platform::text::detail

@@ -3,6 +3,7 @@
 // descriptor, opening a file for reading (a folder is refused) and reading with retries.
 // Every failure is a RuntimeError with the run time's file error numbers.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -33,5 +34,7 @@ UniqueFd open_for_reading(const std::filesystem::path& path);
 // Reads up to n bytes; 0 at the end of the file. Error 57 (or the matching file error) on
 // failure.
 size_t read_some(int fd, char* buf, size_t n);
+// The same from `offset` on, the file's position left as it is.
+size_t read_some_at(int fd, char* buf, size_t n, uint64_t offset);
 
 }  // namespace platform::text::detail

@@ -287,24 +287,53 @@ TEST(SplitAtLines, PartsOfWholeLinesWhateverTheirNumber) {
         EXPECT_EQ(part.size(), even.size() / 4);
 }
 
-// A file read whole by several threads, each its share, with padding after it; a file that
-// is not as large as said is left to the ordinary reading.
-TEST(ReadFileInParts, ReadsTheWholeFileOrNothing) {
+// A file cut into parts of whole lines without reading it whole: the cuts fall where they
+// fall in the same bytes in memory, and each part read from the file in blocks gives its own
+// lines; a cut that would have to look further than the longest line allowed gives nothing.
+TEST(SplitFileAtLines, CutsAsTheBytesAreCutAndReadsEachPart) {
     TempDir dir;
-    std::string data;
+    std::vector<std::string> inputs = split_inputs();
+    std::string many;
     for (int i = 0; i < 50000; ++i)
-        data += "line " + std::to_string(i) + "\r\n";
-    const auto path = dir.write("in.txt", data);
-    const detail::UniqueFd fd = detail::open_for_reading(path);
-    for (size_t parts : {1, 3, 8}) {
-        const std::optional<PaddedBytes> bytes = read_file_in_parts(fd.get(), data.size(), parts);
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(bytes->view(), data);
-        EXPECT_EQ(std::string(bytes->view().data() + data.size(), PaddedBytes::kPadding),
-                  std::string(PaddedBytes::kPadding, '\0'));
+        many += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\r");
+    inputs.push_back(many);
+    inputs.push_back(std::string(200000, 'x') + "\r\n" + many);
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        const std::string& data = inputs[k];
+        const auto path = dir.write("in" + std::to_string(k) + ".txt", data);
+        const detail::UniqueFd fd = detail::open_for_reading(path);
+        for (size_t n : {1, 2, 3, 8}) {
+            const std::optional<std::vector<FilePart>> parts =
+                split_file_at_lines(fd.get(), data.size(), n, LineReader::kDefaultMaxLine);
+            ASSERT_TRUE(parts);
+            const std::vector<std::string_view> expected = split_at_lines(data, n);
+            ASSERT_EQ(parts->size(), expected.size());
+            Lines lines;
+            for (size_t i = 0; i < parts->size(); ++i) {
+                const FilePart& p = (*parts)[i];
+                EXPECT_EQ(p.begin, static_cast<uint64_t>(expected[i].data() - data.data()));
+                EXPECT_EQ(p.end - p.begin, expected[i].size());
+                LineBlocks blocks(fd.get(), p.begin, p.end, {4096, LineReader::kDefaultMaxLine});
+                for (int pass = 0; pass < 2; ++pass) {
+                    Lines part_lines;
+                    std::string_view block;
+                    while (blocks.next(block))
+                        for (const std::string& line : split(std::string(block), LineEnds::any))
+                            part_lines.push_back(line);
+                    EXPECT_EQ(part_lines, split(std::string(expected[i]), LineEnds::any));
+                    if (pass == 0) lines.insert(lines.end(), part_lines.begin(), part_lines.end());
+                    blocks.rewind();
+                }
+            }
+            EXPECT_EQ(lines, split(data, LineEnds::any)) << k << " in " << n << " parts";
+        }
     }
-    EXPECT_FALSE(read_file_in_parts(fd.get(), data.size() + 10, 3)) << "the file is shorter";
-    EXPECT_FALSE(read_file_in_parts(fd.get(), data.size() - 10, 3)) << "the file is longer";
+    // The first line is longer than a cut may look.
+    const std::string data = inputs.back();
+    const auto path = dir.write("long.txt", data);
+    const detail::UniqueFd fd = detail::open_for_reading(path);
+    EXPECT_FALSE(split_file_at_lines(fd.get(), data.size(), 8, 50000));
+    EXPECT_TRUE(split_file_at_lines(fd.get(), data.size(), 8, 300000));
     EXPECT_EQ(PaddedBytes("abc").view(), "abc");
     // Threads for a file: as many as asked, none for less than its share.
     EXPECT_EQ(part_count(100, 4, 10), 4u);

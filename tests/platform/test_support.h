@@ -2,8 +2,8 @@
 // Helpers shared by the tests: the error number a call raises, a temporary folder of the
 // test's own, a registry store of the test's own, an environment variable set for a while,
 // a file-size limit that makes writes fail the way a full disk does, processes run side by
-// side, a user whom permission bits stop (also when the tests run as root), and the built
-// runner run as a user runs it.
+// side, a user whom permission bits stop (also when the tests run as root), the built
+// runner run as a user runs it, and a child process under an address-space limit.
 #include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,5 +257,81 @@ inline RunResult run_runner(const TempDir& dir, const std::string& args,
     return r;
 }
 #endif
+
+// What body() did in a child process under an address-space limit: what it returned (or
+// "exception: " and what it threw), and how far its resident memory grew above what the
+// child held when it started (VmHWM over VmRSS, in MiB).
+struct LimitedRun {
+    std::string result;
+    double peak_growth_mib = 0;
+};
+
+// One figure of /proc/self/status ("VmRSS:" and the like), in KiB; -1 when it is missing.
+inline long process_status_kib(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+// Runs body() in a child process that may map `extra_bytes` more address space than it has
+// mapped when it starts (RLIMIT_AS, as `ulimit -v` sets it; the address sanitizer's shadow,
+// mapped at start, is no part of what the limit leaves); the child leaves by _exit, running
+// no test teardown.
+template <class Body>
+LimitedRun run_under_address_limit(size_t extra_bytes, Body&& body) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::close(out[0]);
+        const long start_rss = process_status_kib("VmRSS:");
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            static_cast<rlim_t>(process_status_kib("VmSize:")) * 1024 + extra_bytes;
+        std::string result;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            result = "cannot limit the address space";
+        } else {
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("exception: ") + e.what();
+            }
+        }
+        result = std::to_string(process_status_kib("VmHWM:") - start_rss) + "\n" + result;
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(out[1], result.data() + done, result.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    LimitedRun run;
+    const size_t nl = got.find('\n');
+    if (!WIFEXITED(status) || nl == std::string::npos) {
+        run.result = "the child did not finish";
+        return run;
+    }
+    run.peak_growth_mib = std::stod(got.substr(0, nl)) / 1024;
+    run.result = got.substr(nl + 1);
+    return run;
+}
 
 }  // namespace test_support
