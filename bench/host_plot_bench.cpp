@@ -1,14 +1,21 @@
 // The plot's hot path: one entity prepared in the shared record, added (the record event
 // and its creation stamp) and drawn, into the reference host with recording off. Reported
 // as round trips (entities) per second, beside the same record appended to a plain vector,
-// which is the least any host can do with it.
+// which is the least any host can do with it. And what deleting every entity of a plot
+// adds to the host's store.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
+#include "host/drawing/drawing_ops.h"
 #include "host/reference_host.h"
 
 namespace {
@@ -144,6 +151,66 @@ void BM_PlotIntoGrowingDrawing(benchmark::State& state) {
         static_cast<double>(state.iterations()) * kCircles, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlotIntoGrowingDrawing)->Unit(benchmark::kMillisecond);
+
+// The resident memory of this process, in bytes.
+double resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Every entity of a plot deleted (each package by the host's own deletion, so each gets a
+// deletion stamp of its own), then the deletion taken back: the store's size before, after
+// and after the undo (Store::bytes), what the process's resident memory grew by, and the
+// time of the deletion. TESSARK_BENCH_POINTS sets the points (default 1000000: 3M entities,
+// a circle and two labels a point).
+void BM_DeleteEveryEntityOfAPlot(benchmark::State& state) {
+    const char* n = std::getenv("TESSARK_BENCH_POINTS");
+    const int64_t points = n ? std::atoll(n) : 1'000'000;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<host::Drawing>();
+        host::Record mark, name, height;
+        mark.id = host::Record::kCircle;
+        mark.r = 250;
+        name.id = height.id = host::Record::kText;
+        name.dbl[0] = 1.5;
+        height.dbl[0] = 1.2;
+        for (int64_t i = 0; i < points; ++i) {
+            for (host::Record* r : {&mark, &name, &height}) {
+                r->group = static_cast<int32_t>(i + 1);
+                r->x1 = static_cast<double>(i) * 1.5;
+                r->text = r == &mark ? "" : std::to_string(i);
+                d->stamp_created(d->entities, static_cast<size_t>(d->add(*r)));
+            }
+        }
+        const double before = static_cast<double>(d->entities.bytes());
+        const double resident = resident_bytes();
+        d->next_undo_step();
+        state.ResumeTiming();
+        for (size_t i = 0; i < d->entities.size(); ++i)
+            host::ops::delete_package(*d, d->entities, static_cast<int32_t>(i));
+        state.PauseTiming();
+        const double deleted = static_cast<double>(d->entities.bytes());
+        const double resident_deleted = resident_bytes();
+        d->undo();
+        const double undone = static_cast<double>(d->entities.bytes());
+        const double resident_undone = resident_bytes();
+        const auto entities = static_cast<double>(d->entities.size());
+        state.counters["entities"] = entities;
+        state.counters["store_MiB"] = before / kMiB;
+        state.counters["deleted_MiB"] = deleted / kMiB;
+        state.counters["undone_MiB"] = undone / kMiB;
+        state.counters["bytes_added_per_entity"] = (deleted - before) / entities;
+        state.counters["resident_added_MiB"] = (resident_deleted - resident) / kMiB;
+        state.counters["resident_added_by_undo_MiB"] = (resident_undone - resident_deleted) / kMiB;
+        d.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEveryEntityOfAPlot)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same circle's record appended to a plain vector.
 void BM_AppendRecordToVector(benchmark::State& state) {

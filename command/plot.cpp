@@ -29,6 +29,7 @@
 #include "platform/runtime/like.h"
 #include "platform/runtime/numtext.h"
 #include "platform/text/escape.h"
+#include "ui/runtime.h"
 
 namespace command::UserCommand {
 
@@ -45,6 +46,9 @@ constexpr int kStandard = -1;  // a point drawn with the standard settings
 constexpr int32_t kOriginLayer = 199;
 constexpr int32_t kOriginColor = 2;
 constexpr int16_t kCross = 5;
+// The plot tells how far it is every so many points (a person's windows show it).
+constexpr int kProgressEvery = 4096;
+constexpr std::string_view kPlotting = "作図";
 
 enum class Label { name, elevation };
 
@@ -360,7 +364,9 @@ Plan plan_plot() {
     }
     plan.at.reserve(static_cast<size_t>(last) + 1);
     plan.condition.reserve(static_cast<size_t>(last) + 1);
+    const size_t steps = 2 * (static_cast<size_t>(last) + 1);  // each point planned and sent
     for (int32_t i = 0; i <= last; ++i) {
+        if (i % kProgressEvery == 0) ui::Progress(kPlotting, static_cast<size_t>(i), steps);
         const std::string_view name = m.gPointTable.cell(0, i);
         try {
             const auto at = drawing_position(plan, i);
@@ -443,7 +449,9 @@ void send_plot(control::ZolOptCmd120& ctl, Plan& plan) {
 
     std::string name;
     std::string elevation;
-    for (size_t i = 0; i < plan.at.size(); ++i) {
+    const size_t points = plan.at.size();
+    for (size_t i = 0; i < points; ++i) {
+        if (i % kProgressEvery == 0) ui::Progress(kPlotting, points + i, 2 * points);
         gSharedMPZ->ClearRecord();
         // Copies: the texts outlive any request the host may answer in between.
         const PointTable::Row row = m.gPointTable.row(static_cast<int32_t>(i));
@@ -479,6 +487,7 @@ void send_plot(control::ZolOptCmd120& ctl, Plan& plan) {
         rethrow_with_context("原点の記号: " + stopped_after(plan.at.size()));
     }
 
+    ui::Progress(kPlotting, 2 * points, 2 * points);
     m.gConditions.erase();
     m.gLayerTable.erase();
     m.gPointTable.erase();

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -141,46 +142,10 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     setObjectName("drawing");
     setWindowTitle("作図結果");
     setFont(dialog_font("ＭＳ Ｐゴシック", 9, Metrics{}));
-    const host::sheet::Placement at(drawing);
-    scale_ = at.scale;
-    paper_ = at.paper;
-    org_x_ = at.org_x;
-    org_y_ = at.org_y;
-
-    // The extent to fit, the layers that hold entities and how many each holds.
-    extent_ = QRectF(0, 0, paper_.width, paper_.height);
-    std::map<int32_t, std::pair<int, int32_t>> layers;  // count, first entity's colour
-    drawing.for_each_entity([&](const host::EntityView& v) {
-        ++count_;
-        auto [it, fresh] = layers.try_emplace(v.layer, 0, v.rgb);
-        ++it->second.first;
-        if (fresh && !v.shown) hidden_.insert(v.layer);
-        const double r = v.kind == host::Record::kCircle || v.kind == host::Record::kArc ? v.r : 0;
-        for (const auto& [x, y] : {std::pair{v.x1 - r, v.y1 - r}, std::pair{v.x1 + r, v.y1 + r}})
-            extent_ |= QRectF(to_sheet(x, y), QSizeF(0, 0));
-        if (v.kind == host::Record::kLine || v.kind == host::Record::kSegment)
-            extent_ |= QRectF(to_sheet(v.x2, v.y2), QSizeF(0, 0));
-    });
-
     canvas_ = new Canvas(*this);
     layers_ = new QListWidget(this);
     layers_->setObjectName("layers");
     layers_->setMaximumWidth(220);
-    for (const auto& [number, info] : layers) {
-        const host::LayerEntry* entry =
-            drawing.layers.size() >= static_cast<size_t>(number) && number >= 1
-                ? &drawing.layers[static_cast<size_t>(number - 1)]
-                : nullptr;
-        QString name = QString("%1").arg(number, 3, 10, QChar('0'));
-        if (entry && !entry->Name.empty()) name += ":" + qs(entry->Name);
-        auto* item = new QListWidgetItem(name + QString("  (%1)").arg(info.first), layers_);
-        QPixmap swatch(12, 12);
-        swatch.fill(colour_of(info.second));
-        item->setIcon(QIcon(swatch));
-        item->setData(Qt::UserRole, number);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(hidden_.count(number) ? Qt::Unchecked : Qt::Checked);
-    }
     QObject::connect(layers_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         show_layer(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
@@ -216,10 +181,57 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     const QMargins frame = frame_margins(*this);
     const double fit = fit_factor(QSize(960, 640).grownBy(frame), area.size());
     resize(QSize(960, 640) * fit);
-    describe();
+    reload();
 }
 
 DrawingWindow::~DrawingWindow() = default;
+
+void DrawingWindow::reload() {
+    const host::sheet::Placement at(drawing_);
+    scale_ = at.scale;
+    paper_ = at.paper;
+    org_x_ = at.org_x;
+    org_y_ = at.org_y;
+
+    // The extent to fit, the layers that hold entities and how many each holds. A layer
+    // shown before keeps what the person chose for it; a new one starts as the host has it.
+    std::set<int32_t> listed;
+    for (int i = 0; i < layers_->count(); ++i)
+        listed.insert(layers_->item(i)->data(Qt::UserRole).toInt());
+    extent_ = QRectF(0, 0, paper_.width, paper_.height);
+    count_ = 0;
+    std::map<int32_t, std::pair<int, int32_t>> layers;  // count, first entity's colour
+    drawing_.for_each_entity([&](const host::EntityView& v) {
+        ++count_;
+        auto [it, fresh] = layers.try_emplace(v.layer, 0, v.rgb);
+        ++it->second.first;
+        if (fresh && !v.shown && !listed.count(v.layer)) hidden_.insert(v.layer);
+        const double r = v.kind == host::Record::kCircle || v.kind == host::Record::kArc ? v.r : 0;
+        for (const auto& [x, y] : {std::pair{v.x1 - r, v.y1 - r}, std::pair{v.x1 + r, v.y1 + r}})
+            extent_ |= QRectF(to_sheet(x, y), QSizeF(0, 0));
+        if (v.kind == host::Record::kLine || v.kind == host::Record::kSegment)
+            extent_ |= QRectF(to_sheet(v.x2, v.y2), QSizeF(0, 0));
+    });
+
+    const QSignalBlocker quiet(layers_);
+    layers_->clear();
+    for (const auto& [number, info] : layers) {
+        const host::LayerEntry* entry =
+            drawing_.layers.size() >= static_cast<size_t>(number) && number >= 1
+                ? &drawing_.layers[static_cast<size_t>(number - 1)]
+                : nullptr;
+        QString name = QString("%1").arg(number, 3, 10, QChar('0'));
+        if (entry && !entry->Name.empty()) name += ":" + qs(entry->Name);
+        auto* item = new QListWidgetItem(name + QString("  (%1)").arg(info.first), layers_);
+        QPixmap swatch(12, 12);
+        swatch.fill(colour_of(info.second));
+        item->setIcon(QIcon(swatch));
+        item->setData(Qt::UserRole, number);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(hidden_.count(number) ? Qt::Unchecked : Qt::Checked);
+    }
+    changed();
+}
 
 void DrawingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -330,14 +342,14 @@ void DrawingWindow::start_picture(ProgressivePicture& picture, QImage image) con
     }
     auto state = std::make_shared<RenderState>(image.size(), image.devicePixelRatio());
     const size_t count = drawing_.position_count();
-    picture.start(
-        std::move(image), count, [this, state, count](QPainter& p, size_t first, size_t last) {
-            if (drawing_.position_count() != count) return false;
-            state->font_set = false;
-            drawing_.for_each_entity(
-                first, last, [&](const host::EntityView& v) { paint_entity(p, v, *state); });
-            return true;
-        });
+    picture.start(std::move(image), count, [this, state](QPainter& p, size_t first, size_t last) {
+        // Entities added meanwhile wait for the next picture; fewer end this one.
+        if (drawing_.position_count() < last) return false;
+        state->font_set = false;
+        drawing_.for_each_entity(first, last,
+                                 [&](const host::EntityView& v) { paint_entity(p, v, *state); });
+        return true;
+    });
 }
 
 void DrawingWindow::paint_entity(QPainter& p, const host::EntityView& v, RenderState& st) const {

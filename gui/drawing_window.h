@@ -39,6 +39,8 @@ class DrawingWindow : public QWidget {
     explicit DrawingWindow(const host::Drawing& drawing, QWidget* parent = nullptr);
     ~DrawingWindow() override;
 
+    // Reads the drawing again (it has changed): its paper, extent and layers, and paints it.
+    void reload();
     // Fits the sheet and everything drawn into the view.
     void fit();
     // Zooms by a factor about a point of the view (pixels).

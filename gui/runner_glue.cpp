@@ -16,6 +16,7 @@
 #include "command/dialog_script.h"
 #include "gui/colour_chooser.h"
 #include "gui/drawing_window.h"
+#include "gui/host_view.h"
 #include "gui/session.h"
 #include "gui/translations.h"
 #include "host/library_loader.h"
@@ -30,6 +31,7 @@ namespace {
 struct GuiRun {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<gui::Session> session;
+    std::unique_ptr<gui::HostView> view;  // the host's view of its drawing
     host::RunnerOptions options;
 };
 
@@ -51,6 +53,7 @@ QApplication& application() {
         // A run that ends early still closes the windows and the application, before the
         // toolkit's own statics go at exit (handlers run in the reverse order of theirs).
         std::atexit([] {
+            the_run().view.reset();
             the_run().session.reset();
             the_run().app.reset();
         });
@@ -151,6 +154,8 @@ void host_ready(host::ReferenceHost& host) {
             session->host_colour_chosen(chosen);
         });
     }
+    // The drawing shows as the command refreshes the host's view.
+    if (run.session) run.view = std::make_unique<gui::HostView>(host.drawing());
 }
 
 // The drawing in its window: a person looks at it until closing it; a script that has
@@ -159,11 +164,8 @@ void host_ready(host::ReferenceHost& host) {
 // only pictured.
 void show_drawing(host::ReferenceHost& host) {
     GuiRun& run = the_run();
-    gui::DrawingWindow window(host.drawing());
-    window.show();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window.fit();
+    if (!run.view) run.view = std::make_unique<gui::HostView>(host.drawing());
+    gui::DrawingWindow& window = run.view->show();
     if (run.session->snapshots().enabled()) {
         window.picture();  // painted whole for the picture
         QCoreApplication::processEvents();
@@ -177,6 +179,7 @@ void show_drawing(host::ReferenceHost& host) {
     window.setAttribute(Qt::WA_QuitOnClose, false);
     window.closed = [&loop] { loop.quit(); };
     loop.exec();
+    window.closed = nullptr;
 }
 
 int finish(host::ReferenceHost& host, int library_end, bool& written) {
@@ -204,6 +207,7 @@ int finish(host::ReferenceHost& host, int library_end, bool& written) {
             std::cout << "screenshot " << file.string() << "\n";
         if (const auto& failure = run.session->snapshots().failure()) failures.push_back(*failure);
     }
+    run.view.reset();
     run.session.reset();
     run.app.reset();
     std::cout << std::flush;

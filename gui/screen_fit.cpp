@@ -20,8 +20,10 @@ QMargins frame_margins(const QWidget& window) {
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
-    constexpr int kBorder = 4;
-    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    // Before the window system has framed the window: what window managers commonly take.
+    constexpr int kBorder = 4, kTitle = 30;
+    const int title = std::max(
+        kTitle, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
     return QMargins(kBorder, title + kBorder, kBorder, kBorder);
 }
 

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -84,6 +85,7 @@ Session::Session(Options options) : options_(std::move(options)), shots_(options
 }
 
 Session::~Session() {
+    end_busy();
     qApp->removeEventFilter(filter_.get());
     delete box_window_;
     windows_.clear();
@@ -139,6 +141,52 @@ void Session::yielded() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void Session::working(std::string_view what, size_t done, size_t total) {
+    using namespace std::chrono;
+    if (!busy_) begin_busy();
+    const auto now = steady_clock::now();
+    // Shown and repainted some 25 times a second, not at every step.
+    if (now - progress_shown_ < milliseconds(40)) return;
+    progress_shown_ = now;
+    if (!progress_ && total > 0 && done < total &&
+        now - busy_since_ >= milliseconds(options_.progress_after_ms)) {
+        progress_ = new QProgressDialog;
+        progress_->setObjectName("progress");
+        progress_->setWindowTitle(qs(what));
+        progress_->setLabelText(qs(what) + "中…");
+        progress_->setCancelButton(nullptr);
+        progress_->setRange(0, 1000);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->show();
+        bring_forward(*progress_);
+    }
+    if (progress_ && total > 0)
+        progress_->setValue(static_cast<int>(std::min(done, total) * 1000 / total));
+    // The windows repaint (the person's input waits for the work to end).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Session::begin_busy() {
+    if (busy_) return;
+    busy_ = true;
+    busy_since_ = std::chrono::steady_clock::now();
+    progress_shown_ = {};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Session::end_busy() {
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
+    if (!busy_) return;
+    busy_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
 std::optional<ui::Action> Session::next() {
     return next_for(ui::Waiting{});
 }
@@ -148,19 +196,25 @@ std::optional<ui::Action> Session::next_for(const ui::Waiting& waiting) {
     if (waiting.box) return answer_box(*waiting.box);
     FormWindow* top = waiting.form ? ensure_window(*waiting.form) : nullptr;
     settle();
+    end_busy();
     if (top && shots_.enabled()) {
         // The picture shows the window as it ends up, its pictures painted whole.
         top->finish_painting();
         shots_.shoot(*top, top->form().Name());
     }
+    std::optional<ui::Action> a;
     if (scripted()) {
         pause();
-        return options_.script->next();
+        a = options_.script->next();
+    } else {
+        a = wait_for_person(waiting);
     }
-    return wait_for_person(waiting);
+    if (a) begin_busy();
+    return a;
 }
 
 std::optional<ui::Action> Session::answer_box(const ui::ShownBox& box) {
+    end_busy();
     FormWindow* top = top_window();
     box_window_ = make_box_window(box, top, [this](ui::Action a) { act(std::move(a)); });
     box_window_->show();
@@ -178,6 +232,7 @@ std::optional<ui::Action> Session::answer_box(const ui::ShownBox& box) {
     box_window_ = nullptr;
     done->hide();
     delete done;
+    if (answer) begin_busy();
     return answer;
 }
 

@@ -15,6 +15,11 @@
 //
 // Acts that no longer fit when the runtime asks (a second click on a form that has closed,
 // a click on a control disabled meanwhile) are dropped, never handed over to fail the run.
+//
+// While an action is carried out the cursor is busy; work that tells how far it is
+// (ui::Progress) and lasts shows that in a progress window, and the windows repaint
+// meanwhile.
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -31,6 +36,7 @@
 class QEvent;
 class QEventLoop;
 class QObject;
+class QProgressDialog;
 class QWidget;
 
 namespace gui {
@@ -50,6 +56,9 @@ class Session : public ui::Driver, public ui::Observer {
         std::filesystem::path screenshots;
         // With a script: a pause before each action, milliseconds.
         int delay_ms = 0;
+        // Work of an action that lasts longer than this (milliseconds) shows its progress
+        // in a window of its own, besides the busy cursor every action shows.
+        int progress_after_ms = 500;
     };
 
     explicit Session(Options options);
@@ -64,6 +73,7 @@ class Session : public ui::Driver, public ui::Observer {
     void attached(ui::Runtime& runtime) override;
     void detached(ui::Runtime& runtime) override;
     void yielded() override;
+    void working(std::string_view what, size_t done, size_t total) override;
 
     // ui::Observer
     void form_shown(const ui::Form& form) override;
@@ -109,6 +119,10 @@ class Session : public ui::Driver, public ui::Observer {
     std::optional<ui::Action> answer_box(const ui::ShownBox& box);
     std::optional<ui::Action> wait_for_person(const ui::Waiting& waiting);
     bool acceptable(const ui::Action& a, const ui::Waiting& waiting) const;
+    // An action is being carried out: a busy cursor until the session waits again, and
+    // then no more progress window either.
+    void begin_busy();
+    void end_busy();
     void record(ui::Action a);
 
     Options options_;
@@ -123,6 +137,9 @@ class Session : public ui::Driver, public ui::Observer {
     std::vector<ui::Action> recorded_;
     std::optional<platform::screen::Point> recorded_cursor_;
     int acts_ = 0;
+    bool busy_ = false;
+    std::chrono::steady_clock::time_point busy_since_, progress_shown_;
+    QProgressDialog* progress_ = nullptr;
 };
 
 }  // namespace gui

@@ -11,7 +11,7 @@
 namespace ui {
 
 // Raise this when a class changes in a way its size does not show.
-inline constexpr uint64_t kDriverSeamVersion = 1;
+inline constexpr uint64_t kDriverSeamVersion = 2;
 
 constexpr uint64_t layout_tag() {
     uint64_t tag = kDriverSeamVersion;

@@ -313,6 +313,10 @@ void Runtime::do_events() {
     check_abort();
 }
 
+void Runtime::progress(std::string_view what, size_t done, size_t total) {
+    if (driver_) driver_->working(what, done, total);
+}
+
 Action Runtime::next_box_action(const std::string& waiting, const ShownBox& box) {
     while (true) {
         std::optional<Action> a = take_action(Waiting{nullptr, &box});
@@ -665,6 +669,10 @@ std::string InputBox(const std::string& prompt, const std::string& title,
 
 void DoEvents() {
     platform::screen::current().do_events();
+}
+
+void Progress(std::string_view what, size_t done, size_t total) {
+    if (Runtime* rt = Runtime::active()) rt->progress(what, done, total);
 }
 
 void SendKeys(std::string_view keys, bool wait) {

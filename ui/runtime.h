@@ -174,6 +174,9 @@ class Runtime final : public platform::screen::Screen {
     bool failed() const { return failure_.has_value(); }
     const std::string& failure() const;
 
+    // Long work of the code goes on: told to the driver (Driver::working).
+    void progress(std::string_view what, size_t done, size_t total);
+
     // Queues keystrokes for the focused control of the active form; they are processed
     // when control returns to the loop or code yields, or at once with `wait`. A malformed
     // key text is error 5.
@@ -260,6 +263,9 @@ int MsgBox(const std::string& prompt, int buttons = mb::kOkOnly, const std::stri
 std::string InputBox(const std::string& prompt, const std::string& title = "",
                      const std::string& initial = "");
 void DoEvents();
+// Long work goes on: `done` of `total` steps of what `what` names (a person's driver shows a
+// busy cursor and, when it lasts, how far it is). Nothing without an active runtime.
+void Progress(std::string_view what, size_t done, size_t total);
 void SendKeys(std::string_view keys, bool wait = false);
 // Unwinds every modal loop of the active runtime (see Runtime::unwind_all).
 void UnwindAll();

@@ -127,6 +127,9 @@ class Driver {
     virtual void detached(Runtime& /*runtime*/) {}
     // Code yielded to pending messages (DoEvents): a person's windows repaint.
     virtual void yielded() {}
+    // Long work goes on (`done` of `total` steps of what `what` names): a person sees that
+    // it does and how far, and the windows repaint meanwhile. No action is taken here.
+    virtual void working(std::string_view /*what*/, size_t /*done*/, size_t /*total*/) {}
 };
 
 class ScriptParseError : public std::runtime_error {

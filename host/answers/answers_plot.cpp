@@ -91,7 +91,9 @@ void install_view(EventSink& sink, Drawing& d) {
         d.window = {std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
     });
     sink.set_default(ev::ZolRefresh, [&d](EventArgs a) {
-        if (a.size() == 0) ++d.refreshes;
+        if (a.size() != 0) return;
+        ++d.refreshes;
+        if (d.refreshed) d.refreshed();
     });
     sink.set_default(ev::ZolGetView, [&d](EventArgs a) {
         if (a.shaped({VT_I4})) a.i4(0) = d.view_open ? kViewNumber : 0;

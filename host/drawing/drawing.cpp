@@ -116,6 +116,7 @@ Drawing Drawing::next_document(bool view_shown) const {
     Drawing fresh;
     fresh.host = host;
     fresh.dialog = dialog;
+    fresh.refreshed = refreshed;
     fresh.view_open = view_shown;
     fresh.document = document == INT32_MAX ? 1 : document + 1;
     return fresh;

@@ -271,8 +271,8 @@ struct Drawing {
     // Replaces the document by a new, empty one (shown in a view when `view`); what the
     // host keeps for itself and the dialog answers, which are the user's, stay.
     void new_document(bool view);
-    // The document that would replace this one: new and empty, with the host's settings
-    // and the dialog answers of this one.
+    // The document that would replace this one: new and empty, with the host's settings,
+    // the dialog answers and the refresh listener of this one.
     Drawing next_document(bool view) const;
 
     // Appends an entity and returns its position (-1 when the drawing is full); an arc
@@ -373,6 +373,10 @@ struct Drawing {
     double org_x = 0, org_y = 0;
     Window window{0, 0, 420, 297};
     int32_t refreshes = 0;
+    // Heard after each refresh of the view the command asks for: a window that shows the
+    // drawing to a person (the runner's --gui) shows it as it is now. The host's, not the
+    // document's: a new document keeps it.
+    std::function<void()> refreshed;
     Frame frame;
     ViewState view;
 

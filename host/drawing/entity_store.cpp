@@ -157,7 +157,7 @@ Store::Slot Store::slot(size_t i) const {
 std::string_view Store::text_of(uint32_t id) const {
     if (id == 0) return {};
     const uint64_t start = text_end_[id - 1];
-    return std::string_view(arena_).substr(start, text_end_[id] - start);
+    return std::string_view(arena_.data() + start, text_end_[id] - start);
 }
 
 // The id of a text: the entity at `neighbour`'s own when it is the same (an entity that
@@ -165,7 +165,7 @@ std::string_view Store::text_of(uint32_t id) const {
 uint32_t Store::text_id(std::string_view text, size_t neighbour) {
     if (text.empty()) return 0;
     if (neighbour < size() && text_of(text_[neighbour]) == text) return text_[neighbour];
-    arena_ += text;
+    arena_.append(text.data(), text.size());
     text_end_.push_back(arena_.size());
     return static_cast<uint32_t>(text_end_.size() - 1);
 }

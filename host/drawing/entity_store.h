@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/drawing/column.h"
+
 namespace host {
 
 // One record as the record events carry it, parameters named as in the events.
@@ -77,7 +79,7 @@ struct Entity {
 // reads and writes of their own.
 class Store {
   public:
-    Store() = default;
+    Store() { text_end_.push_back(0); }
     Store(const Store&) = default;
     Store& operator=(const Store&) = default;
     Store(Store&&) noexcept = default;
@@ -174,14 +176,14 @@ class Store {
     void set_deletion(size_t i, int32_t step, int32_t stamp);
 
     // The columns, one value per entity.
-    std::vector<double> x1_, y1_, x2_, y2_;
-    std::vector<int32_t> group_, created_;
-    std::vector<uint32_t> text_, shared_;
+    Column<double> x1_, y1_, x2_, y2_;
+    Column<int32_t> group_, created_;
+    Column<uint32_t> text_, shared_;
     // Empty while every entity's deletion step and stamp are 0; then one value per entity.
-    std::vector<int32_t> deleted_step_, deleted_at_;
+    Column<int32_t> deleted_step_, deleted_at_;
     // Texts: text id k > 0 is arena_[text_end_[k - 1], text_end_[k]); id 0 the empty text.
-    std::string arena_;
-    std::vector<uint64_t> text_end_ = {0};
+    Column<char> arena_;
+    Column<uint64_t> text_end_;
     // The shared parts, found again by their fields' bytes; the part one drawing more
     // makes of each (kNone until asked).
     std::vector<Entity> parts_;

@@ -207,48 +207,18 @@ class Table : public ui::Form {
     }
 };
 
-TEST(Grid, PagingButtonsMoveTheCurrentCellByKeys) {
-    struct Step {
-        const char* button;
-        const char* where;
-    } steps[] = {{"cmdNext", "11,1 top 11"},  {"cmdNext", "21,1 top 21"},
-                 {"cmdPrev", "11,1 top 11"},  {"cmdLast", "100,1 top 91"},
-                 {"cmdNext", "100,1 top 91"}, {"cmdFirst", "1,1 top 1"},
-                 {"cmdPrev", "1,1 top 1"}};
-    // A probe after every click records where the grid stands.
-    Script s;
-    for (const auto& st : steps)
-        s.click("Table", st.button).call("where");
-    s.close("Table");
-    ui::Runtime rt(s);
-    auto f = std::make_shared<Table>();
-    std::vector<std::string> where;
-    rt.on_call("where", [&] { where.push_back(f->where()); });
-    ui::ShowModal(f);
-    std::vector<std::string> expected;
-    for (const auto& st : steps)
-        expected.push_back(st.where);
-    EXPECT_EQ(where, expected);
-}
+// A step on the table page: a paging button clicked, or the grid scrolled to a top row; and
+// where the grid stands after it.
+struct PageStep {
+    const char* button;  // null: scroll
+    int scroll;
+    const char* where;
+};
 
-// Scrolling the view (its scroll bar or the wheel) sets the top row; the current row
-// follows onto the page shown, so the paging buttons go on from there.
-TEST(Grid, ScrollingSetsTheTopRowAndPagingGoesOnFromThere) {
-    struct Step {
-        int scroll;  // the top row scrolled to, or 0 for the button
-        const char* button;
-        const char* where;
-    } steps[] = {
-        {50, nullptr, "50,1 top 50"},   // the current row left the page: onto its first row
-        {0, "cmdNext", "60,1 top 60"},  // the next page after the one shown
-        {55, nullptr, "60,1 top 55"},   // still on the page: the current row stays
-        {1, nullptr, "10,1 top 1"},     // onto the last row of the page
-        {0, "cmdPrev", "1,1 top 1"},     {0, "cmdLast", "100,1 top 91"},
-        {20, nullptr, "29,1 top 20"},    {0, "cmdFirst", "1,1 top 1"},
-        {500, nullptr, "100,1 top 100"},  // beyond the last row: the last row
-    };
+// Runs the steps with a probe after each, and checks where the grid stood.
+void expect_where(const std::vector<PageStep>& steps) {
     Script s;
-    for (const auto& st : steps) {
+    for (const PageStep& st : steps) {
         if (st.button)
             s.click("Table", st.button);
         else
@@ -262,9 +232,35 @@ TEST(Grid, ScrollingSetsTheTopRowAndPagingGoesOnFromThere) {
     rt.on_call("where", [&] { where.push_back(f->where()); });
     ui::ShowModal(f);
     std::vector<std::string> expected;
-    for (const auto& st : steps)
+    for (const PageStep& st : steps)
         expected.push_back(st.where);
     EXPECT_EQ(where, expected);
+}
+
+TEST(Grid, PagingButtonsMoveTheCurrentCellByKeys) {
+    expect_where({{"cmdNext", 0, "11,1 top 11"},
+                  {"cmdNext", 0, "21,1 top 21"},
+                  {"cmdPrev", 0, "11,1 top 11"},
+                  {"cmdLast", 0, "100,1 top 91"},
+                  {"cmdNext", 0, "100,1 top 91"},
+                  {"cmdFirst", 0, "1,1 top 1"},
+                  {"cmdPrev", 0, "1,1 top 1"}});
+}
+
+// Scrolling the view (its scroll bar or the wheel) sets the top row; the current row
+// follows onto the page shown, so the paging buttons go on from there.
+TEST(Grid, ScrollingSetsTheTopRowAndPagingGoesOnFromThere) {
+    expect_where({
+        {nullptr, 50, "50,1 top 50"},   // the current row left the page: onto its first row
+        {"cmdNext", 0, "60,1 top 60"},  // the next page after the one shown
+        {nullptr, 55, "60,1 top 55"},   // still on the page: the current row stays
+        {nullptr, 1, "10,1 top 1"},     // onto the last row of the page
+        {"cmdPrev", 0, "1,1 top 1"},
+        {"cmdLast", 0, "100,1 top 91"},
+        {nullptr, 20, "29,1 top 20"},
+        {"cmdFirst", 0, "1,1 top 1"},
+        {nullptr, 500, "100,1 top 100"},  // beyond the last row: the last row
+    });
 }
 
 TEST(Grid, CellClicksAndDoubleClicks) {

@@ -108,6 +108,15 @@ TEST_F(HostTest, KeepsThePlotSettingsAndZoomsToThePaper) {
     }
     EXPECT_EQ(drawing().plot_scale, 1 / 500.0);
     EXPECT_EQ(drawing().plot_factor, 1);
+    // A window that shows the view to a person hears every refresh, also after a new
+    // document has replaced the drawing.
+    int heard = 0;
+    drawing().refreshed = [&heard] { ++heard; };
+    ctl->HostRefresh();
+    drawing().new_document(true);
+    ctl->HostRefresh();
+    EXPECT_EQ(heard, 2);
+    drawing().refreshed = nullptr;
 }
 
 TEST_F(HostTest, AddedEntitiesAreStampedGroupedAndDrawn) {
