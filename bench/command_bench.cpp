@@ -1,8 +1,10 @@
 // The coordinate plot command at scale, on the road the user takes. Survey files of 100k and
 // 1M points (a text table and a SIMA file of each, from a seeded generator) are written into
 // a temporary folder; then, in one run:
-//   - beside `wc -l` on the same file, both as whole processes in pairs A B A B, the ratio
-//     taken pair by pair: the reader alone (the text table or the SIMA reader on the file),
+//   - beside `wc -l` on the same file, and the road beside floor_read (a plain program that
+//     reads the file and parses its numbers on 8 threads), both sides as whole processes in
+//     pairs A B A B, the ratio taken pair by pair: the reader alone (the text table or the
+//     SIMA reader on the file),
 //     and the road from the file step to the scale step being ready — the real forms,
 //     headless, driven by a script: the file is chosen in the file step and 次へ clicked,
 //     the table step fills its grid, 次へ hands the table over, the scale step builds its
@@ -219,43 +221,61 @@ void per_point(benchmark::State& state, int64_t points) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The reading and the road as whole processes, each beside `wc -l` on the same file, in
-// pairs A B A B: `command_bench --process reader|road FILE` (this program started again:
-// loaded, the file read or the road taken, ended), then `wc -l FILE`. Both sides are
-// processes of their own, timed alike from their start to their end; the ratio is taken
-// pair by pair. The peak is the one the process printed (its VmHWM).
-void beside_wc(benchmark::State& state, const char* what, bool sima) {
+// The peak a process printed ("peak N KiB"), in MiB.
+double printed_peak(const std::string& out) {
+    const size_t at = out.find("peak ");
+    if (at == std::string::npos) throw std::runtime_error("no peak printed");
+    return std::stod(out.substr(at + 5)) / 1024;
+}
+
+// The reading or the road as a whole process beside a peer on the same file, in pairs
+// A B A B: `command_bench --process reader|road FILE` (this program started again: loaded,
+// the file read or the road taken, ended), then the peer. Both sides are processes of their
+// own, timed alike from their start to their end; the ratio is taken pair by pair. The peak
+// is the one the process printed (its VmHWM), and the peer's when it prints one.
+// The peers: `wc -l FILE`, and floor_read (bench/floor_read.cpp), a plain program that reads
+// the file and parses its numbers on 8 threads, the floor the read path is held to.
+void beside(benchmark::State& state, const char* what, bool sima, const char* peer) {
     const int64_t n = state.range(0);
     const std::string path = files().path(n, sima).string();
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const bool floor = std::string(peer) == "floor";
+    const std::vector<std::string> peer_argv =
+        floor
+            ? std::vector<std::string>{(fs::path(self).parent_path() / "floor_read").string(), path}
+            : std::vector<std::string>{"wc", "-l", path};
     bench_support::Pairs times;
-    std::vector<double> peaks;
+    std::vector<double> peaks, peer_peaks;
     for (auto _ : state) {
         try {
             const bench_support::ProcessRun a =
                 bench_support::run_process({self, "--process", what, path}, {}, true);
-            const bench_support::ProcessRun b = bench_support::run_process({"wc", "-l", path});
+            const bench_support::ProcessRun b = bench_support::run_process(peer_argv, {}, floor);
             state.SetIterationTime(a.seconds);
             times.add(a.seconds, b.seconds);
-            const size_t at = a.out.find("peak ");
-            if (at == std::string::npos) throw std::runtime_error("no peak printed");
-            peaks.push_back(std::stod(a.out.substr(at + 5)) / 1024);
+            peaks.push_back(printed_peak(a.out));
+            if (floor) peer_peaks.push_back(printed_peak(b.out));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
     }
-    times.report(state, what, "wc");
+    times.report(state, what, peer);
     state.counters["peak_MiB"] = bench_support::median(peaks);
+    if (floor) state.counters["floor_peak_MiB"] = bench_support::median(peer_peaks);
     per_point(state, n);
 }
 
 void BM_ReaderBesideWcL(benchmark::State& state, bool sima) {
-    beside_wc(state, "reader", sima);
+    beside(state, "reader", sima, "wc");
 }
 
 void BM_RoadBesideWcL(benchmark::State& state, bool sima) {
-    beside_wc(state, "road", sima);
+    beside(state, "road", sima, "wc");
+}
+
+void BM_RoadBesideFloor(benchmark::State& state, bool sima) {
+    beside(state, "road", sima, "floor");
 }
 
 // The reader the table step calls, alone: the file read into the grid's cells.
@@ -332,6 +352,8 @@ BENCHMARK_CAPTURE(BM_ReaderBesideWcL, csv, false)->Apply(pairs);
 BENCHMARK_CAPTURE(BM_RoadBesideWcL, csv, false)->Apply(pairs);
 BENCHMARK_CAPTURE(BM_ReaderBesideWcL, sima, true)->Apply(pairs);
 BENCHMARK_CAPTURE(BM_RoadBesideWcL, sima, true)->Apply(pairs);
+BENCHMARK_CAPTURE(BM_RoadBesideFloor, csv, false)->Apply(pairs);
+BENCHMARK_CAPTURE(BM_RoadBesideFloor, sima, true)->Apply(pairs);
 // The same in this process, for profiles and for the time(1M) / time(100k) of the work alone.
 BENCHMARK_CAPTURE(BM_Reader, csv, false)->Apply(sizes_for_a_second)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, csv, false)->Apply(sizes_for_a_second)->UseManualTime();
@@ -393,17 +415,30 @@ class RatioReporter : public bench_support::FigureReporter {
             for (const char* b : {"BM_ReaderBesideWcL", "BM_RoadBesideWcL"}) {
                 const std::string k = std::string(b) + "/" + kind + "/1000000";
                 if (!has(k)) continue;
-                std::printf("  %-30s %7.1f ms, wc -l %5.1f ms: min %5.1f x, median %5.1f x, "
-                            "peak %.1f MiB\n",
-                            k.c_str(), at(k), counter(k, "wc_s") * 1000, counter(k, "ratio_min"),
-                            counter(k, "ratio_median"), counter(k, "peak_MiB"));
+                std::printf(
+                    "  %-30s %7.1f ms, wc -l %5.1f ms: min %5.1f x, median %5.1f x, "
+                    "peak %.1f MiB\n",
+                    k.c_str(), at(k), counter(k, "wc_s") * 1000, counter(k, "ratio_min"),
+                    counter(k, "ratio_median"), counter(k, "peak_MiB"));
             }
         }
+        std::printf(
+            "\nThe road against floor_read (reads the file, parses its numbers on 8 threads), "
+            "pair by pair, 1M points (goals: at most 1.2, peak at most 128 MiB):\n");
+        for (const char* kind : {"csv", "sima"}) {
+            const std::string k = std::string("BM_RoadBesideFloor/") + kind + "/1000000";
+            if (!has(k)) continue;
+            std::printf(
+                "  %-30s %7.1f ms, floor %5.1f ms: min %5.2f x, median %5.2f x, "
+                "peak %.1f MiB (floor %.1f MiB)\n",
+                k.c_str(), at(k), counter(k, "floor_s") * 1000, counter(k, "ratio_min"),
+                counter(k, "ratio_median"), counter(k, "peak_MiB"), counter(k, "floor_peak_MiB"));
+        }
         std::printf("\nScaling, time(1M) / time(100k) (goal: at most 11):\n");
-        for (const char* b : {"BM_ReaderBesideWcL/csv", "BM_RoadBesideWcL/csv",
-                              "BM_ReaderBesideWcL/sima", "BM_RoadBesideWcL/sima", "BM_Reader/csv",
-                              "BM_Road/csv", "BM_Reader/sima", "BM_Road/sima", "BM_RoadTurn",
-                              "BM_RoadPlot"}) {
+        for (const char* b :
+             {"BM_ReaderBesideWcL/csv", "BM_RoadBesideWcL/csv", "BM_ReaderBesideWcL/sima",
+              "BM_RoadBesideWcL/sima", "BM_Reader/csv", "BM_Road/csv", "BM_Reader/sima",
+              "BM_Road/sima", "BM_RoadTurn", "BM_RoadPlot"}) {
             const std::string big = std::string(b) + "/1000000";
             const std::string small = std::string(b) + "/100000";
             if (has(big) && has(small)) std::printf("  %-24s %.2f\n", b, at(big) / at(small));

@@ -12,31 +12,37 @@ namespace rt = platform::runtime;
 void PointTable::redim(int32_t last_row) {
     if (last_row < 0) throw rt::RuntimeError(rt::err::kSubscript);
     erase();
-    cells_.resize(static_cast<size_t>(last_row) + 1);
+    own_cells().resize(static_cast<size_t>(last_row) + 1);
     allocated_ = true;
 }
 
 void PointTable::reserve(size_t rows, size_t text_bytes) {
-    cells_.reserve(first_ + rows, rows * (kColumns + 1), text_bytes);
+    own_cells().reserve(first_ + rows, rows * (kColumns + 1), text_bytes);
 }
 
 void PointTable::push_row(const Row& row) {
     // An unallocated table holds no rows (only, maybe, room reserved for them).
     allocated_ = true;
+    ui::TextCells& cells = own_cells();
     if (columns_ == std::array<uint32_t, kColumns>{0, 1, 2, 3}) {
-        cells_.append_row(row);
+        cells.append_row(row);
         return;
     }
     const std::array<std::string, kColumns> own = {std::string(row[0]), std::string(row[1]),
                                                    std::string(row[2]), std::string(row[3])};
-    cells_.resize(cells_.rows() + 1);
+    cells.resize(cells.rows() + 1);
     for (int32_t k = 0; k < kColumns; ++k)
-        cells_.set(cells_.rows() - 1, columns_[static_cast<size_t>(k)],
-                   own[static_cast<size_t>(k)]);
+        cells.set(cells.rows() - 1, columns_[static_cast<size_t>(k)], own[static_cast<size_t>(k)]);
+}
+
+ui::TextCells& PointTable::own_cells() {
+    if (cells_.use_count() > 1) cells_ = std::make_shared<ui::TextCells>(*cells_);
+    return *cells_;
 }
 
 void PointTable::erase() {
-    ui::TextCells().swap(cells_);
+    // Cells handed out stay with whoever holds them.
+    cells_ = std::make_shared<ui::TextCells>();
     numbers_.reset();
     first_ = 0;
     columns_ = {0, 1, 2, 3};
@@ -48,16 +54,24 @@ void PointTable::adopt(ui::TextCells cells, size_t first_row,
                        std::shared_ptr<const PointNumberTable> numbers) {
     erase();
     if (first_row > cells.rows()) throw rt::RuntimeError(rt::err::kSubscript);
-    cells_.swap(cells);
+    cells_->swap(cells);
     first_ = first_row;
     columns_ = columns;
     numbers_ = std::move(numbers);
     allocated_ = true;
 }
 
+std::shared_ptr<const PointNumberTable> PointTable::numbers_of_every_row() const {
+    const size_t rows = row_count();
+    if (!numbers_ || numbers_->size() != rows) return nullptr;
+    for (size_t r = 0; r < rows; ++r)
+        if (cells_->tag(first_ + r) != r + 1) return nullptr;
+    return numbers_;
+}
+
 ui::TextCells PointTable::release() {
     ui::TextCells out;
-    out.swap(cells_);
+    out.swap(own_cells());
     erase();
     return out;
 }
@@ -69,7 +83,7 @@ int32_t PointTable::last_row() const {
 
 void PointTable::set_cell(int32_t column, int32_t row, std::string_view text) {
     if (column < 0 || column >= kColumns) throw rt::RuntimeError(rt::err::kSubscript);
-    cells_.set(cell_row(row), columns_[static_cast<size_t>(column)], text);
+    own_cells().set(cell_row(row), columns_[static_cast<size_t>(column)], text);
 }
 
 int32_t& ModBase::condition_color(int k) {

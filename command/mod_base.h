@@ -74,13 +74,13 @@ class Table {
     std::vector<T> items_;
 };
 
-// The numbers of a point as a reader read them from its file: X (north), Y (east) and the
-// elevation, each exactly what the strict conversion reads from the text the reader wrote
-// into the point's cells.
+// The numbers of a point as a reader read them from its file: Y (east) and X (north), each
+// exactly what the strict conversion reads from the text the reader wrote into the point's
+// cells. A reader keeps them only for a point whose elevation is empty or a number within
+// range as well (readers::read_point_values), so that the elevation need not be kept.
 struct PointNumbers {
-    double north = 0;
     double east = 0;
-    double elevation = 0;
+    double north = 0;
 };
 using PointNumberTable = platform::heap::BulkArray<PointNumbers>;
 
@@ -113,24 +113,31 @@ class PointTable {
     void erase();
     // Index of the last row: error 9 when the table is unallocated.
     int32_t last_row() const;
-    size_t row_count() const { return allocated_ ? cells_.rows() - first_ : 0; }
+    size_t row_count() const { return allocated_ ? cells_->rows() - first_ : 0; }
     // Cell (column, row): error 9 outside the table.
     std::string_view cell(int32_t column, int32_t row) const {
         if (column < 0 || column >= kColumns) {
             throw platform::runtime::RuntimeError(platform::runtime::err::kSubscript);
         }
-        return cells_.get(cell_row(row), columns_[static_cast<size_t>(column)]);
+        return cells_->get(cell_row(row), columns_[static_cast<size_t>(column)]);
     }
     void set_cell(int32_t column, int32_t row, std::string_view text);
     // The cells of row r: error 9 outside the table.
     Row row(int32_t r) const {
         const size_t at = cell_row(r);
-        return {cells_.get(at, columns_[0]), cells_.get(at, columns_[1]),
-                cells_.get(at, columns_[2]), cells_.get(at, columns_[3])};
+        return {cells_->get(at, columns_[0]), cells_->get(at, columns_[1]),
+                cells_->get(at, columns_[2]), cells_->get(at, columns_[3])};
     }
     // Bytes of the block that holds the cells' text, those no cell refers to any more
     // included.
-    size_t text_bytes() const { return cells_.text_size(); }
+    size_t text_bytes() const { return cells_->text_size(); }
+    // The cells as they are now, kept as they are for whoever holds them (the table copies
+    // them before it next changes while they are held): point row r is their row
+    // first_row() + r, table column k their column column(k). The preview keeps its points'
+    // names so, without a copy.
+    std::shared_ptr<const ui::TextCells> shared_cells() const { return cells_; }
+    size_t first_row() const { return first_; }
+    uint32_t column(int32_t k) const { return columns_[static_cast<size_t>(k)]; }
 
     // Takes cells over as the table (any earlier content is dropped): point row r is row
     // first_row + r of the cells, and table column k their column columns[k]. A row tagged t
@@ -140,10 +147,13 @@ class PointTable {
     // The numbers of row r as its reader read them while its cells are as the reader wrote
     // them; null when there are none (the texts are to be read). Error 9 outside the table.
     const PointNumbers* numbers(int32_t r) const {
-        const uint32_t tag = cells_.tag(cell_row(r));
+        const uint32_t tag = cells_->tag(cell_row(r));
         if (tag == 0 || !numbers_ || tag > numbers_->size()) return nullptr;
         return &(*numbers_)[tag - 1];
     }
+    // The numbers of every row in row order (row r's at [r]), when its reader kept them for
+    // every row and no row has changed since; null otherwise.
+    std::shared_ptr<const PointNumberTable> numbers_of_every_row() const;
     // Gives the cells back as they were adopted (rows before first_row included) and
     // leaves the table unallocated.
     ui::TextCells release();
@@ -156,8 +166,11 @@ class PointTable {
         return first_ + static_cast<size_t>(row);
     }
 
+    // The cells to change: copied first when shared_cells() handed them out.
+    ui::TextCells& own_cells();
+
     bool allocated_ = false;
-    ui::TextCells cells_;
+    std::shared_ptr<ui::TextCells> cells_ = std::make_shared<ui::TextCells>();
     size_t first_ = 0;
     std::array<uint32_t, kColumns> columns_{0, 1, 2, 3};
     std::shared_ptr<const PointNumberTable> numbers_;

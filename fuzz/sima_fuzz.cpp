@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/readers/point_values.h"
 #include "command/readers/sima.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/error.h"
@@ -105,10 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(c.get(row, 4) == rt::format_number(p.H, "#0.000"));
         if (const uint32_t tag = c.tag(row)) {
             const command::PointNumbers& n = (*table.numbers)[tag - 1];
-            const double back[] = {rt::to_double(c.get(row, 2)), rt::to_double(c.get(row, 3)),
-                                   rt::to_double(c.get(row, 4))};
-            const double kept[] = {n.north, n.east, n.elevation};
+            const double back[] = {rt::to_double(c.get(row, 2)), rt::to_double(c.get(row, 3))};
+            const double kept[] = {n.north, n.east};
             check(std::memcmp(back, kept, sizeof back) == 0);
+            // A row kept has an elevation within range.
+            check(std::fabs(rt::to_double(c.get(row, 4))) <= command::readers::kMaxCoordinate);
         }
     }
     return 0;

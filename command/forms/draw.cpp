@@ -54,8 +54,8 @@ class PlacedPoints : public ui::PictureBox::LabelledPoints {
     size_t size() const override { return at_->size(); }
     std::string_view name(size_t i) const override { return points_->name(i); }
     std::array<double, 2> at(size_t i) const override {
-        const auto& c = (*at_)[i];
-        return {(c[0] - origin_x_) * ratio_, (c[1] - origin_y_) * ratio_};
+        const PointNumbers& c = (*at_)[i];
+        return {(c.east - origin_x_) * ratio_, (c.north - origin_y_) * ratio_};
     }
 
   private:
@@ -95,29 +95,39 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     m_Data.reset();
     auto points = std::make_shared<Points>();
     const size_t rows = MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0;
-    points->at.reserve(rows);
-    points->name_end.reserve(rows);
-    // The names are some of the table's text: room for all of it is only an estimate.
-    points->names.reserve_estimate(data.text_bytes());
     Range east, north;
-    for (int32_t i = 0; i <= MaxArray; ++i) {
-        const std::string_view name = data.cell(0, i);
-        std::array<double, 2> at{};
-        try {
-            const readers::PointValues v = readers::read_point_values(data, i);
-            at = {v.east, v.north};
-        } catch (...) {
-            // The box that reports it names the row, so the user knows which cell to mend.
-            readers::rethrow_with_context(readers::point_row_context(int64_t{i} + 1, name));
+    // The numbers the reader kept, when they are those of every row: each is a number the
+    // plot takes (read_point_values), and only their extremes are to be found.
+    std::shared_ptr<const PointNumberTable> kept = data.numbers_of_every_row();
+    if (kept && kept->size() == rows) {
+        for (const PointNumbers& p : *kept) {
+            east.add(p.east);
+            north.add(p.north);
         }
-        east.add(at[0]);
-        north.add(at[1]);
-        if (name.size() > UINT32_MAX - points->names.size())
-            throw rt::RuntimeError(rt::err::kOutOfMemory);
-        points->at.push_back(at);
-        points->names.append(name.data(), name.size());
-        points->name_end.push_back(static_cast<uint32_t>(points->names.size()));
+        points->at = std::move(kept);
+    } else {
+        auto own = std::make_shared<Coordinates>();
+        own->reserve(rows);
+        for (int32_t i = 0; i <= MaxArray; ++i) {
+            PointNumbers at;
+            try {
+                const readers::PointValues v = readers::read_point_values(data, i);
+                at = {v.east, v.north};
+            } catch (...) {
+                // The box that reports it names the row, so the user knows which cell to
+                // mend.
+                readers::rethrow_with_context(
+                    readers::point_row_context(int64_t{i} + 1, data.cell(0, i)));
+            }
+            east.add(at.east);
+            north.add(at.north);
+            own->push_back(at);
+        }
+        points->at = std::move(own);
     }
+    points->cells = data.shared_cells();
+    points->first_row = data.first_row();
+    points->name_column = data.column(0);
     m_Data = std::move(points);
     m_MaxX = east.max;
     m_MinX = east.min;
@@ -171,8 +181,7 @@ void Draw::DrawGraph() {
 
     // A name and a circle per point.
     if (m_Data) {
-        plot_points(std::shared_ptr<const Coordinates>(m_Data, &m_Data->at), m_GentX, m_GentY,
-                    m_MinX, m_MaxX, m_MinY, m_MaxY);
+        plot_points(m_Data->at, m_GentX, m_GentY, m_MinX, m_MaxX, m_MinY, m_MaxY);
     }
     m_DrawFrag = -1;
 }
@@ -189,7 +198,7 @@ void Draw::Kaiten(double kakudo) {
     // only once all are turned, and the drawing is centred on it, as the plot centres the
     // turned points on the paper.
     auto turned = std::make_shared<Coordinates>();
-    const Coordinates& at = m_Data ? m_Data->at : *turned;
+    const Coordinates& at = m_Data ? *m_Data->at : *turned;
     turned->reserve(at.size());
     Range east, north;
     for (const auto& [e, n] : at) {

@@ -51,7 +51,7 @@ class Draw {
 
     // Resets the instance; lets go of the picture box, so call it before SetPct.
     void Init();
-    // Copies the names and coordinates of rows 0..MaxArray and finds the extremes. Error 9
+    // Keeps the names and coordinates of rows 0..MaxArray and finds the extremes. Error 9
     // when MaxArray is beyond the table's last row, 13 (or 6) for a coordinate that is not
     // a (finite) number.
     void Read(const PointTable& data, int32_t MaxArray);
@@ -72,17 +72,18 @@ class Draw {
     // Radius of the circle drawn at each point, in the box's unit.
     static constexpr double kPointRadius = 30;
 
-    // Coordinates of points: east (column 1, survey Y) and north (column 2, survey X).
-    using Coordinates = platform::heap::BulkArray<std::array<double, 2>>;
-    // The points as numbers and their names one after the other in one block.
+    // Coordinates of points: east (column 1, survey Y) and north (column 2, survey X), as
+    // the readers keep them.
+    using Coordinates = PointNumberTable;
+    // The points as numbers, and their names in the table's cells as Read found them
+    // (PointTable::shared_cells). Neither is copied when it need not be: the numbers are
+    // those the table's reader kept when it kept them for every row, else read here.
     struct Points {
-        Coordinates at;
-        platform::heap::BulkArray<char> names;
-        platform::heap::BulkArray<uint32_t> name_end;
-        std::string_view name(size_t i) const {
-            const uint32_t begin = i == 0 ? 0 : name_end[i - 1];
-            return std::string_view(names.data() + begin, name_end[i] - begin);
-        }
+        std::shared_ptr<const Coordinates> at;
+        std::shared_ptr<const ui::TextCells> cells;
+        size_t first_row = 0;
+        uint32_t name_column = 0;
+        std::string_view name(size_t i) const { return cells->get(first_row + i, name_column); }
     };
 
   private:

@@ -128,20 +128,21 @@ bool for_each_block_line(std::string_view block, int64_t& line, F&& f) {
 }
 
 // The first pass over a part: its lines and its longest line counted, and for each line
-// row(line, scan, count), which adds to the count what the line gives (the byte-order mark
-// at the start of the file left out of the line, scan as scan_line found the whole line).
-template <class Row>
+// row(line, scan, commas, count), which adds to the count what the line gives (the
+// byte-order mark at the start of the file left out of the line; scan and the offsets of the
+// first kCuts commas as scan_line found them in the whole line).
+template <size_t kCuts = 0, class Row>
 PartCount count_part_lines(PartSource::Blocks& blocks, bool first, Row&& row) {
     PartCount c;
     std::string_view block;
     while (blocks.next(block)) {
-        for_each_block_line<0>(block, c.lines,
-                               [&](std::string_view raw, const platform::text::LineScan& scan,
-                                   const uint32_t*, int64_t number) {
-                                   c.longest = std::max(c.longest, raw.size());
-                                   row(first ? without_bom(raw, number) : raw, scan, c);
-                                   return true;
-                               });
+        for_each_block_line<kCuts>(block, c.lines,
+                                   [&](std::string_view raw, const platform::text::LineScan& scan,
+                                       const uint32_t* commas, int64_t number) {
+                                       c.longest = std::max(c.longest, raw.size());
+                                       row(first ? without_bom(raw, number) : raw, scan, commas, c);
+                                       return true;
+                                   });
     }
     return c;
 }
@@ -160,6 +161,10 @@ struct CountedParts {
     std::vector<PartCount> counts;
     size_t threads = 1;  // to go through them with
     bool bom = false;    // the file begins with the UTF-8 byte-order mark
+    // Each part's text begins on a huge page of its own: for counts whose room for text is
+    // well beyond what the text will take, so that the room a part leaves unused shares no
+    // page with the next part's text (a page the next part touches would be cleared whole).
+    bool text_on_huge_pages = false;
     PartCount total() const {
         PartCount t;
         for (const PartCount& c : counts)
@@ -252,6 +257,11 @@ std::optional<PartsRead<Result>> write_in_parts(CountedParts& counted, ui::TextC
             rooms[i].bytes =
                 c.bytes + static_cast<size_t>(c.rows) * digit_count(static_cast<uint64_t>(rows)) +
                 64;
+            if (counted.text_on_huge_pages && i + 1 < n) {
+                constexpr uint64_t kHugePage = uint64_t{2} << 20;
+                rooms[i].bytes +=
+                    (kHugePage - (text_total + rooms[i].bytes) % kHugePage) % kHugePage;
+            }
             cell_total += rooms[i].cells;
             text_total += rooms[i].bytes;
         }

@@ -25,12 +25,14 @@ inline constexpr double kMaxCoordinate = 1e8;
 inline constexpr uint32_t kFirstNumberColumn = 2;
 inline constexpr uint32_t kLastNumberColumn = 4;
 
-// Whether numbers a reader read may be kept for a row: within kMaxCoordinate, as
-// read_point_values checks them (a row beyond is read from its texts, which the message
-// quotes).
+// Whether numbers a reader read may be kept for a row: its coordinates and its elevation
+// within kMaxCoordinate, as read_point_values checks them (a row beyond is read from its
+// texts, which the message quotes).
+inline bool within_range(double v) {
+    return std::fabs(v) <= kMaxCoordinate;
+}
 inline bool within_range(const PointNumbers& n) {
-    return std::fabs(n.north) <= kMaxCoordinate && std::fabs(n.east) <= kMaxCoordinate &&
-           std::fabs(n.elevation) <= kMaxCoordinate;
+    return within_range(n.north) && within_range(n.east);
 }
 
 struct PointValues {

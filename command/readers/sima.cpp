@@ -53,12 +53,14 @@ struct Record {
     std::string_view number, raw_name, x, y, h;  // h empty when the elevation is left out
     LineDecoder* names = nullptr;
     int64_t line = 0;
-    int64_t row = 0;  // the record's position in the file, from 1
+    int64_t row = 0;         // the record's position in the file, from 1
+    bool line_high = false;  // the line holds a byte from 0x80 up
 
     // The bytes from 0x80 up the raw name holds: a name with any needs decoding, and each
     // decodes to at most three bytes (a replacement character too).
     size_t name_high_bytes() const {
         size_t high = 0;
+        if (!line_high) return 0;
         for (char c : raw_name)
             high += static_cast<unsigned char>(c) >= 0x80;
         return high;
@@ -123,6 +125,7 @@ class SimaParser {
         r.names = &names_;
         r.line = number;
         r.row = ++records_;
+        r.line_high = scan.high;
         sink_.add(r);
     }
 
@@ -293,8 +296,9 @@ class GridSink {
             out.end_cell(n->size());
         }
         uint32_t tag = 0;
-        const PointNumbers kept{x.value, y.value, h.value};
-        const bool keep = x.known && y.known && h.known && within_range(kept);
+        const PointNumbers kept{y.value, x.value};
+        const bool keep =
+            x.known && y.known && h.known && within_range(kept) && within_range(h.value);
         if (part_) {
             part_numbers_[rows_] = keep ? kept : PointNumbers{};
             if (keep) tag = static_cast<uint32_t>(first_row_ + rows_ + 1);
@@ -376,13 +380,16 @@ class GridSink {
 
 // The first pass over a part of a file read in parts: its lines and the point records among
 // them (lines that begin with "A01," and hold five fields or more), with room enough for
-// their rows: a name decoded takes at most three bytes a byte from 0x80 up, a plain decimal
-// as the grid shows it at most seven more than its field (a leading zero, the point and
-// zeros; any other number may take more, and leaves the file to the single reading).
+// their rows: the name decoded (a byte from 0x80 up gives three bytes at the most), and X, Y
+// and the elevation as the grid shows them, a plain decimal at most eight bytes more than
+// its field (a leading zero, the point and zeros; any other number may take more, and leaves
+// the file to the single reading). The room is taken from the whole line, a few bytes more
+// than the record's cells take (CountedParts::text_on_huge_pages).
 PartCount count_part(PartSource::Blocks& blocks, bool first) {
     return count_part_lines(
         blocks, first,
-        [](std::string_view raw, const platform::text::LineScan& scan, PartCount& c) {
+        [](std::string_view raw, const platform::text::LineScan& scan, const uint32_t*,
+           PartCount& c) {
             if (scan.separators + 1 < kMinFields || !raw.starts_with(kPointRecord) ||
                 raw.size() == kPointRecord.size() || raw[kPointRecord.size()] != ',') {
                 return;
@@ -390,7 +397,7 @@ PartCount count_part(PartSource::Blocks& blocks, bool first) {
             ++c.rows;
             c.cells += 6;
             const size_t grown = scan.high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
-            c.bytes += raw.size() + grown + 3 * 8 + 16;
+            c.bytes += raw.size() + grown + 3 * 8;
         });
 }
 
@@ -455,6 +462,7 @@ SimaTable read_table_source(const PartSource& source, platform::text::LineBlocks
     if (const size_t parts = part_count(source.size(), options); parts >= 2) {
         std::optional<CountedParts> counted = count_in_parts(source, parts, count_part);
         if (counted && counted->parts.size() >= 2) {
+            counted->text_on_huge_pages = true;
             if (std::optional<SimaTable> t = read_table_in_parts(*counted, notes)) {
                 if (options.report) options.report->parts = counted->parts.size();
                 return std::move(*t);

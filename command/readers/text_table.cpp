@@ -174,10 +174,12 @@ Cut cut_line(ui::TextCells::Appender& out, std::string_view raw, const LineScan&
         start = end + 1;
     }
     PointNumbers numbers;
+    double elevation = 0;
     const bool kept = fields == 4 && (!decode || cuts[0] > scan.last_high) &&
                       plain_number(raw, cuts, 1, numbers.north) &&
                       plain_number(raw, cuts, 2, numbers.east) &&
-                      plain_number(raw, cuts, 3, numbers.elevation) && within_range(numbers);
+                      plain_number(raw, cuts, 3, elevation) && within_range(numbers) &&
+                      within_range(elevation);
     out.end_row(keep(kept ? &numbers : nullptr));
     return cut;
 }
@@ -474,7 +476,8 @@ namespace {
 // longest line.
 PartCount count_part(PartSource::Blocks& blocks, bool first) {
     return count_part_lines(
-        blocks, first, [](std::string_view raw, const LineScan& scan, PartCount& c) {
+        blocks, first,
+        [](std::string_view raw, const LineScan& scan, const uint32_t*, PartCount& c) {
             // A line with a byte from 0x80 up is never blank: it decodes
             // to some character.
             const bool high = raw.size() == scan.length

@@ -21,7 +21,8 @@
 // found its commas and copied (or decoded, field by field) straight into the table; any
 // other line is decoded whole and split, the general way both must agree with. A comma line
 // of four fields whose X, Y and elevation are plain decimals has those read as it is cut
-// (while its bytes are at hand) and kept, so that the preview does not read them again.
+// (while its bytes are at hand), and its X and Y kept, so that the preview does not read
+// them again.
 // A large file is gone through in parts on several threads (parts.h) into the same table.
 // The single reading and each part write their rows through one row writer, which makes,
 // counts and holds to the limits every row, cut or split.
@@ -84,9 +85,10 @@ class TextTable {
     // The grid's cells: row 0 empty, row r + 1 its number and the fields of row r. The table
     // is left without rows.
     ui::TextCells take_cells();
-    // The numbers kept for rows of four fields whose X, Y and elevation are plain decimals
-    // (the elevation may be empty) within range: what their texts read as, keyed by row tags
-    // (grid columns kFirstNumberColumn to kLastNumberColumn). The table keeps no more.
+    // The numbers kept (X and Y) for rows of four fields whose X, Y and elevation are plain
+    // decimals (the elevation may be empty) within range: what their texts read as, keyed by
+    // row tags (grid columns kFirstNumberColumn to kLastNumberColumn). The table keeps no
+    // more.
     std::shared_ptr<const PointNumberTable> take_numbers() { return std::move(numbers_); }
 
   private:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,4 +133,71 @@ TEST(PointTable, RewritingACellAgainAndAgainKeepsTheTextBounded) {
     EXPECT_EQ(t.cell(1, 5), std::string(101, 'x'));
     EXPECT_EQ(t.cell(0, 9), "P9");
     EXPECT_LE(t.text_bytes(), 2 * (others + 101));
+}
+
+// Cells handed out (to the preview, which keeps its points' names so) stay as they were
+// handed out whatever the table does next: a cell rewritten, a row appended, cells given back
+// to the grid, the table emptied or given other cells. The numbers of every row are handed
+// out only while they are those of every row.
+TEST(PointTable, CellsHandedOutStayAsTheyWere) {
+    const auto table = [] {
+        ui::TextCells cells;
+        cells.start_row();  // a header row before the points
+        for (const char* name : {"P1", "P2", "P3"}) {
+            cells.start_row();
+            for (const char* cell : {"", name, "1", "2", "3"})
+                cells.add_cell(cell);
+        }
+        cells.watch_columns(2, 4);
+        for (uint32_t r = 1; r <= 3; ++r)
+            cells.set_tag(r, r);
+        auto numbers = std::make_shared<command::PointNumberTable>();
+        for (int i = 0; i < 3; ++i)
+            numbers->push_back({2, 1});
+        PointTable t;
+        t.adopt(std::move(cells), 1, {1, 3, 2, 4}, numbers);
+        return t;
+    };
+    const auto names = [](const std::shared_ptr<const ui::TextCells>& cells, const PointTable& t) {
+        std::string out;
+        for (size_t r = 0; r < 3; ++r)
+            out += std::string(cells->get(t.first_row() + r, t.column(0))) + " ";
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PointTable&)> change;
+    };
+    const Case cases[] = {
+        {"a cell rewritten", [](PointTable& t) { t.set_cell(0, 1, "changed"); }},
+        {"a row appended",
+         [](PointTable& t) {
+             t.push_row({"P4", "1", "2", "3"});
+         }},
+        {"the cells given back", [](PointTable& t) { (void)t.release(); }},
+        {"the table emptied", [](PointTable& t) { t.erase(); }},
+        {"other cells adopted",
+         [](PointTable& t) {
+             t.adopt(ui::TextCells(), 0, {0, 1, 2, 3});
+         }},
+        {"the table copied and the copy changed",
+         [](PointTable& t) {
+             PointTable copy = t;
+             copy.set_cell(0, 0, "copy");
+             EXPECT_EQ(t.cell(0, 0), "P1");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointTable t = table();
+        ASSERT_NE(t.numbers_of_every_row(), nullptr);
+        const std::shared_ptr<const ui::TextCells> handed = t.shared_cells();
+        const PointTable before = t;
+        c.change(t);
+        EXPECT_EQ(names(handed, before), "P1 P2 P3 ");
+    }
+    // A coordinate rewritten: its row's numbers are no longer kept, so not every row's are.
+    PointTable t = table();
+    t.set_cell(1, 2, "9");
+    EXPECT_EQ(t.numbers_of_every_row(), nullptr);
 }
