@@ -44,6 +44,7 @@
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
 #include "platform/screen/screen.h"
+#include "platform/runtime/error.h"
 #include "platform/text/cp932.h"
 #include "ui/ui.h"
 
@@ -377,7 +378,12 @@ long peak_rss_kib() {
 
 int one_process(const std::string& what, const fs::path& path) {
     if (what == "reader") {
-        read(path, path.extension() == ".sim");
+        // A file the reader refuses: the refusal, and the peak until it.
+        try {
+            read(path, path.extension() == ".sim");
+        } catch (const platform::runtime::RuntimeError& e) {
+            std::printf("refused: %d %s\n", e.number(), e.description().c_str());
+        }
     } else if (what == "road") {
         run_road(path, false);
     } else if (what == "road-plot") {

@@ -100,7 +100,10 @@ class SimaParser {
             line.remove_prefix(kUtf8Bom.size());
             shift = kUtf8Bom.size();
         }
-        if (!may_be_point_record(line)) return;
+        // The common line, a point record, is told by its first four bytes.
+        const bool record = line.size() > kPointRecord.size() && line[3] == ',' &&
+                            line.starts_with(kPointRecord);
+        if (!record && !may_be_point_record(line)) return;
         // Field k of fields 0..5 (the rest of the line, fields 6 and beyond, is not needed),
         // k up to `cuts`: cut as asked rather than all set out first, once a line of a large
         // file.
@@ -111,8 +114,8 @@ class SimaParser {
             return line.substr(start, end - start);
         };
         const size_t fields = cuts + 1;
-        const std::string_view code = field(0);
-        if (code != kPointRecord || fields < kMinFields) {
+        const std::string_view code = record ? kPointRecord : field(0);
+        if (!record || fields < kMinFields) {
             if (meant_as_point_record(code) && unread_lines_++ == 0) first_unread_line_ = number;
             return;
         }
@@ -324,6 +327,12 @@ class GridSink {
 
     // The point number is only checked (errors 13 and 6): the grid numbers its rows itself.
     static void check_point_number(std::string_view field) {
+        // Up to nine digits, as point numbers are written: a 32-bit integer.
+        if (!field.empty() && field.size() <= 9 &&
+            std::all_of(field.begin(), field.end(),
+                        [](char c) { return static_cast<unsigned char>(c - '0') < 10; })) {
+            return;
+        }
         rt::PlainDecimal d;
         if (!rt::read_plain_decimal(field, d)) {
             rt::to_long(field);

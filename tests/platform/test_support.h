@@ -185,22 +185,20 @@ struct TestUser {
     }
 };
 
-// Runs body() as the test user and returns what it returned: the empty text for success, or
-// what went wrong. As root the body runs in a child process that has given up root first
-// (and leaves by _exit, running no test teardown), so permission bits hold for it.
-template <class Body>
-std::string run_as_user(const TestUser& user, Body&& body) {
-    if (::geteuid() != 0) return body();
+// Runs body() in a child process (forked; it leaves by _exit, running no test teardown) once
+// prepare() has returned the empty text (else what prepare() returned is the outcome), and
+// returns what body() returned ("exception: " and what it threw, when it threw); nothing
+// when the child did not end normally.
+template <class Prepare, class Body>
+std::optional<std::string> run_in_child(Prepare&& prepare, Body&& body) {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         ::close(out[0]);
-        std::string result;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
-            result = "cannot become the test user";
-        } else {
+        std::string result = prepare();
+        if (result.empty()) {
             try {
                 result = body();
             } catch (const std::exception& e) {
@@ -226,8 +224,26 @@ std::string run_as_user(const TestUser& user, Body&& body) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status)) return "the child process did not end normally";
+    if (!WIFEXITED(status)) return std::nullopt;
     return result;
+}
+
+// Runs body() as the test user and returns what it returned: the empty text for success, or
+// what went wrong. As root the body runs in a child process that has given up root first
+// (and leaves by _exit, running no test teardown), so permission bits hold for it.
+template <class Body>
+std::string run_as_user(const TestUser& user, Body&& body) {
+    if (::geteuid() != 0) return body();
+    const std::optional<std::string> result = run_in_child(
+        [&]() -> std::string {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 ||
+                ::setuid(user.uid) != 0) {
+                return "cannot become the test user";
+            }
+            return {};
+        },
+        body);
+    return result ? *result : "the child process did not end normally";
 }
 
 // What a program run by run_runner printed (stdout and stderr together) and its exit status
@@ -281,56 +297,33 @@ inline long process_status_kib(std::string_view key) {
 // no test teardown.
 template <class Body>
 LimitedRun run_under_address_limit(size_t extra_bytes, Body&& body) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(out[0]);
-        const long start_rss = process_status_kib("VmRSS:");
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max =
-            static_cast<rlim_t>(process_status_kib("VmSize:")) * 1024 + extra_bytes;
-        std::string result;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
-            result = "cannot limit the address space";
-        } else {
+    long start_rss = 0;
+    const std::optional<std::string> got = run_in_child(
+        [&]() -> std::string {
+            start_rss = process_status_kib("VmRSS:");
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max =
+                static_cast<rlim_t>(process_status_kib("VmSize:")) * 1024 + extra_bytes;
+            return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot limit the address space";
+        },
+        [&] {
+            // The body's outcome after the growth of the child's peak.
+            std::string result;
             try {
                 result = body();
             } catch (const std::exception& e) {
                 result = std::string("exception: ") + e.what();
             }
-        }
-        result = std::to_string(process_status_kib("VmHWM:") - start_rss) + "\n" + result;
-        for (size_t done = 0; done < result.size();) {
-            const ssize_t n = ::write(out[1], result.data() + done, result.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string got;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        got.append(buf, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+            return std::to_string(process_status_kib("VmHWM:") - start_rss) + "\n" + result;
+        });
     LimitedRun run;
-    const size_t nl = got.find('\n');
-    if (!WIFEXITED(status) || nl == std::string::npos) {
-        run.result = "the child did not finish";
+    const size_t nl = got ? got->find('\n') : std::string::npos;
+    if (nl == std::string::npos) {
+        run.result = got ? *got : "the child did not finish";
         return run;
     }
-    run.peak_growth_mib = std::stod(got.substr(0, nl)) / 1024;
-    run.result = got.substr(nl + 1);
+    run.peak_growth_mib = std::stod(got->substr(0, nl)) / 1024;
+    run.result = got->substr(nl + 1);
     return run;
 }
 
