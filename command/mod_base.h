@@ -82,7 +82,63 @@ struct PointNumbers {
     double east = 0;
     double north = 0;
 };
-using PointNumberTable = platform::heap::BulkArray<PointNumbers>;
+
+// The smallest and largest of a run of values, as a run through them in order finds them:
+// the first of equal ones stays (+0 before -0 stays the smallest), a value that is no number
+// changes neither. A run of finite values cut in pieces, the pieces' ranges added in order,
+// gives the range of the whole run.
+struct ValueRange {
+    double min = 0, max = 0;
+    bool empty = true;
+    void add(double v) {
+        if (empty) {
+            min = max = v;
+            empty = false;
+            return;
+        }
+        // Without a branch a value: a value above the largest is never below the smallest.
+        max = v > max ? v : max;
+        min = v < min ? v : min;
+    }
+    // Adds the range of the values that follow.
+    void add(const ValueRange& later) {
+        if (later.empty) return;
+        add(later.min);
+        add(later.max);
+    }
+};
+
+// The extremes of the east and north of a run of PointNumbers.
+struct PointRange {
+    ValueRange east, north;
+    void add(const PointNumbers& p) {
+        east.add(p.east);
+        north.add(p.north);
+    }
+    void add(const PointRange& later) {
+        east.add(later.east);
+        north.add(later.north);
+    }
+};
+
+// The numbers a reader kept, one a row, and, when the reader found them as it wrote them
+// (on the threads it read with, where the numbers are at hand), their extremes: the preview
+// takes them rather than going through a million numbers again. A reader sets them once
+// the table is written; whoever changes the numbers after that must clear them.
+class PointNumberTable : public platform::heap::BulkArray<PointNumbers> {
+  public:
+    // The extremes of all the numbers, in order; nullptr when not found.
+    const PointRange* extremes() const { return has_extremes_ ? &extremes_ : nullptr; }
+    void set_extremes(const PointRange& r) {
+        extremes_ = r;
+        has_extremes_ = true;
+    }
+    void clear_extremes() { has_extremes_ = false; }
+
+  private:
+    PointRange extremes_;
+    bool has_extremes_ = false;
+};
 
 // The point table: four text columns per point — point name, survey Y (east), survey X
 // (north), elevation — addressed column first. The cells live in one text arena (TextCells),

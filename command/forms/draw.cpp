@@ -18,19 +18,9 @@ using namespace arith;
 namespace {
 
 // Smallest and largest of a run of values, starting from the first one seen.
-struct Range {
-    double min = 0, max = 0;
-    bool empty = true;
-    void add(double v) {
-        if (empty) {
-            min = max = v;
-            empty = false;
-        } else if (v > max) {
-            max = v;
-        } else if (v < min) {
-            min = v;
-        }
-    }
+struct Range : ValueRange {
+    Range() = default;
+    explicit Range(const ValueRange& r) : ValueRange(r) {}
     double extent() const { return sub(max, min); }
     double middle() const { return div(arith::add(max, min), 2); }
 };
@@ -100,9 +90,14 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     // plot takes (read_point_values), and only their extremes are to be found.
     std::shared_ptr<const PointNumberTable> kept = data.numbers_of_every_row();
     if (kept && kept->size() == rows) {
-        for (const PointNumbers& p : *kept) {
-            east.add(p.east);
-            north.add(p.north);
+        if (const PointRange* found = kept->extremes()) {
+            east = Range(found->east);
+            north = Range(found->north);
+        } else {
+            for (const PointNumbers& p : *kept) {
+                east.add(p.east);
+                north.add(p.north);
+            }
         }
         points->at = std::move(kept);
     } else {

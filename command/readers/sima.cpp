@@ -302,6 +302,7 @@ class GridSink {
         const PointNumbers kept{y.value, x.value};
         const bool keep =
             x.known && y.known && h.known && within_range(kept) && within_range(h.value);
+        if (keep) range_.add(kept);
         if (part_) {
             part_numbers_[rows_] = keep ? kept : PointNumbers{};
             if (keep) tag = static_cast<uint32_t>(first_row_ + rows_ + 1);
@@ -313,8 +314,11 @@ class GridSink {
         number_.next();
         ++rows_;
     }
+    // The extremes of the numbers kept.
+    const PointRange& range() const { return range_; }
     SimaTable take() {
         out_.reset();
+        numbers_->set_extremes(range_);
         return {std::move(cells_), std::move(numbers_)};
     }
 
@@ -384,6 +388,7 @@ class GridSink {
     std::shared_ptr<PointNumberTable> numbers_;
     RowNumber number_;
     size_t rows_ = 0;
+    PointRange range_;
     Buffer x_, y_, h_;
 };
 
@@ -413,6 +418,7 @@ PartCount count_part(PartSource::Blocks& blocks, bool first) {
 // How one part of a file read in parts went.
 struct PartResult : PartWritten {
     SimaNotes notes;
+    PointRange range;  // of the numbers it kept
 };
 
 // The file counted in parts (parts.h) written into the grid's rows; nothing when it is for
@@ -439,6 +445,7 @@ std::optional<SimaTable> read_table_in_parts(CountedParts& counted, SimaNotes* n
                 });
         }
         result.rows = static_cast<int64_t>(sink.rows());
+        result.range = sink.range();
         result.notes = parser.notes();
         result.encoding = parser.encoding();
         return result;
@@ -447,7 +454,9 @@ std::optional<SimaTable> read_table_in_parts(CountedParts& counted, SimaNotes* n
         counted, table.cells, *numbers, INT32_MAX, UINT32_MAX / 2, write);
     if (!read || table.points() == 0) return std::nullopt;
     SimaNotes found;
+    PointRange range;
     for (const PartResult& r : read->parts) {
+        range.add(r.range);
         if (r.notes.replaced_lines > 0 && found.replaced_lines == 0) {
             found.first_replaced_line = r.notes.first_replaced_line;
             found.first_replaced_record = r.notes.first_replaced_record;
@@ -460,6 +469,7 @@ std::optional<SimaTable> read_table_in_parts(CountedParts& counted, SimaNotes* n
     }
     found.utf8 = read->encoding == Encoding::utf8;
     if (notes) *notes = found;
+    numbers->set_extremes(range);
     table.numbers = std::move(numbers);
     return table;
 }

@@ -401,6 +401,7 @@ class TextTableBuilder {
         PointNumberTable& numbers = *table_.numbers_;
         const auto keep = [&](int64_t, const PointNumbers* kept) -> uint32_t {
             if (!kept) return 0;
+            range_.add(*kept);
             numbers.push_back(*kept);
             return static_cast<uint32_t>(numbers.size());
         };
@@ -432,6 +433,7 @@ class TextTableBuilder {
         t.first_replaced_line_ = writer_.decoder().first_replaced_line();
         t.first_replaced_row_ = writer_.decoder().first_replaced_row();
         t.utf8_ = encoding == Encoding::utf8;
+        t.numbers_->set_extremes(range_);
         return std::move(table_);
     }
 
@@ -466,6 +468,7 @@ class TextTableBuilder {
 
     TextTable table_;
     RowWriter writer_;
+    PointRange range_;  // of the numbers kept
     std::optional<ui::TextCells::Appender> out_;  // open on the table while lines are added
 };
 
@@ -550,6 +553,7 @@ void refuse_beyond_limits(CountedParts& counted) {
 
 // How one part of a file read in parts went.
 struct TextTableBuilder::PartResult : PartWritten {
+    PointRange range;  // of the numbers it kept
     uint64_t fields = 0;
     uint64_t text_bytes = 0;
     size_t widest = 0;
@@ -567,6 +571,7 @@ TextTableBuilder::PartResult TextTableBuilder::write_part(const PartTarget& targ
     ui::TextCells::Appender out(*target.cells, *target.room);
     // One place a row for the numbers of each row, none when none were kept.
     const auto keep = [&](int64_t row, const PointNumbers* kept) -> uint32_t {
+        if (kept) result.range.add(*kept);
         numbers[row] = kept ? *kept : PointNumbers{};
         return kept ? static_cast<uint32_t>(target.row + static_cast<uint64_t>(row) + 1) : 0;
     };
@@ -601,7 +606,9 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(CountedParts& counted,
     uint64_t fields = 0;
     uint64_t text_bytes = 0;
     size_t widest = 1;
+    PointRange range;
     for (const PartResult& r : read->parts) {
+        range.add(r.range);
         fields += r.fields;
         text_bytes += r.text_bytes;
         widest = std::max(widest, r.widest);
@@ -616,6 +623,7 @@ std::optional<TextTable> TextTableBuilder::read_in_parts(CountedParts& counted,
     table.fields_ = fields;
     table.text_bytes_ = text_bytes;
     table.utf8_ = read->encoding == Encoding::utf8;
+    table.numbers_->set_extremes(range);
     return table;
 }
 

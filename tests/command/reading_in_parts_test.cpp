@@ -4,6 +4,7 @@
 // an address-space limit the reading in parts needs no more than one reading.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -119,6 +120,92 @@ TEST(ReadingInParts, APlainFileIsReadInParts) {
         EXPECT_EQ(read(file, parts), read(file, one));
         EXPECT_EQ(report.parts, c.fallbacks == 0 ? 4u : 0u);
         EXPECT_EQ(report.fallbacks, c.fallbacks);
+    }
+}
+
+// The extremes of the numbers kept, found by the reader as it writes them (in parts on
+// threads, or in one reading), are what a run through the kept numbers in row order finds,
+// bit for bit: zeros of either sign (the first stays), ties across the parts, rows whose
+// numbers are not kept (no plain decimal, out of range) between them.
+TEST(ReadingInParts, TheExtremesFoundWhileReadingAreThoseOfARunThroughTheNumbers) {
+    test_support::TempDir dir;
+    // Rows of X, Y: a line each, SIMA or text (name, X, Y, elevation; the text table keeps
+    // Y as east and X as north, as the SIMA file does).
+    const auto file = [&](const char* name, bool sima, const std::vector<std::string>& rows) {
+        std::string out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            out += sima ? "A01," + n + ",P" + n + "," + rows[i] + ",1.5,\r\n"
+                        : "P" + n + "," + rows[i] + ",1.5\r\n";
+        }
+        return dir.write(name, out);
+    };
+    const auto repeat = [](std::vector<std::string> rows, int times) {
+        std::vector<std::string> out;
+        for (int k = 0; k < times; ++k)
+            out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool sima;
+        std::vector<std::string> rows;
+    };
+    // Zeros alone: the first row's are the extremes (the SIMA reader writes a zero, and keeps
+    // it, without its sign).
+    std::vector<std::string> zeros = {"-0,0"};
+    const std::vector<std::string> more = repeat({"0,-0", "0.000,-0.0", "0,-0"}, 13);
+    zeros.insert(zeros.end(), more.begin(), more.end());
+    const std::vector<std::string> mixed = {"5,-7",        "-0,0",       "1e3,2",  "7,-7",
+                                            "-7.000,7.00", "200000000,1", "0,-0",  "7,5",
+                                            "-7,7",        "1.2345678,1",  "-0.0,0", "3,3"};
+    const Case cases[] = {
+        {"zeros.csv", false, zeros},
+        {"zeros.sim", true, zeros},
+        {"mixed.csv", false, repeat(mixed, 5)},
+        {"mixed.sim", true, repeat(mixed, 5)},
+        {"one row.csv", false, {"-0,3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = file(c.name, c.sima, c.rows);
+        for (size_t threads : {size_t{1}, size_t{4}}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ReadReport report;
+            ReadOptions options;
+            options.threads = threads;
+            options.bytes_per_thread = 16;
+            options.report = &report;
+            std::shared_ptr<const command::PointNumberTable> numbers;
+            ui::TextCells cells;
+            if (c.sima) {
+                command::readers::SimaTable t =
+                    command::readers::read_sima_table(path, nullptr, options);
+                numbers = t.numbers;
+                cells = std::move(t.cells);
+            } else {
+                command::readers::TextTable t = command::readers::read_text_table(path, options);
+                numbers = t.take_numbers();
+                cells = t.take_cells();
+            }
+            if (c.rows.size() > 1) {
+                EXPECT_EQ(report.parts, threads > 1 ? threads : 0u);
+            }
+            ASSERT_TRUE(numbers);
+            command::PointRange run;
+            for (size_t r = 1; r < cells.rows(); ++r)
+                if (const uint32_t tag = cells.tag(r); tag != 0) run.add((*numbers)[tag - 1]);
+            const command::PointRange* found = numbers->extremes();
+            ASSERT_NE(found, nullptr);
+            const auto bits = [](const command::ValueRange& v) {
+                return std::to_string(v.empty) + " " + std::to_string(std::signbit(v.min)) +
+                       std::to_string(v.min) + " " + std::to_string(std::signbit(v.max)) +
+                       std::to_string(v.max);
+            };
+            EXPECT_EQ(bits(found->east), bits(run.east));
+            EXPECT_EQ(bits(found->north), bits(run.north));
+            EXPECT_FALSE(run.east.empty);
+        }
     }
 }
 
