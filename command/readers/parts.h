@@ -200,9 +200,11 @@ std::optional<CountedParts> count_in_parts(const PartSource& source, size_t part
         counted.counts.resize(n);
         for (const platform::text::FilePart& part : counted.parts)
             counted.blocks.push_back(source.blocks(part));
+        // The table the parts decode code page 932 with is made meanwhile, rather than
+        // between the passes with the threads waiting.
         platform::text::run_parts(
             n, [&](size_t i) { counted.counts[i] = count(counted.blocks[i], i == 0); },
-            counted.threads);
+            counted.threads, platform::text::prepare_cp932_decoding);
         for (const PartCount& c : counted.counts)
             if (c.longest > kMaxPartLine) return std::nullopt;
         counted.bom = source.starts_with_bom();
@@ -281,7 +283,8 @@ std::optional<PartsRead<Result>> write_in_parts(CountedParts& counted, ui::TextC
             targets[i].room = &room[i];
             targets[i].numbers = kept + targets[i].row;
         }
-        // Decoding on the threads allocates nothing.
+        // Decoding on the threads allocates nothing (the table is made while the parts are
+        // counted; here when they were counted otherwise).
         platform::text::prepare_cp932_decoding();
         const RunningEncoding start =
             counted.bom ? RunningEncoding(Encoding::utf8) : RunningEncoding();

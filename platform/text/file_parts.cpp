@@ -128,7 +128,8 @@ void* run_thread(void* work) {
 
 }  // namespace
 
-void run_parts(size_t n, const std::function<void(size_t)>& f, size_t threads) {
+void run_parts(size_t n, const std::function<void(size_t)>& f, size_t threads,
+               const std::function<void()>& meanwhile) {
     if (threads == 0 || threads > n) threads = n;
     std::vector<std::exception_ptr> failures(n);
     std::atomic<size_t> next = 0;
@@ -158,11 +159,20 @@ void run_parts(size_t n, const std::function<void(size_t)>& f, size_t threads) {
             ::pthread_attr_destroy(&attr);
         }
     }
+    std::exception_ptr meanwhile_failure;
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            meanwhile_failure = std::current_exception();
+        }
+    }
     if (started.empty()) work();
     for (pthread_t id : started)
         ::pthread_join(id, nullptr);
     for (const std::exception_ptr& e : failures)
         if (e) std::rethrow_exception(e);
+    if (meanwhile_failure) std::rethrow_exception(meanwhile_failure);
 }
 
 }  // namespace platform::text

@@ -69,6 +69,10 @@ inline constexpr size_t kPartStack = size_t{2} << 20;
 // again then (that of the lowest part when several failed). The calling thread only waits: a
 // thread it starts may otherwise wait for the calling one's processor until the system
 // spreads them. When no thread can be had, the parts run on the calling thread.
-void run_parts(size_t n, const std::function<void(size_t)>& f, size_t threads = 0);
+// `meanwhile`, when given, runs on the calling thread once the threads are started (before
+// the parts when none could be): work the calling thread would otherwise do alone, before or
+// after the parts; its failure is raised after theirs.
+void run_parts(size_t n, const std::function<void(size_t)>& f, size_t threads = 0,
+               const std::function<void()>& meanwhile = {});
 
 }  // namespace platform::text

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text/file.h"
@@ -359,6 +362,46 @@ TEST(ReadFileInParts, ThreadsAreAsManyAsTheProcessorsToRunOn) {
     EXPECT_EQ(bound, 1u);
     EXPECT_EQ(part_count(uint64_t{1} << 30, 0, 1),
               std::min<size_t>(static_cast<size_t>(CPU_COUNT(&was)), 8));
+}
+
+// Work the calling thread does while the parts run (meanwhile) runs once, on the calling
+// thread, whether threads were started or not; its failure is raised once the parts have
+// all ended, after a part's.
+TEST(ReadFileInParts, TheCallingThreadWorksMeanwhile) {
+    for (size_t threads : {size_t{1}, size_t{4}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::atomic<int> parts = 0;
+        int meanwhile = 0;
+        std::thread::id where;
+        run_parts(
+            8, [&](size_t) { ++parts; }, threads,
+            [&] {
+                ++meanwhile;
+                where = std::this_thread::get_id();
+            });
+        EXPECT_EQ(parts, 8);
+        EXPECT_EQ(meanwhile, 1);
+        EXPECT_EQ(where, std::this_thread::get_id());
+        // A failure meanwhile waits for the parts; a part's failure comes first.
+        parts = 0;
+        const auto failed = [&](bool part_fails) {
+            try {
+                run_parts(
+                    8,
+                    [&](size_t i) {
+                        ++parts;
+                        if (part_fails && i == 3) throw std::runtime_error("part");
+                    },
+                    threads, [] { throw std::runtime_error("meanwhile"); });
+            } catch (const std::runtime_error& e) {
+                return std::string(e.what());
+            }
+            return std::string("none");
+        };
+        EXPECT_EQ(failed(false), "meanwhile");
+        EXPECT_EQ(parts, 8);
+        EXPECT_EQ(failed(true), "part");
+    }
 }
 
 TEST(LineReader, OpeningFailuresAreRunTimeErrors) {
