@@ -333,6 +333,8 @@ TEST(SetMinmaxXYZDifferential, RandomAndOddPointsWidenTheBoxAsStepByStep) {
         expect_widening_as_the_oracle(points, box, {0, 1, 2, 0, 1, 2});
         expect_widening_as_the_oracle(points, box, {3, 4, 5, 3, 4, 5});
         expect_widening_as_the_oracle(points, box, {0, 0, 0, 0, 0, 0});
+        // Each max one double with the next axis's min: the order of the writes shows.
+        expect_widening_as_the_oracle(points, box, {2, 0, 1, 0, 1, 2});
     }
 }
 
