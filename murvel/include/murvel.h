@@ -83,6 +83,39 @@ MURVEL_API void MURVEL_CALL ClearMinmax(double* minx, double* miny, double* minz
 /* Widens the box to hold the point. */
 MURVEL_API void MURVEL_CALL SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny,
                                          double* minz, double* maxx, double* maxy, double* maxz);
+#if defined(__GNUC__) && defined(__OPTIMIZE__) && !defined(MURVEL_BUILD) && \
+    !defined(MURVEL_NO_INLINE)
+/* Widening a box costs less than the call into the library, so a caller compiled with
+ * optimization by GCC or Clang widens in line: the body below computes what the library's
+ * does and is used only where the compiler inlines it. The address of SetMinmaxXYZ, and any
+ * call not inlined, is the library's. MURVEL_NO_INLINE before the include calls the library
+ * always.
+ *
+ * Most points lie inside the box: the six bounds are tested at once, two by two, and
+ * nothing is written. Otherwise each max is raised and each min lowered in turn, each bound
+ * read after the ones before it were written, as one double may be passed for two bounds. */
+#define MURVEL_INLINE_SETMINMAXXYZ 1
+extern __inline __attribute__((__gnu_inline__, __always_inline__)) void MURVEL_CALL
+SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny, double* minz,
+             double* maxx, double* maxy, double* maxz) {
+    __extension__ typedef double murvel_pair_ __attribute__((__vector_size__(16)));
+    __extension__ typedef int64_t murvel_mask_ __attribute__((__vector_size__(16)));
+    __extension__ const murvel_pair_ xy = {x, y};
+    __extension__ const murvel_pair_ max_xy = {*maxx, *maxy};
+    __extension__ const murvel_pair_ min_xy = {*minx, *miny};
+    __extension__ const murvel_pair_ z_minz = {z, *minz};
+    __extension__ const murvel_pair_ maxz_z = {*maxz, z};
+    const murvel_mask_ out = (xy > max_xy) | (min_xy > xy) | (z_minz > maxz_z);
+    if (__builtin_expect((out[0] | out[1]) != 0, 0)) {
+        if (x > *maxx) *maxx = x;
+        if (x < *minx) *minx = x;
+        if (y > *maxy) *maxy = y;
+        if (y < *miny) *miny = y;
+        if (z > *maxz) *maxz = z;
+        if (z < *minz) *minz = z;
+    }
+}
+#endif
 MURVEL_API void MURVEL_CALL GetMinmaxPoint(double x, double y, double z, double* minx, double* miny,
                                            double* minz, double* maxx, double* maxy, double* maxz);
 /* z range: min(z, z + h) .. max(z, z + h). */

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "murvel/internal.h"
+#include "widening_cases.h"
 
 namespace {
 
@@ -289,51 +290,8 @@ void oracle_widen(double x, double y, double z, double* minx, double* miny, doub
     if (z < *minz) *minz = z;
 }
 
-using Doubles = std::array<double, 6>;
-
-bool same_bits(const Doubles& a, const Doubles& b) {
-    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
-}
-
-// Widens `box` by each point with the library and with the oracle, the six bounds at the
-// places `at` names (two names may be one double), and compares every step's bits.
-void expect_widening_as_the_oracle(const std::vector<std::array<double, 3>>& points, Doubles box,
-                                   std::array<int, 6> at) {
-    Doubles mine = box, theirs = box;
-    const auto call = [&](auto f, Doubles& b, const std::array<double, 3>& p) {
-        f(p[0], p[1], p[2], &b[at[0]], &b[at[1]], &b[at[2]], &b[at[3]], &b[at[4]], &b[at[5]]);
-    };
-    for (size_t i = 0; i < points.size(); ++i) {
-        call(SetMinmaxXYZ, mine, points[i]);
-        call(oracle_widen, theirs, points[i]);
-        ASSERT_TRUE(same_bits(mine, theirs)) << "point " << i << " (" << points[i][0] << ", "
-                                             << points[i][1] << ", " << points[i][2] << ")";
-    }
-}
-
 TEST(SetMinmaxXYZDifferential, RandomAndOddPointsWidenTheBoxAsStepByStep) {
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::mt19937_64 rng(23);
-    std::uniform_real_distribution<double> u(-10, 10);
-    std::vector<std::array<double, 3>> points;
-    for (int i = 0; i < 2000; ++i)
-        points.push_back({u(rng), u(rng), u(rng)});
-    const double odd[] = {0.0, -0.0, nan, kInf, -kInf, 1e308, -1e308, 5e-324, 10, -10};
-    for (double a : odd)
-        for (double b : odd)
-            points.push_back({a, b, u(rng)});
-    const double big = 1.7976931348623157e308;
-    const Doubles cleared = {big, big, big, -big, -big, -big};
-    const Doubles zeros = {0.0, -0.0, 0.0, -0.0, 0.0, -0.0};
-    const Doubles with_nan = {nan, 0.0, -1, nan, 0.0, 1};
-    for (const Doubles& box : {cleared, zeros, with_nan}) {
-        expect_widening_as_the_oracle(points, box, {0, 1, 2, 3, 4, 5});
-        // One double for the min and the max of each axis, and one for all six.
-        expect_widening_as_the_oracle(points, box, {0, 1, 2, 0, 1, 2});
-        expect_widening_as_the_oracle(points, box, {3, 4, 5, 3, 4, 5});
-        expect_widening_as_the_oracle(points, box, {0, 0, 0, 0, 0, 0});
-    }
+    widening::expect_same_bits(SetMinmaxXYZ, oracle_widen);
 }
 
 }  // namespace

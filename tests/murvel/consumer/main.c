@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
 
     GetMinmaxArc(0, 0, 1, 0, 90, 0, 0, &minx, &miny, &minz, &maxx, &maxy, &maxz);
     check(fabs(maxx - 1) < 1e-12 && fabs(maxy - 1) < 1e-12, "GetMinmaxArc");
+    /* In line where the program is optimized, through the library where it is not. */
+    SetMinmaxXYZ(-2, 0.5, 3, &minx, &miny, &minz, &maxx, &maxy, &maxz);
+    check(minx == -2 && fabs(maxx - 1) < 1e-12 && miny == 0 && maxz == 3, "SetMinmaxXYZ");
     check(GetIntersection(0, 0, 2, 0, 1, -1, 1, 1, &x, &y) == 1 && x == 1, "GetIntersection");
     check(GetInterCircleCircle(0, 0, 1, 1, 0, 1, &ax, &ay, &bx, &by) == 2, "GetInterCircleCircle");
     x = 1, y = 0, z = 0;
