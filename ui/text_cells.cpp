@@ -75,6 +75,7 @@ void TextCells::set(size_t row, size_t col, std::string_view text) {
             text_.append(text.data(), text.size());
             cells_.push_back(static_cast<uint32_t>(text_.size()));
             rows_[row].count = static_cast<uint32_t>(count);
+            widen(rows_[row].count);
             return;
         }
     }
@@ -98,6 +99,7 @@ void TextCells::set(size_t row, size_t col, std::string_view text) {
     }
     drop_run(r);
     rows_[row] = {first, static_cast<uint32_t>(count), r.tag};
+    widen(rows_[row].count);
 }
 
 void TextCells::append_row(std::span<const std::string_view> cells) {
@@ -163,6 +165,7 @@ void TextCells::add_cell(std::string_view text) {
     text_.append(text.data(), text.size());
     cells_.push_back(static_cast<uint32_t>(text_.size()));
     ++r.count;
+    widen(r.count);
 }
 
 void TextCells::resize(size_t rows) {
@@ -188,6 +191,8 @@ void TextCells::erase_row(size_t at) {
 }
 
 void TextCells::limit_columns(size_t cols) {
+    if (widest_ <= cols) return;  // no row stores more
+    widest_ = static_cast<uint32_t>(cols);
     for (Row& r : rows_) {
         if (r.count <= cols) continue;
         if (cols <= watch_last_ && r.count > watch_first_) r.tag = 0;
@@ -256,6 +261,8 @@ void TextCells::keep_parts(std::span<const Part> parts) {
     aside_text_ += text;
     unused_cells_ += cells;
     unused_text_ += text;
+    for (const Part& p : parts)
+        widen(p.widest_written);
     const Part& last = parts.back();
     cells_.resize(last.cells_begin + last.cells_written);
     text_.resize(last.text_begin + last.bytes_written);
@@ -287,6 +294,7 @@ void TextCells::swap(TextCells& other) noexcept {
     std::swap(aside_text_, other.aside_text_);
     std::swap(watch_first_, other.watch_first_);
     std::swap(watch_last_, other.watch_last_);
+    std::swap(widest_, other.widest_);
 }
 
 void TextCells::compact() {

@@ -80,6 +80,7 @@ class TextCells {
         size_t text_begin = 0, bytes = 0;
         // What its appender wrote, when it closed.
         size_t rows_written = 0, cells_written = 0, bytes_written = 0;
+        uint32_t widest_written = 0;  // the most cells of a row
     };
     std::vector<Part> set_aside(std::span<const PartRoom> rooms);
     // The parts (as set_aside gave them, their appenders closed) must each have written all
@@ -149,6 +150,11 @@ class TextCells {
     size_t aside_text_ = 0;
     uint32_t watch_first_ = UINT32_MAX;
     uint32_t watch_last_ = 0;
+    // No row stores more cells than this (it may be more than the widest row stores), so
+    // that limit_columns leaves a table no row of which it would cut without going through
+    // its rows.
+    uint32_t widest_ = 0;
+    void widen(uint32_t count) { widest_ = count > widest_ ? count : widest_; }
 };
 
 // Appends rows in place, many at a time, for a reader's inner loop: room for `rows` rows,
@@ -224,6 +230,7 @@ class TextCells::Appender {
         } else {
             const size_t first = cells_begin_ + static_cast<size_t>(row_first_ - ends_start_);
             *row_++ = {static_cast<uint32_t>(first), count, tag};
+            widest_ = count > widest_ ? count : widest_;
         }
         committed_ends_ = ends_;
         committed_text_ = text_;
@@ -237,8 +244,10 @@ class TextCells::Appender {
             part_->rows_written = rows();
             part_->cells_written = static_cast<size_t>(committed_ends_ - ends_start_);
             part_->bytes_written = static_cast<size_t>(committed_text_ - text_start_);
+            part_->widest_written = widest_;
             return;
         }
+        table_.widen(widest_);
         table_.rows_.resize(rows_begin_ + rows());
         table_.cells_.resize(cells_begin_ + static_cast<size_t>(committed_ends_ - ends_start_));
         table_.text_.resize(text_begin_ + static_cast<size_t>(committed_text_ - text_start_));
@@ -264,6 +273,7 @@ class TextCells::Appender {
     char* text_ = nullptr;
     char* text_end_ = nullptr;
     char* committed_text_ = nullptr;
+    uint32_t widest_ = 0;  // the most cells of a row ended
     bool closed_ = false;
 };
 
@@ -290,6 +300,7 @@ void TextCells::append_row_in_place(size_t cells, size_t bytes, Fill&& fill) {
         Row& r = rows_.back();
         r.first = static_cast<uint32_t>(first);
         r.count = static_cast<uint32_t>(n);
+        widen(r.count);
     } catch (...) {
         text_.resize(base);
         cells_.resize(first);

@@ -4,6 +4,8 @@
 // over random edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -228,6 +230,99 @@ TEST(TextCells, PartsWrittenSideBySideReadAsRowsAppendedInOrder) {
     written.start_row();
     written.add_cell("last");
     EXPECT_EQ(written.get(written.rows() - 1, 0), "last");
+}
+
+
+// A table whose rows all fit is left as it is without going through its rows; whichever way
+// a row came to store more cells than are kept (a cell written beyond, cells added, a row
+// appended whole or in place, by an appender, by a part, a table swapped in, a row widened
+// again after a cut), the cut still reaches it.
+TEST(TextCells, EveryWayARowWidensIsCutByLimitColumns) {
+    const std::vector<std::string> wide = {"a", "b", "c", "d"};
+    const auto narrow = [](TextCells& t) {
+        for (int i = 0; i < 3; ++i) {
+            t.start_row();
+            t.add_cell("n");
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TextCells&)> widen;
+    };
+    const Case cases[] = {
+        {"a cell written beyond", [&](TextCells& t) { t.set(1, 3, "d"); }},
+        {"cells added",
+         [&](TextCells& t) {
+             t.start_row();
+             for (const std::string& c : wide)
+                 t.add_cell(c);
+         }},
+        {"a row appended whole",
+         [&](TextCells& t) {
+             const std::vector<std::string_view> views(wide.begin(), wide.end());
+             t.append_row(views);
+         }},
+        {"a row appended in place",
+         [&](TextCells& t) {
+             t.append_row_in_place(4, 4, [](char* text, uint32_t* ends) {
+                 for (uint32_t i = 0; i < 4; ++i) {
+                     text[i] = static_cast<char>('a' + i);
+                     ends[i] = i + 1;
+                 }
+                 return size_t{4};
+             });
+         }},
+        {"an appender", [&](TextCells& t) { append(t, wide, 0); }},
+        {"a part",
+         [&](TextCells& t) {
+             const std::vector<TextCells::PartRoom> rooms = {{1, 8, 64}, {1, 8, 64}};
+             std::vector<TextCells::Part> room = t.set_aside(rooms);
+             for (size_t p = 0; p < 2; ++p) {
+                 TextCells::Appender out(t, room[p]);
+                 out.begin_row();
+                 for (size_t c = 0; c < (p == 1 ? 4u : 1u); ++c) {
+                     *out.text() = p == 1 ? wide[c][0] : 'n';
+                     out.end_cell(1);
+                 }
+                 out.end_row();
+             }
+             t.keep_parts(room);
+         }},
+        {"a table swapped in",
+         [&](TextCells& t) {
+             TextCells other;
+             narrow(other);
+             append(other, wide, 0);
+             t.swap(other);
+         }},
+        {"a row widened again after a cut",
+         [&](TextCells& t) {
+             t.set(1, 3, "d");
+             t.limit_columns(2);
+             t.set(2, 3, "d");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextCells t;
+        narrow(t);
+        c.widen(t);
+        size_t widest = 0;
+        for (size_t r = 0; r < t.rows(); ++r)
+            widest = std::max<size_t>(widest, t.stored(r));
+        ASSERT_EQ(widest, 4u);
+        t.limit_columns(4);  // nothing to cut
+        t.limit_columns(3);
+        for (size_t r = 0; r < t.rows(); ++r)
+            EXPECT_LE(t.stored(r), 3u) << "row " << r;
+        t.limit_columns(2);
+        for (size_t r = 0; r < t.rows(); ++r) {
+            EXPECT_LE(t.stored(r), 2u) << "row " << r;
+            if (t.get(r, 0) == "a") {
+                EXPECT_EQ(t.get(r, 1), "b") << "row " << r;
+            }
+        }
+    }
 }
 
 }  // namespace
