@@ -19,8 +19,6 @@ namespace {
 
 // Smallest and largest of a run of values, starting from the first one seen.
 struct Range : ValueRange {
-    Range() = default;
-    explicit Range(const ValueRange& r) : ValueRange(r) {}
     double extent() const { return sub(max, min); }
     double middle() const { return div(arith::add(max, min), 2); }
 };
@@ -85,19 +83,16 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     m_Data.reset();
     auto points = std::make_shared<Points>();
     const size_t rows = MaxArray >= 0 ? static_cast<size_t>(MaxArray) + 1 : 0;
-    Range east, north;
+    PointRange range;
     // The numbers the reader kept, when they are those of every row: each is a number the
     // plot takes (read_point_values), and only their extremes are to be found.
     std::shared_ptr<const PointNumberTable> kept = data.numbers_of_every_row();
     if (kept && kept->size() == rows) {
         if (const PointRange* found = kept->extremes()) {
-            east = Range(found->east);
-            north = Range(found->north);
+            range = *found;
         } else {
-            for (const PointNumbers& p : *kept) {
-                east.add(p.east);
-                north.add(p.north);
-            }
+            for (const PointNumbers& p : *kept)
+                range.add(p);
         }
         points->at = std::move(kept);
     } else {
@@ -114,8 +109,7 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
                 readers::rethrow_with_context(
                     readers::point_row_context(int64_t{i} + 1, data.cell(0, i)));
             }
-            east.add(at.east);
-            north.add(at.north);
+            range.add(at);
             own->push_back(at);
         }
         points->at = std::move(own);
@@ -124,10 +118,10 @@ void Draw::Read(const PointTable& data, int32_t MaxArray) {
     points->first_row = data.first_row();
     points->name_column = data.column(0);
     m_Data = std::move(points);
-    m_MaxX = east.max;
-    m_MinX = east.min;
-    m_MaxY = north.max;
-    m_MinY = north.min;
+    m_MaxX = range.east.max;
+    m_MinX = range.east.min;
+    m_MaxY = range.north.max;
+    m_MinY = range.north.min;
     m_Loaded = -1;
 }
 
