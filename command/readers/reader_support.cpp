@@ -36,12 +36,21 @@ size_t part_count(uint64_t bytes, const ReadOptions& options) {
     return platform::text::part_count(bytes, options.threads, options.bytes_per_thread);
 }
 
+namespace {
+
+// "ファイルの 13 行目".
+std::string file_line(int64_t line) {
+    return "ファイルの " + std::to_string(line) + " 行目";
+}
+
+}  // namespace
+
 std::string line_context(int64_t line) {
-    return "ファイルの " + std::to_string(line) + " 行目: ";
+    return file_line(line) + ": ";
 }
 
 std::string row_and_line(int64_t row, int64_t line) {
-    const std::string in_file = "ファイルの " + std::to_string(line) + " 行目";
+    const std::string in_file = file_line(line);
     if (row <= 0) return in_file;
     return "データ " + std::to_string(row) + " 行目（" + in_file + "）";
 }
