@@ -1,5 +1,7 @@
 #include "command/readers/parts.h"
 
+#include <sys/stat.h>
+
 #include "platform/text/posix_file.h"
 
 namespace command::readers {
@@ -25,6 +27,14 @@ PartSource::PartSource(std::string_view padded) : memory_(padded), size_(padded.
         memory_.remove_suffix(1);
         --size_;
     }
+}
+
+std::optional<PartSource> PartSource::of_file(const platform::text::LineBlocks& blocks) {
+    struct stat st {};
+    if (blocks.file() < 0 || ::fstat(blocks.file(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return PartSource(blocks.file(), static_cast<uint64_t>(st.st_size));
 }
 
 bool PartSource::starts_with_bom() const {

@@ -80,6 +80,9 @@ class PartSource {
     PartSource(int fd, uint64_t size);
     // Bytes followed by readable padding (platform::text::PaddedBytes).
     explicit PartSource(std::string_view padded);
+    // The file `blocks` reads, opened from a path; nothing when it is no regular file (or
+    // the blocks are no file's).
+    static std::optional<PartSource> of_file(const platform::text::LineBlocks& blocks);
 
     // The bytes, an end-of-file mark as their last byte left out (LineBlocks).
     uint64_t size() const { return size_; }

@@ -1,7 +1,5 @@
 #include "command/readers/sima.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,7 +14,6 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/numtext.h"
 #include "platform/text/chars.h"
-#include "platform/text/posix_file.h"
 
 namespace command {
 
@@ -512,13 +509,9 @@ SimaPoints parse_sima_points(std::string_view bytes, SimaNotes* notes, const Rea
 SimaTable read_sima_table(const std::filesystem::path& path, SimaNotes* notes,
                           const ReadOptions& options) {
     platform::text::LineBlocks blocks(path, block_options(options));
-    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return read_records<GridSink>(blocks, notes);
-    }
-    return read_table_source(PartSource(fd.get(), static_cast<uint64_t>(st.st_size)), blocks, notes,
-                             options);
+    const std::optional<PartSource> source = PartSource::of_file(blocks);
+    if (!source) return read_records<GridSink>(blocks, notes);
+    return read_table_source(*source, blocks, notes, options);
 }
 
 SimaTable parse_sima_table(std::string_view bytes, SimaNotes* notes, const ReadOptions& options) {

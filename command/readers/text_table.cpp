@@ -1,7 +1,5 @@
 #include "command/readers/text_table.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -12,7 +10,6 @@
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/error.h"
 #include "platform/text/file_parts.h"
-#include "platform/text/posix_file.h"
 
 namespace command::readers {
 
@@ -688,12 +685,9 @@ TextTable read_source(const PartSource& source, platform::text::LineBlocks& bloc
 
 TextTable read_text_table(const std::filesystem::path& path, const ReadOptions& options) {
     platform::text::LineBlocks blocks(path, block_options(options));
-    const platform::text::detail::UniqueFd fd = platform::text::detail::open_for_reading(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return read_table(blocks, options, std::nullopt);
-    }
-    return read_source(PartSource(fd.get(), static_cast<uint64_t>(st.st_size)), blocks, options);
+    const std::optional<PartSource> source = PartSource::of_file(blocks);
+    if (!source) return read_table(blocks, options, std::nullopt);
+    return read_source(*source, blocks, options);
 }
 
 TextTable parse_text_table(std::string_view bytes, const ReadOptions& options) {

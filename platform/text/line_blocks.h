@@ -57,6 +57,9 @@ class LineBlocks {
     void rewind();
     // The size of the file when it was opened (of the bytes), a hint for sizing tables.
     uint64_t size_hint() const { return size_hint_; }
+    // The file opened from a path (-1 for bytes in memory or a part of a file), for a reader
+    // that also reads parts of it at their offsets, which leaves this reading's place alone.
+    int file() const { return fd_.get(); }
 
   private:
     // Appends to the buffer what the source has, up to the buffer's end; false at its end.
