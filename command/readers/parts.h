@@ -150,6 +150,13 @@ PartCount count_part_lines(PartSource::Blocks& blocks, bool first, Row&& row) {
     return c;
 }
 
+// The most bytes decoding a line adds to it: each byte from 0x80 up decodes to at most three
+// bytes of UTF-8 (a replacement character too), and all of them lie between the first and the
+// last that `scan` (of the whole line) found. `high`: the line holds such a byte.
+inline size_t decoded_growth_most(const platform::text::LineScan& scan, bool high) {
+    return high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
+}
+
 inline size_t digit_count(uint64_t n) {
     size_t d = 1;
     for (; n >= 10; n /= 10)

@@ -407,8 +407,7 @@ PartCount count_part(PartSource::Blocks& blocks, bool first) {
             }
             ++c.rows;
             c.cells += 6;
-            const size_t grown = scan.high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
-            c.bytes += raw.size() + grown + 3 * 8;
+            c.bytes += raw.size() + decoded_growth_most(scan, scan.high) + 3 * 8;
         });
 }
 

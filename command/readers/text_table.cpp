@@ -57,17 +57,15 @@ void for_each_field(std::string_view s, F&& f) {
 
 // The most room the row of a line may take, its number apart: cell ends for its start, its
 // number and its fields (a comma line's are its commas and one, another line's at most one
-// for every two bytes), and bytes of its fields' text (a byte from 0x80 up decodes to at
-// most three bytes of UTF-8, a replacement character too). `high`: the line holds a byte from
-// 0x80 up, as `scan` (of the whole line) found them.
+// for every two bytes), and bytes of its fields' text, decoded (decoded_growth_most).
+// `high`: the line holds a byte from 0x80 up, as `scan` (of the whole line) found them.
 struct RowRoom {
     size_t cells = 0;
     size_t bytes = 0;
 };
 RowRoom row_room(std::string_view raw, const LineScan& scan, bool high) {
     const size_t fields = scan.separators > 0 ? scan.separators + 1 : raw.size() / 2 + 1;
-    const size_t grown = high ? 2 * (scan.last_high + 1 - scan.first_high) : 0;
-    return {2 + fields, raw.size() + grown};
+    return {2 + fields, raw.size() + decoded_growth_most(scan, high)};
 }
 
 // The fields of a line that is not blank, from its bytes: a comma line's are its commas and
