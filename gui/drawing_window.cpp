@@ -141,7 +141,7 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     : QWidget(parent, Qt::Window), drawing_(drawing) {
     setObjectName("drawing");
     setWindowTitle("作図結果");
-    setFont(dialog_font("ＭＳ Ｐゴシック", 9, Metrics{}));
+    setFont(window_font(Metrics{}));
     canvas_ = new Canvas(*this);
     layers_ = new QListWidget(this);
     layers_->setObjectName("layers");
