@@ -115,10 +115,7 @@ class Canvas : public QWidget {
         const qreal ratio = devicePixelRatioF();
         if (!dirty_ && picture_.image().size() == size() * ratio) return;
         dirty_ = false;
-        QImage image((QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize(),
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        window_.start_picture(picture_, std::move(image));
+        window_.start_picture(picture_, device_image(size(), ratio));
     }
     void shown() {
         set_cursor();
