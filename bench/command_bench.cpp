@@ -43,8 +43,8 @@
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
-#include "platform/screen/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/screen/screen.h"
 #include "platform/text/cp932.h"
 #include "ui/ui.h"
 
@@ -400,11 +400,9 @@ int one_process(const std::string& what, const fs::path& path) {
 // Runs `self --process what file` and returns the peak it printed, in MiB (-1 on failure).
 double peak_of_fresh_process(const std::string& what, const fs::path& path) {
     try {
-        const bench_support::ProcessRun run = bench_support::run_process(
-            {fs::read_symlink("/proc/self/exe").string(), "--process", what, path.string()}, {},
-            true);
-        const size_t at = run.out.find("peak ");
-        return at == std::string::npos ? -1 : std::stod(run.out.substr(at + 5)) / 1024;
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        return printed_peak(
+            bench_support::run_process({self, "--process", what, path.string()}, {}, true).out);
     } catch (const std::exception&) {
         return -1;
     }
