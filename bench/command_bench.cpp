@@ -22,13 +22,14 @@
 // `command_bench --process reader|road|road-plot FILE` is such a fresh process: it reads the
 // file, or takes the road (and plots), and prints its peak resident memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,24 +67,17 @@ void write_file(const fs::path& path, int64_t points, bool sima) {
 class SurveyFiles {
   public:
     SurveyFiles() {
-        std::string tmpl = (fs::temp_directory_path() / "tessark-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        folder_ = tmpl;
         for (int64_t n : kSizes) {
             write_file(path(n, false), n, false);
             write_file(path(n, true), n, true);
         }
-    }
-    ~SurveyFiles() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     fs::path path(int64_t points, bool sima) const {
         return folder_ / ("points" + std::to_string(points) + (sima ? ".sim" : ".csv"));
     }
 
   private:
-    fs::path folder_;
+    bench_support::TempFolder folder_;
 };
 
 const SurveyFiles& files() {
