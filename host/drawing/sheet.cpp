@@ -5,9 +5,13 @@
 
 namespace host::sheet {
 
+double plot_scale(const Drawing& d) {
+    return std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1;
+}
+
 Placement::Placement(const Drawing& d, double factor)
     : paper(d.paper_size().value_or(kDefaultPaper)),
-      scale((std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) * factor),
+      scale(plot_scale(d) * factor),
       org_x(std::isfinite(d.paper_org_x) ? d.paper_org_x : 0),
       org_y(std::isfinite(d.paper_org_y) ? d.paper_org_y : 0) {}
 
