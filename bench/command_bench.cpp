@@ -22,13 +22,14 @@
 // `command_bench --process reader|road|road-plot FILE` is such a fresh process: it reads the
 // file, or takes the road (and plots), and prints its peak resident memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@
 #include "control/module.h"
 #include "control/zol_opt_cmd.h"
 #include "host/reference_host.h"
-#include "platform/screen/screen.h"
 #include "platform/runtime/error.h"
+#include "platform/screen/screen.h"
 #include "platform/text/cp932.h"
 #include "ui/ui.h"
 
@@ -66,24 +67,17 @@ void write_file(const fs::path& path, int64_t points, bool sima) {
 class SurveyFiles {
   public:
     SurveyFiles() {
-        std::string tmpl = (fs::temp_directory_path() / "tessark-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        folder_ = tmpl;
         for (int64_t n : kSizes) {
             write_file(path(n, false), n, false);
             write_file(path(n, true), n, true);
         }
-    }
-    ~SurveyFiles() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     fs::path path(int64_t points, bool sima) const {
         return folder_ / ("points" + std::to_string(points) + (sima ? ".sim" : ".csv"));
     }
 
   private:
-    fs::path folder_;
+    bench_support::TempFolder folder_;
 };
 
 const SurveyFiles& files() {
@@ -400,11 +394,9 @@ int one_process(const std::string& what, const fs::path& path) {
 // Runs `self --process what file` and returns the peak it printed, in MiB (-1 on failure).
 double peak_of_fresh_process(const std::string& what, const fs::path& path) {
     try {
-        const bench_support::ProcessRun run = bench_support::run_process(
-            {fs::read_symlink("/proc/self/exe").string(), "--process", what, path.string()}, {},
-            true);
-        const size_t at = run.out.find("peak ");
-        return at == std::string::npos ? -1 : std::stod(run.out.substr(at + 5)) / 1024;
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        return printed_peak(
+            bench_support::run_process({self, "--process", what, path.string()}, {}, true).out);
     } catch (const std::exception&) {
         return -1;
     }

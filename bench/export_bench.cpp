@@ -23,7 +23,6 @@
 // TESSARK_BENCH_POINTS sets the number of points (default 1000000), TESSARK_BENCH_PAIRS the
 // pairs of each figure (default 5; 3 for the PDF).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,9 +53,6 @@ fs::path source_folder() {
 class Setup {
   public:
     Setup() {
-        std::string tmpl = (fs::temp_directory_path() / "tessark-export-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-        folder_ = tmpl;
         const char* n = std::getenv("TESSARK_BENCH_POINTS");
         points_ = n ? std::atoll(n) : 1'000'000;
         bench_support::write_survey_file(table(), points_, bench_support::SurveyFormat::kTable);
@@ -65,7 +61,7 @@ class Setup {
         std::ifstream in(source_folder() / "examples" / "plot-csv.script");
         std::string script(std::istreambuf_iterator<char>(in), {});
         script = std::regex_replace(script, std::regex("folder frmFile.Dir \"examples\""),
-                                    "folder frmFile.Dir \"" + folder_.string() + "\"");
+                                    "folder frmFile.Dir \"" + folder_.path().string() + "\"");
         script = std::regex_replace(script, std::regex("file frmFile.File \"site.csv\""),
                                     "file frmFile.File \"points.csv\"");
         std::ofstream(script_path()) << script;
@@ -73,11 +69,6 @@ class Setup {
         for (const char* f : {"Zol_Layer.dat", "Help.txt"})
             fs::copy_file(source_folder() / "command" / "support" / f, folder_ / "support" / f);
     }
-    ~Setup() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
     int64_t points() const { return points_; }
     fs::path table() const { return folder_ / "points.csv"; }
     fs::path utf8_table() const { return folder_ / "points-utf8.csv"; }
@@ -87,7 +78,7 @@ class Setup {
     fs::path support() const { return folder_ / "support"; }
 
   private:
-    fs::path folder_;
+    bench_support::TempFolder folder_;
     int64_t points_ = 0;
 };
 
