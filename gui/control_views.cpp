@@ -552,7 +552,7 @@ class DirView : public ControlView {
         start_ = std::filesystem::current_path(ec).lexically_normal();
         QObject::connect(
             list, &QListWidget::itemPressed, list,
-            [this, list](QListWidgetItem* item) { highlight(list->row(item) - top_row()); });
+            [this, list](QListWidgetItem* item) { highlight(list->row(item) - path_lines()); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [this](QListWidgetItem* item) {
                              ui::Action a = action(Kind::kFolder);
@@ -565,7 +565,7 @@ class DirView : public ControlView {
     void refresh_kind() override {
         auto* list = static_cast<ItemList*>(widget());
         if (path_ != dir_.Path() || folders_ != dir_.folders()) rebuild(*list);
-        const int row = top_row() + dir_.ListIndex();
+        const int row = path_lines() + dir_.ListIndex();
         if (list->currentRow() != row) {
             list->setCurrentRow(row);
             list->scrollToItem(list->item(row));
@@ -573,8 +573,9 @@ class DirView : public ControlView {
     }
 
   private:
-    // The row of the open folder's line (ListIndex -1): its depth below the root.
-    int top_row() const { return -dir_.TopIndex(); }
+    // The lines of the open folder's path, the root and each folder below it: the row of the
+    // form's list index i is path_lines() + i.
+    int path_lines() const { return -dir_.TopIndex(); }
 
     void rebuild(ItemList& list) {
         path_ = dir_.Path();
@@ -582,7 +583,7 @@ class DirView : public ControlView {
         list.clear();
         const QIcon open = list.style()->standardIcon(QStyle::SP_DirOpenIcon);
         const QIcon closed = list.style()->standardIcon(QStyle::SP_DirClosedIcon);
-        const int lines = -dir_.TopIndex();  // the root and each folder of the path below it
+        const int lines = path_lines();
         for (int i = dir_.TopIndex(); i < 0; ++i) {
             const std::string full = dir_.List(i);
             const std::string name =

@@ -115,10 +115,7 @@ class Canvas : public QWidget {
         const qreal ratio = devicePixelRatioF();
         if (!dirty_ && picture_.image().size() == size() * ratio) return;
         dirty_ = false;
-        QImage image((QSizeF(size().expandedTo(QSize(1, 1))) * ratio).toSize(),
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        window_.start_picture(picture_, std::move(image));
+        window_.start_picture(picture_, device_image(size(), ratio));
     }
     void shown() {
         set_cursor();
@@ -141,7 +138,7 @@ DrawingWindow::DrawingWindow(const host::Drawing& drawing, QWidget* parent)
     : QWidget(parent, Qt::Window), drawing_(drawing) {
     setObjectName("drawing");
     setWindowTitle("作図結果");
-    setFont(dialog_font("ＭＳ Ｐゴシック", 9, Metrics{}));
+    setFont(window_font(Metrics{}));
     canvas_ = new Canvas(*this);
     layers_ = new QListWidget(this);
     layers_->setObjectName("layers");

@@ -18,6 +18,10 @@ QFont dialog_font(const std::string& name, double points, const Metrics& metrics
     return font;
 }
 
+QFont window_font(const Metrics& metrics) {
+    return dialog_font("ＭＳ Ｐゴシック", 9, metrics);
+}
+
 bool fixed_pitch(const std::string& name) {
     return name.find("ゴシック") != std::string::npos || name.find("明朝") != std::string::npos
                ? name.find("Ｐ") == std::string::npos

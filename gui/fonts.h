@@ -18,6 +18,8 @@ namespace gui {
 
 // The stand-in font for a font name of the forms, at a size in points.
 QFont dialog_font(const std::string& name, double points, const Metrics& metrics);
+// A window's own font, which its controls start from: the forms' usual 9-point "ＭＳ Ｐゴシック".
+QFont window_font(const Metrics& metrics);
 // Whether the named font is a fixed-pitch one (half-width characters half a cell wide).
 bool fixed_pitch(const std::string& name);
 

@@ -66,7 +66,7 @@ FormWindow::FormWindow(const ui::Form& form, const Metrics& metrics, Act act)
       act_(std::move(act)) {
     setObjectName(qs(form.Name()));
     setWindowModality(Qt::ApplicationModal);
-    setFont(dialog_font("ＭＳ Ｐゴシック", 9, metrics_));
+    setFont(window_font(metrics_));
     for (const ui::Control* c : form.controls())
         views_.push_back(make_view(*this, *c, this));
     // Controls sit inside their containers (frames, tab pages), at places relative to them.
@@ -112,7 +112,7 @@ void FormWindow::place() {
             // A little more, so that the rounding of each control cannot take it over.
             metrics_.twips_per_pixel_x = base_metrics_.twips_per_pixel_x / (fit * 0.995);
             metrics_.twips_per_pixel_y = base_metrics_.twips_per_pixel_y / (fit * 0.995);
-            setFont(dialog_font("ＭＳ Ｐゴシック", 9, metrics_));
+            setFont(window_font(metrics_));
         }
     }
     const QSize client(metrics_.x(form_.ScaleWidth()), metrics_.y(form_.ScaleHeight()));

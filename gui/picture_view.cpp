@@ -88,9 +88,7 @@ class PictureView : public ControlView {
 
     // A new picture of the box's items as they are now.
     void start(const Look& look) {
-        QImage image((QSizeF(look.size.expandedTo(QSize(1, 1))) * look.ratio).toSize(),
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(look.ratio);
+        QImage image = device_image(look.size, look.ratio);
         image.fill(QColor::fromRgb(rgb_of(box_.BackColor())));
         auto state = std::make_shared<State>(image.size(), look.ratio);
         const uint64_t revision = look.revision;

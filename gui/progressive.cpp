@@ -18,6 +18,12 @@ qint64 now_ns() {
 
 }  // namespace
 
+QImage device_image(QSize size, qreal ratio) {
+    QImage image((QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 ProgressivePicture::ProgressivePicture(std::function<void()> shown) : shown_(std::move(shown)) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);

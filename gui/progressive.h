@@ -18,6 +18,10 @@ class QPainter;
 
 namespace gui {
 
+// An image for a picture of `size` (logical pixels, at least 1 x 1) at the device pixel
+// ratio `ratio`: as many pixels as the screen shows over it.
+QImage device_image(QSize size, qreal ratio);
+
 class ProgressivePicture : public QObject {
   public:
     // Paints items [first, last); false when the items changed and the picture is void.

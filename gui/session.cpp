@@ -122,19 +122,18 @@ std::optional<platform::screen::Point> Session::live_cursor() {
         cursor.kind = Kind::kCursor;
         cursor.a = p.x;
         cursor.b = p.y;
-        // The action being carried out is the last one recorded: the mouse was there first.
-        recorded_.insert(recorded_.empty() ? recorded_.end() : recorded_.end() - 1, cursor);
+        record_before_current(std::move(cursor));  // the mouse was there first
     }
     return p;
 }
 
 void Session::host_colour_chosen(std::optional<int32_t> number) {
-    ui::Action colour;
-    colour.kind = Kind::kColour;
-    colour.a = number.value_or(0);
-    colour.b = number ? 0 : 1;
-    // The action being carried out is the last one recorded: the answer comes before it.
-    recorded_.insert(recorded_.empty() ? recorded_.end() : recorded_.end() - 1, colour);
+    record_before_current(ui::Action::colour_answer(number));
+}
+
+void Session::record_before_current(ui::Action a) {
+    // The action being carried out is the last one recorded.
+    recorded_.insert(recorded_.empty() ? recorded_.end() : recorded_.end() - 1, std::move(a));
 }
 
 void Session::yielded() {

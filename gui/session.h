@@ -124,6 +124,8 @@ class Session : public ui::Driver, public ui::Observer {
     void begin_busy();
     void end_busy();
     void record(ui::Action a);
+    // Records an action that came before the one being carried out (the last recorded).
+    void record_before_current(ui::Action a);
 
     Options options_;
     Metrics metrics_;

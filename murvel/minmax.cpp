@@ -20,20 +20,6 @@ void set_height(double z, double h, double* minz, double* maxz) {
     set_range(z, z + h, minz, maxz);
 }
 
-// Widens a box to hold a point, each max raised to the coordinate when the coordinate is
-// greater and each min lowered when it is smaller, in this order: a bound is read after the
-// ones before it were written, as the caller may pass one double for two bounds. Out of the
-// way of SetMinmaxXYZ's common case.
-[[gnu::noinline, gnu::cold]] void widen(double x, double y, double z, double* minx, double* miny,
-                                        double* minz, double* maxx, double* maxy, double* maxz) {
-    if (x > *maxx) *maxx = x;
-    if (x < *minx) *minx = x;
-    if (y > *maxy) *maxy = y;
-    if (y < *miny) *miny = y;
-    if (z > *maxz) *maxz = z;
-    if (z < *minz) *minz = z;
-}
-
 }  // namespace
 
 extern "C" {
@@ -47,12 +33,7 @@ void MURVEL_CALL ClearMinmax(double* minx, double* miny, double* minz, double* m
 
 void MURVEL_CALL SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny,
                               double* minz, double* maxx, double* maxy, double* maxz) {
-    // Most points a box is widened by lie inside it already. One test of all six bounds
-    // tells so with a single branch that is not taken, and nothing is written; where a bound
-    // moves, widen() takes the bounds one by one.
-    const int outside = int(x > *maxx) | int(x < *minx) | int(y > *maxy) | int(y < *miny) |
-                        int(z > *maxz) | int(z < *minz);
-    if (__builtin_expect(outside, 0)) widen(x, y, z, minx, miny, minz, maxx, maxy, maxz);
+    murvel_widen_box_(x, y, z, minx, miny, minz, maxx, maxy, maxz);
 }
 
 void MURVEL_CALL GetMinmaxPoint(double x, double y, double z, double* minx, double* miny,

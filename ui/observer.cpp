@@ -200,9 +200,7 @@ void TextPrinter::form_unloaded(const Form& form) {
 
 void TextPrinter::action(const Action& action) {
     // Box answers are printed with their box.
-    if (!action.targets_form() && action.kind != Action::Kind::kCursor &&
-        action.kind != Action::Kind::kColour && action.kind != Action::Kind::kCall)
-        return;
+    if (!action.targets_form() && !action.global()) return;
     out_ << "> " << action.to_string() << "\n" << std::flush;
 }
 

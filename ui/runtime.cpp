@@ -322,8 +322,7 @@ Action Runtime::next_box_action(const std::string& waiting, const ShownBox& box)
         std::optional<Action> a = take_action(Waiting{nullptr, &box});
         if (!a) fail("the script ended while " + waiting);
         if (observer_) observer_->action(*a);
-        if (a->kind != Kind::kCursor && a->kind != Kind::kColour && a->kind != Kind::kCall)
-            return *a;
+        if (!a->global()) return *a;
         // The mouse moves, colour answers and host calls arrive while a box is up, too.
         execute_global(*a);
         check_abort();
@@ -462,8 +461,7 @@ void Runtime::execute_global(const Action& a) {
 
 void Runtime::execute(const Action& a, Form& top) {
     if (!a.targets_form()) {
-        if (a.kind == Kind::kCursor || a.kind == Kind::kColour || a.kind == Kind::kCall)
-            return execute_global(a);
+        if (a.global()) return execute_global(a);
         fail(a, "no message or input box is waiting for an answer (" + top.Name() +
                     " waits for an action)");
     }

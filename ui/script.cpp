@@ -390,6 +390,18 @@ bool Action::targets_form() const {
     }
 }
 
+bool Action::global() const {
+    return kind == Kind::kCursor || kind == Kind::kColour || kind == Kind::kCall;
+}
+
+Action Action::colour_answer(std::optional<int> number) {
+    Action a;
+    a.kind = Kind::kColour;
+    a.a = number.value_or(0);
+    a.b = number ? 0 : 1;
+    return a;
+}
+
 bool Action::operator==(const Action& o) const {
     return kind == o.kind && form == o.form && control == o.control && text == o.text &&
            text2 == o.text2 && a == o.a && b == o.b && cell == o.cell;
@@ -609,10 +621,7 @@ Script& Script::cursor(int x, int y) {
     return add(std::move(a));
 }
 Script& Script::colour(std::optional<int> number) {
-    Action a = make(Kind::kColour);
-    a.a = number.value_or(0);
-    a.b = number ? 0 : 1;
-    return add(std::move(a));
+    return add(Action::colour_answer(number));
 }
 Script& Script::call(std::string hook) {
     return add(make(Kind::kCall, {}, {}, std::move(hook)));

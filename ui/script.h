@@ -100,8 +100,14 @@ struct Action {
     std::string to_string() const;
     std::string verb() const;
     bool operator==(const Action& o) const;
-    // Actions that target a form (all but boxes, cursor and call).
+    // Actions that target a form (all but boxes, cursor, colour and call).
     bool targets_form() const;
+    // Actions carried out whatever waits, a form or a box: the mouse moves, the host's
+    // colour answers and host calls.
+    bool global() const;
+
+    // The host's colour dialog answering colour `number`; nullopt: closed without a choice.
+    static Action colour_answer(std::optional<int> number);
 };
 
 // What waits for the driver's next action: the form on top, or a message or input box.

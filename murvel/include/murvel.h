@@ -83,21 +83,15 @@ MURVEL_API void MURVEL_CALL ClearMinmax(double* minx, double* miny, double* minz
 /* Widens the box to hold the point. */
 MURVEL_API void MURVEL_CALL SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny,
                                          double* minz, double* maxx, double* maxy, double* maxz);
-#if defined(__GNUC__) && defined(__OPTIMIZE__) && !defined(MURVEL_BUILD) && \
-    !defined(MURVEL_NO_INLINE)
-/* Widening a box costs less than the call into the library, so a caller compiled with
- * optimization by GCC or Clang widens in line: the body below computes what the library's
- * does and is used only where the compiler inlines it. The address of SetMinmaxXYZ, and any
- * call not inlined, is the library's. MURVEL_NO_INLINE before the include calls the library
- * always.
- *
- * Most points lie inside the box: the six bounds are tested at once, two by two, and
- * nothing is written. Otherwise each max is raised and each min lowered in turn, each bound
- * read after the ones before it were written, as one double may be passed for two bounds. */
-#define MURVEL_INLINE_SETMINMAXXYZ 1
-extern __inline __attribute__((__gnu_inline__, __always_inline__)) void MURVEL_CALL
-SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny, double* minz,
-             double* maxx, double* maxy, double* maxz) {
+#if defined(__GNUC__) && \
+    (defined(MURVEL_BUILD) || (defined(__OPTIMIZE__) && !defined(MURVEL_NO_INLINE)))
+/* The widening itself, SetMinmaxXYZ's body in the library and, below, in line. Most points
+ * lie inside the box: the six bounds are tested at once, two by two, and nothing is written.
+ * Otherwise each max is raised and each min lowered in turn, each bound read after the ones
+ * before it were written, as one double may be passed for two bounds. */
+extern __inline __attribute__((__gnu_inline__, __always_inline__)) void murvel_widen_box_(
+    double x, double y, double z, double* minx, double* miny, double* minz, double* maxx,
+    double* maxy, double* maxz) {
     __extension__ typedef double murvel_pair_ __attribute__((__vector_size__(16)));
     __extension__ typedef int64_t murvel_mask_ __attribute__((__vector_size__(16)));
     __extension__ const murvel_pair_ xy = {x, y};
@@ -114,6 +108,19 @@ SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny, double* m
         if (z > *maxz) *maxz = z;
         if (z < *minz) *minz = z;
     }
+}
+#endif
+#if defined(__GNUC__) && defined(__OPTIMIZE__) && !defined(MURVEL_BUILD) && \
+    !defined(MURVEL_NO_INLINE)
+/* Widening a box costs less than the call into the library, so a caller compiled with
+ * optimization by GCC or Clang widens in line: this definition is used only where the
+ * compiler inlines it. The address of SetMinmaxXYZ, and any call not inlined, is the
+ * library's. MURVEL_NO_INLINE before the include calls the library always. */
+#define MURVEL_INLINE_SETMINMAXXYZ 1
+extern __inline __attribute__((__gnu_inline__, __always_inline__)) void MURVEL_CALL
+SetMinmaxXYZ(double x, double y, double z, double* minx, double* miny, double* minz,
+             double* maxx, double* maxy, double* maxz) {
+    murvel_widen_box_(x, y, z, minx, miny, minz, maxx, maxy, maxz);
 }
 #endif
 MURVEL_API void MURVEL_CALL GetMinmaxPoint(double x, double y, double z, double* minx, double* miny,

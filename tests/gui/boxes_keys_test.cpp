@@ -26,12 +26,6 @@ QString line_text(QWidget* w) {
     return line ? line->text() : "(not a text box)";
 }
 
-// To the table step with the sample file.
-void open_table(Person& p) {
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-}
-
 TEST_F(GuiTest, TheAnswersOfTheBoxesReachTheCommand) {
     gui::Session session({});
     Person p(session);
@@ -151,7 +145,7 @@ TEST_F(GuiTest, KeysPassTheFormsKeyHandlers) {
 TEST_F(GuiTest, TheCloseBoxAndStrayClicks) {
     gui::Session session({});
     Person p(session);
-    open_table(p);
+    p.open_sample("site.csv");
     // The close box of a step: it closes, nothing opens, and the start dialog comes back.
     p.close("frmEditFile");
     p.check([&] {

@@ -70,9 +70,7 @@ TEST_F(GuiTest, APlotShowsItsProgressAndTheDrawingWhileTheCommandGoesOn) {
     gui::HostView view(host().drawing());
     Person p(session);
     Watch watch;
-    p.choose_sample("many.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("many.csv");
     p.click("frmPict", "cmdOK");
     p.then([&] {
         watch.start();

@@ -234,9 +234,7 @@ TEST_F(GuiTest, APersonPicksAConditionsColourInTheChooser) {
     const QColor chosen = QColor::fromRgb(gui::rgb_of(host().drawing().color(3)->rgb & 0xFFFFFF));
     gui::Session session({});
     Person p(session);
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     p.click("frmPict", "cmdOK");
     p.then([&] {
         answer_chooser(chosen);
@@ -275,9 +273,7 @@ TEST_F(GuiTest, ACancelledChooserLeavesTheSwatchAndARecordingKeepsTheColours) {
             QTest::mouseClick(p.widget("frmPlotProp", button), Qt::LeftButton);
         });
     };
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     p.click("frmPict", "cmdOK");
     pick("cmdColorN", std::nullopt);
     p.check([&] {

@@ -31,9 +31,7 @@ std::string focused_control(gui::Session& session, const std::string& form) {
 
 // On to the drawing-conditions step with the sample file.
 void to_conditions(Person& p) {
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     p.click("frmPict", "cmdOK");
 }
 
@@ -125,8 +123,7 @@ TEST_F(GuiTest, TheFocusedControlShowsTheFocusFrame) {
 TEST_F(GuiTest, TheInputBoxOpensWithTheFocusInItsText) {
     gui::Session session({});
     Person p(session);
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
+    p.open_sample("site.csv");
     p.click_cell("frmEditFile", "flg", 2, 2);
     p.click("frmEditFile", "cmdColsAdd");
     // Typed straight away, then Enter: the value is the new column's.
@@ -149,9 +146,7 @@ TEST_F(GuiTest, TheInputBoxOpensWithTheFocusInItsText) {
 TEST_F(GuiTest, AClickOnTheBodyOfAOneLineListGivesItTheKeys) {
     gui::Session session({});
     Person p(session);
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     // The body, left of the arrows: the list takes the focus, and Down chooses A2.
     p.then([&] {
         QWidget* list = p.widget("frmPict", "LstPaper");

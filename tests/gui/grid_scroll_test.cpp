@@ -113,8 +113,7 @@ TEST_F(GridScrollTest, AnyScrollingFitsTheNamesOnViewAndMovesTheGrid) {
         fresh();
         gui::Session session({});
         Person p(session);
-        p.choose_sample("long.csv");
-        p.click("frmFile", "cmdOK");
+        p.open_sample("long.csv");
         p.then([&] { c.scroll(p); });
         p.check([&] {
             QTableView* t = table(p);
@@ -144,8 +143,7 @@ TEST_F(GridScrollTest, AnyScrollingFitsTheNamesOnViewAndMovesTheGrid) {
 TEST_F(GridScrollTest, PagingAndDoubleClicksFollowTheWheel) {
     gui::Session session({});
     Person p(session);
-    p.choose_sample("long.csv");
-    p.click("frmFile", "cmdOK");
+    p.open_sample("long.csv");
     int page = 0, top = 0;
     const auto wheel_and_look = [&](int notches) {
         p.then([&, notches] { wheel(table(p), notches); });

@@ -257,6 +257,16 @@ Person& Person::choose_sample(std::string name) {
     return pick("frmFile", "File", std::move(name));
 }
 
+Person& Person::open_sample(std::string name) {
+    choose_sample(std::move(name));
+    return click("frmFile", "cmdOK");
+}
+
+Person& Person::to_preview(std::string name) {
+    open_sample(std::move(name));
+    return click("frmEditFile", "cmdOK");
+}
+
 Person& Person::close(std::string form) {
     return add([=, this] {
         if (gui::FormWindow* w = session_.window(form)) w->close();

@@ -48,6 +48,10 @@ class Person {
     // From the start dialog through the layer step to the file step, choosing the sample
     // file `name` of the examples folder there.
     Person& choose_sample(std::string name);
+    // On through the file step with that sample file: to the table step; and through the
+    // table step to the preview step.
+    Person& open_sample(std::string name);
+    Person& to_preview(std::string name);
     Person& close(std::string form);
     // The message box's button; the input box's text and OK.
     Person& answer(std::string button);

@@ -36,9 +36,7 @@ QString text_of(QWidget* w) {
 
 // The whole plot of examples/site.csv, as plot-csv.script does it, by a person.
 void plot_the_site(Person& p) {
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     p.pick("frmPict", "LstPaper", "A3");
     p.click("frmPict", "cmdOK");
     p.tab("frmPlotProp", "tabPlot", "条件1");
@@ -197,8 +195,7 @@ TEST_F(GuiTest, AColumnWidensToTheTextsOfThePagePagedTo) {
     work.write("examples/long.csv", csv);
     gui::Session session({});
     Person p(session);
-    p.choose_sample("long.csv");
-    p.click("frmFile", "cmdOK");
+    p.open_sample("long.csv");
     p.click("frmEditFile", "cmdLast");
     p.check([&] {
         auto* table = dynamic_cast<QTableView*>(p.widget("frmEditFile", "flg"));

@@ -58,9 +58,7 @@ TEST_F(GuiTest, EveryWindowFitsTheScreenAndDrawsAtItsPixelRatio) {
     gui::install_colour_chooser(host().drawing());
     gui::Session session({});
     Person p(session);
-    p.choose_sample("site.csv");
-    p.click("frmFile", "cmdOK");
-    p.click("frmEditFile", "cmdOK");
+    p.to_preview("site.csv");
     p.check([&] {
         gui::FormWindow* w = session.window("frmPict");
         ASSERT_NE(w, nullptr);
