@@ -32,12 +32,18 @@ constexpr platform::com::VarType kind_of() {
     if constexpr (std::is_same_v<T, std::string>) return platform::com::VT_BSTR;
 }
 
+// The value a variant holds or refers to, by its C++ type.
+template <class T>
+T& value(platform::com::Variant& v) {
+    if constexpr (std::is_same_v<T, int16_t>) return v.i2_value();
+    if constexpr (std::is_same_v<T, int32_t>) return v.i4_value();
+    if constexpr (std::is_same_v<T, double>) return v.r8_value();
+    if constexpr (std::is_same_v<T, std::string>) return v.str_value();
+}
+
 template <class T>
 T& value(const EventArgs& a, size_t i) {
-    if constexpr (std::is_same_v<T, int16_t>) return a.i2(i);
-    if constexpr (std::is_same_v<T, int32_t>) return a.i4(i);
-    if constexpr (std::is_same_v<T, double>) return a.r8(i);
-    if constexpr (std::is_same_v<T, std::string>) return a.str(i);
+    return value<T>(a[i]);
 }
 
 // What the host keeps of a value set by a command: the value, adjusted, or nothing (the

@@ -53,15 +53,6 @@ constexpr VarType kind_of(const V&) {
     return answer::kind_of<V>();
 }
 
-// The value a variant holds or refers to, by the C++ type of the record's field.
-template <class T>
-T& typed(platform::com::Variant& v) {
-    if constexpr (std::is_same_v<T, int16_t>) return v.i2_value();
-    if constexpr (std::is_same_v<T, int32_t>) return v.i4_value();
-    if constexpr (std::is_same_v<T, double>) return v.r8_value();
-    if constexpr (std::is_same_v<T, std::string>) return v.str_value();
-}
-
 // The block's arguments from `first` on, in parameter order: value k is at
 // low[kRecordBlockSize - 1 - k] (the arguments stand last first). Null when there are
 // fewer arguments than the block's.
@@ -96,7 +87,7 @@ void copy_value(platform::com::Variant*& p, T& v) {
     if constexpr (kIsArray<T>) {
         std::apply([&](auto&... e) { (copy_value(p, e), ...); }, v);
     } else {
-        v = typed<T>(*p--);
+        v = answer::value<T>(*p--);
     }
 }
 template <auto... m>
@@ -129,7 +120,7 @@ bool read_values(const EventArgs& args, size_t first, Record& out) {
             ok = false;
             return;
         }
-        v = typed<std::remove_reference_t<decltype(v)>>(arg);
+        v = answer::value<std::remove_reference_t<decltype(v)>>(arg);
     });
     return ok;
 }
@@ -185,7 +176,8 @@ bool write_block(const Record& rec, const EventArgs& args, size_t first) {
     if (!is_block(args, first)) return false;
     platform::com::Variant* const low = block_at(args, first);
     size_t k = kRecordBlockSize;
-    for_each_value(rec, [&](const auto& v) { typed<std::remove_cvref_t<decltype(v)>>(low[--k]) = v; });
+    for_each_value(
+        rec, [&](const auto& v) { answer::value<std::remove_cvref_t<decltype(v)>>(low[--k]) = v; });
     return true;
 }
 

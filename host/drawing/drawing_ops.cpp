@@ -5,13 +5,11 @@
 #include <numbers>
 #include <set>
 
+#include "host/drawing/sheet.h"
+
 namespace host::ops {
 
 namespace {
-
-double plot_scale(const Drawing& d) {
-    return std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1;
-}
 
 double paper_height(const Drawing& d) {
     const auto size = d.paper_size();
@@ -85,12 +83,12 @@ geo::Pt from_screen(const Drawing& d, geo::Pt s) {
 }
 
 geo::Pt to_paper(const Drawing& d, geo::Pt w) {
-    const double k = plot_scale(d);
+    const double k = sheet::plot_scale(d);
     return {(w.x - d.paper_org_x) * k, (w.y - d.paper_org_y) * k + paper_height(d)};
 }
 
 geo::Pt from_paper(const Drawing& d, geo::Pt p) {
-    const double k = plot_scale(d);
+    const double k = sheet::plot_scale(d);
     return {d.paper_org_x + p.x / k, d.paper_org_y + (p.y - paper_height(d)) / k};
 }
 

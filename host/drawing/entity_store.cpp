@@ -69,7 +69,7 @@ bool same_bytes(const T& a, const T& b) {
     }
 }
 
-// Calls f(a field of e's record, its name) for each shared field, then f(a field of e) for
+// Calls f(a field of e's record) for each shared field of the record, then f(a field of e) for
 // each shared field of the entity.
 template <class E, class F>
 void for_each_shared(E& e, F&& f) {

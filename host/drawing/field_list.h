@@ -1,9 +1,9 @@
 #pragma once
 // Lists of a struct's fields, as pointers to its members given as template arguments, and
-// the check, at compile time, that some lists together name every field of the struct once: as many fields as the
-// struct has (counted from how many values its aggregate initialiser takes), none twice. Code
-// that walks a struct field by field through such lists cannot miss a field added later: the
-// check fails until the field is listed.
+// the check, at compile time, that some lists together name every field of the struct once:
+// as many fields as the struct has (counted from how many values its aggregate initialiser
+// takes), none twice. Code that walks a struct field by field through such lists cannot miss
+// a field added later: the check fails until the field is listed.
 #include <cstddef>
 #include <tuple>
 #include <type_traits>

@@ -5,9 +5,13 @@
 
 namespace host::sheet {
 
+double plot_scale(const Drawing& d) {
+    return std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1;
+}
+
 Placement::Placement(const Drawing& d, double factor)
     : paper(d.paper_size().value_or(kDefaultPaper)),
-      scale((std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) * factor),
+      scale(plot_scale(d) * factor),
       org_x(std::isfinite(d.paper_org_x) ? d.paper_org_x : 0),
       org_y(std::isfinite(d.paper_org_y) ? d.paper_org_y : 0) {}
 
@@ -51,28 +55,12 @@ double Anchor::baseline_em() const {
 }
 
 Anchor anchor(int16_t genten) {
-    Anchor a;
-    switch (genten % 4) {
-        case 1:
-            a.across = Anchor::kCentre;
-            break;
-        case 2:
-            a.across = Anchor::kRight;
-            break;
-        default:
-            break;
-    }
-    switch (genten / 4) {
-        case 1:
-            a.up = Anchor::kMiddle;
-            break;
-        case 2:
-            a.up = Anchor::kTop;
-            break;
-        default:
-            break;
-    }
-    return a;
+    // Each way 1 and 2 name a place of their own; anything else is left or bottom.
+    static_assert(Anchor::kCentre == 1 && Anchor::kRight == 2 && Anchor::kMiddle == 1 &&
+                  Anchor::kTop == 2);
+    const auto place = [](int n) { return n == 1 || n == 2 ? n : 0; };
+    return {static_cast<Anchor::Across>(place(genten % 4)),
+            static_cast<Anchor::Up>(place(genten / 4))};
 }
 
 std::vector<int32_t> layers_in_order(const Drawing& d) {

@@ -33,6 +33,9 @@ constexpr double kDotRadius = 0.3;    // a point's dot
 // The paper an unknown paper type is drawn on: the host's default, A3 landscape.
 constexpr PaperSize kDefaultPaper{420, 297};
 
+// The drawing's plot scale, 1 when it is not a positive number.
+double plot_scale(const Drawing& d);
+
 struct Placement {
     // The drawing's paper and plot scale, the scale multiplied by `factor` (a print's own
     // scale) about the paper's upper-left corner.

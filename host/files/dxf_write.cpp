@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/drawing/geometry.h"
+#include "host/drawing/sheet.h"
 #include "host/files/dxf.h"
 #include "host/files/dxf_common.h"
 #include "host/files/dxf_mapping.h"
@@ -48,10 +49,7 @@ std::string_view hex_digits(uint64_t h, char (&buf)[16]) {
 class Writer {
   public:
     Writer(const Drawing& d, TextOut& out)
-        : d_(d),
-          out_(out),
-          mapping_(d),
-          scale_(std::isfinite(d.plot_scale) && d.plot_scale > 0 ? d.plot_scale : 1) {}
+        : d_(d), out_(out), mapping_(d), scale_(sheet::plot_scale(d)) {}
 
     void run() {
         survey();

@@ -267,11 +267,12 @@ class Printer {
         colour(v.rgb, false);
         pen(v.ltype, width);
         if (phase != 0 && !dashes_.solid()) {
+            const std::vector<double> drawn = dashes_.drawn();
             double period = 0;
-            for (double length : dashes_.drawn())
+            for (double length : drawn)
                 period += length;
             out_ << '[';
-            for (double length : dashes_.drawn())
+            for (double length : drawn)
                 num(length);
             out_ << "] ";
             num(std::fmod(phase, period)) << "d\n";

@@ -55,7 +55,7 @@ void Objects::flush() {
 }
 
 void Objects::object(int n, std::string_view body) {
-    offsets_.at(static_cast<size_t>(n - 1)) = flushed_ + buffer_.size();
+    offsets_.at(static_cast<size_t>(n - 1)) = position();
     raw(std::to_string(n));
     raw(" 0 obj\n");
     raw(body);
@@ -70,11 +70,11 @@ void Objects::stream(int n, std::string_view dict, std::string_view data) {
 
 void Objects::open_stream(int n, std::string_view dict) {
     length_object_ = reserve();
-    offsets_.at(static_cast<size_t>(n - 1)) = flushed_ + buffer_.size();
+    offsets_.at(static_cast<size_t>(n - 1)) = position();
     raw(std::to_string(n) + " 0 obj\n<< ");
     raw(dict);
     raw(" /Filter /FlateDecode /Length " + std::to_string(length_object_) + " 0 R >>\nstream\n");
-    stream_start_ = flushed_ + buffer_.size();
+    stream_start_ = position();
     z_ = std::make_unique<Compressor>();
 }
 
@@ -105,13 +105,13 @@ void Objects::write(std::string_view data) {
 void Objects::close_stream() {
     deflate({}, Z_FINISH);
     z_.reset();
-    const uint64_t length = flushed_ + buffer_.size() - stream_start_;
+    const uint64_t length = position() - stream_start_;
     raw("\nendstream\nendobj\n");
     object(length_object_, std::to_string(length));
 }
 
 void Objects::finish(int root) {
-    const uint64_t xref = flushed_ + buffer_.size();
+    const uint64_t xref = position();
     raw("xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n");
     for (uint64_t offset : offsets_) {
         char line[21] = "0000000000 00000 n \n";

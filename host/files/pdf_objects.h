@@ -42,6 +42,8 @@ class Objects {
     void raw(std::string_view s);
     void flush();
     void deflate(std::string_view data, int mode);
+    // Where the next byte goes in the file.
+    uint64_t position() const { return flushed_ + buffer_.size(); }
 
     Sink sink_;
     std::string buffer_;

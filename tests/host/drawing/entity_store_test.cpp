@@ -73,6 +73,21 @@ void expect_same(const Entity& a, const Entity& b) {
     EXPECT_EQ(a.rec.atr01, b.rec.atr01);
 }
 
+// The records of a plot's point: a circle mark and two labels.
+struct PlotRecords {
+    Record mark, name, height;
+};
+
+PlotRecords plot_records() {
+    PlotRecords p;
+    p.mark.id = Record::kCircle;
+    p.mark.r = 250;
+    p.name.id = p.height.id = Record::kText;
+    p.name.dbl[0] = 1.5;
+    p.height.dbl[0] = 1.2;
+    return p;
+}
+
 }  // namespace
 
 TEST(EntityStore, WhatGoesInComesOutValueForValue) {
@@ -154,12 +169,7 @@ TEST(EntityStore, ACopyStandsAlone) {
 TEST(EntityStore, EntitiesAlikeButForPlaceAndTextShareOnePart) {
     // A plot's run: per point a circle and two labels in a new group, each drawn once.
     Store s;
-    Record mark, name, height;
-    mark.id = Record::kCircle;
-    mark.r = 250;
-    name.id = height.id = Record::kText;
-    name.dbl[0] = 1.5;
-    height.dbl[0] = 1.2;
+    auto [mark, name, height] = plot_records();
     height.genten = 8;
     for (int i = 0; i < 10000; ++i) {
         for (Record* r : {&mark, &name, &height}) {
@@ -281,12 +291,7 @@ TEST(EntityStore, DeletingManyEntitiesKeepsThePartsShared) {
     // A plot's run: per point a circle and two labels in a group of their own; then every
     // entity deleted, each with a stamp of its own, and the deletion taken back.
     host::Drawing d;
-    Record mark, name, height;
-    mark.id = Record::kCircle;
-    mark.r = 250;
-    name.id = height.id = Record::kText;
-    name.dbl[0] = 1.5;
-    height.dbl[0] = 1.2;
+    auto [mark, name, height] = plot_records();
     constexpr int kPoints = 20000;
     for (int i = 0; i < kPoints; ++i) {
         for (Record* r : {&mark, &name, &height}) {
