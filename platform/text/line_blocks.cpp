@@ -25,14 +25,12 @@ LineBlocks::LineBlocks(const std::filesystem::path& path, Options options)
     struct stat st {};
     if (::fstat(fd_.get(), &st) == 0 && st.st_size > 0)
         size_hint_ = static_cast<uint64_t>(st.st_size);
-    options_.block_size = std::clamp<size_t>(options_.block_size, 1, options_.max_line + 2);
-    buf_.resize(options_.block_size + kPadding);
+    make_buffer();
 }
 
 LineBlocks::LineBlocks(std::string_view bytes, Options options)
     : bytes_(bytes), options_(options), size_hint_(bytes.size()) {
-    options_.block_size = std::clamp<size_t>(options_.block_size, 1, options_.max_line + 2);
-    buf_.resize(options_.block_size + kPadding);
+    make_buffer();
 }
 
 LineBlocks::LineBlocks(int fd, uint64_t begin, uint64_t end, Options options)
@@ -42,6 +40,10 @@ LineBlocks::LineBlocks(int fd, uint64_t begin, uint64_t end, Options options)
       range_at_(begin),
       options_(options),
       size_hint_(end - begin) {
+    make_buffer();
+}
+
+void LineBlocks::make_buffer() {
     options_.block_size = std::clamp<size_t>(options_.block_size, 1, options_.max_line + 2);
     buf_.resize(options_.block_size + kPadding);
 }

@@ -62,6 +62,8 @@ class LineBlocks {
     int file() const { return fd_.get(); }
 
   private:
+    // Makes the buffer for blocks of the size asked, at most what the longest line takes.
+    void make_buffer();
     // Appends to the buffer what the source has, up to the buffer's end; false at its end.
     bool fill();
 
